@@ -1,0 +1,9 @@
+#pragma once
+#include <iosfwd>
+
+#include "app/CommandLine.h"
+
+/// Runs every non-interactive mode and returns the exit status (0 written, 1 failed, 2 usage).
+int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& err);
+/// The usage block.
+const char* UsageText();

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <vector>
+
+/// What the arguments ask for; decided before any GUI toolkit starts.
+struct CommandLine {
+    enum class Mode { Interactive, Translate, Harvest, Help, Version, UsageError };
+    Mode mode = Mode::Interactive;
+    std::u16string iniPath;         // Translate, Harvest
+    std::u16string dictionaryPath;  // Translate
+};
+
+/// args are argv[1..] as the shell split them; bytes are decoded with DecodeUtf8Lossless.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "dictionary/TranslationDictionary.h"
+
+/// "<ini less 4>_<base name of dictionary less 4>.ini", from cleaned-up paths.
+std::u16string TranslatedIniPath(const std::u16string& iniPath, const std::u16string& dictionaryPath);
+
+/// Writes the translated copy of the INI file beside it and returns its path. Both paths are
+/// cleaned up first. Throws FileError; a failed run leaves no output and no damaged file.
+std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16string& dictionaryPath,
+                                const WarningCallback& warn = {});

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <vector>
+
+/// The INI path less its last 4 code units, then ".txt".
+std::u16string WordListPath(const std::u16string& iniPath);
+
+/// Writes the word list file beside the INI file (path used as given) and fills words with
+/// the keys, each followed by "\n", in file order. Throws FileError; words is filled only on
+/// success.
+void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>& words);

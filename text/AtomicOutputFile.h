@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/InputFile.h"
+
+/// An output written to ".<name>.XXXXXX" in the target's folder and renamed over the target
+/// by Commit. Until then the target is untouched; without Commit the temporary file is
+/// removed. Every failure throws FileError naming the target.
+class AtomicOutputFile {
+public:
+    /// sync: fsync before the rename (for the user's own work, the dictionary).
+    AtomicOutputFile(std::u16string targetPath, bool sync);
+    ~AtomicOutputFile();
+    AtomicOutputFile(const AtomicOutputFile&) = delete;
+    AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+
+    void Write(const void* data, std::size_t size);
+    /// UTF-16 little-endian code units.
+    void WriteUtf16(std::u16string_view text);
+    void Commit();
+    const std::u16string& TargetPath() const { return m_target; }
+
+private:
+    void Flush();
+    std::u16string m_target;
+    std::string m_tempPath;
+    int m_fd = -1;
+    bool m_sync;
+    bool m_committed = false;
+    std::vector<char> m_buffer;
+};
+
+/// Throws FileError(outputPath, "same file as an input") when outputPath names one of the
+/// given files (same path or a link to it).
+void RefuseIfSameFile(const std::u16string& outputPath, std::initializer_list<FileIdentity> inputs);

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+/// Device and inode of an open file, to tell whether two names are one file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// A file that is only read: opened once read-only and non-blocking, refused unless it is a
+/// regular file. Throws FileError (path as given) on every failure.
+class InputFile {
+public:
+    explicit InputFile(std::u16string path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    /// Up to size bytes; 0 only at the end. A file that ends before the size it had when
+    /// opened is "file changed while reading".
+    std::size_t Read(void* buffer, std::size_t size);
+    const std::u16string& Path() const { return m_path; }
+    FileIdentity Identity() const { return m_identity; }
+    std::uint64_t SizeAtOpen() const { return m_sizeAtOpen; }
+
+private:
+    std::u16string m_path;
+    int m_fd = -1;
+    FileIdentity m_identity;
+    std::uint64_t m_sizeAtOpen = 0;
+    std::uint64_t m_consumed = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+/// Every '"' becomes a space, then white space is trimmed at both ends.
+std::u16string CleanUpPath(std::u16string_view path);
+/// The path less its last 4 code units (nothing when it is shorter).
+std::u16string CutExtension(std::u16string_view path);
+/// The part after the last directory separator ('/' on POSIX; '\' and '/' on Windows).
+std::u16string BaseName(std::u16string_view path);
+/// The bytes the file system gets for a path (EncodeUtf8Lossless on POSIX).
+std::string NativePath(std::u16string_view path);

@@ -1,0 +1,30 @@
+#pragma once
+// UTF-16 text rules shared by the whole program: a fixed white-space set, a case fold of
+// A-Z only, and conversions that never drop a code unit.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+/// True for the locale-free white-space set (U+0009-U+000D, U+0020, U+0085, U+00A0, ...).
+bool IsWhiteSpace(char16_t c);
+/// The view without white space at either end.
+std::u16string_view TrimView(std::u16string_view s);
+/// Removes white space at both ends, in place.
+void Trim(std::u16string& s);
+
+/// A-Z to a-z; every other code unit unchanged.
+constexpr char16_t FoldAZ(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+/// Equality folding A-Z only.
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
+/// Order by the A-Z fold, ties broken by raw code units: <0, 0, >0.
+int CompareNoCase(std::u16string_view a, std::u16string_view b);
+/// Hash consistent with EqualsNoCase.
+std::size_t HashNoCase(std::u16string_view s);
+
+/// UTF-8 to UTF-16 for names (argv, paths): an invalid byte b becomes the lone unit U+DC00+b.
+std::u16string DecodeUtf8Lossless(std::string_view bytes);
+/// Inverse of DecodeUtf8Lossless: U+DC80-U+DCFF alone give their byte back; other lone
+/// surrogates are written as three-byte sequences, so every code unit survives.
+std::string EncodeUtf8Lossless(std::u16string_view text);
+/// UTF-8 text content: one U+FFFD per maximal ill-formed subsequence.
+std::u16string DecodeUtf8Replacing(std::string_view bytes);
