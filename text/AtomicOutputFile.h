@@ -9,7 +9,11 @@
 
 /// An output written to ".<name>.XXXXXX" in the target's folder and renamed over the target
 /// by Commit. Until then the target is untouched; without Commit the temporary file is
-/// removed. Every failure throws FileError naming the target.
+/// removed. Every failure throws FileError naming the target. A target that is a symbolic
+/// link is written through: the file it points to is replaced, the link stays. An existing
+/// target keeps its mode; a new one gets 0666 less the umask. The constructor refuses a
+/// target that is a directory ("Is a directory"), not a regular file ("not a regular file")
+/// or not writable by the user (the errno of the check, e.g. "Permission denied").
 class AtomicOutputFile {
 public:
     /// sync: fsync before the rename (for the user's own work, the dictionary).
@@ -26,12 +30,15 @@ public:
 
 private:
     void Flush();
+    void WriteAll(const char* data, std::size_t size);
     std::u16string m_target;
+    std::string m_finalPath;  // the target with its links resolved: what the rename replaces
     std::string m_tempPath;
     int m_fd = -1;
     bool m_sync;
     bool m_committed = false;
     std::vector<char> m_buffer;
+    std::size_t m_used = 0;
 };
 
 /// Throws FileError(outputPath, "same file as an input") when outputPath names one of the

@@ -11,7 +11,8 @@ struct FileIdentity {
 };
 
 /// A file that is only read: opened once read-only and non-blocking, refused unless it is a
-/// regular file. Throws FileError (path as given) on every failure.
+/// regular file. Throws FileError (path as given) on every failure. A file that grows while
+/// it is read is read to its (new) end.
 class InputFile {
 public:
     explicit InputFile(std::u16string path);
@@ -22,6 +23,10 @@ public:
     /// Up to size bytes; 0 only at the end. A file that ends before the size it had when
     /// opened is "file changed while reading".
     std::size_t Read(void* buffer, std::size_t size);
+    /// Reads until size bytes or the end; less than size only at the end.
+    std::size_t ReadFull(void* buffer, std::size_t size);
+    /// Back to the first byte, to read the file again from the start.
+    void Rewind();
     const std::u16string& Path() const { return m_path; }
     FileIdentity Identity() const { return m_identity; }
     std::uint64_t SizeAtOpen() const { return m_sizeAtOpen; }

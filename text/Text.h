@@ -28,3 +28,5 @@ std::u16string DecodeUtf8Lossless(std::string_view bytes);
 std::string EncodeUtf8Lossless(std::u16string_view text);
 /// UTF-8 text content: one U+FFFD per maximal ill-formed subsequence.
 std::u16string DecodeUtf8Replacing(std::string_view bytes);
+/// DecodeUtf8Replacing appended to out (no temporary string).
+void AppendUtf8Replacing(std::u16string& out, std::string_view bytes);

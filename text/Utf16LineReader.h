@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@ class InputFile;
 /// lack it. Lines of any length come whole; U+0000 is an ordinary code unit.
 class Utf16LineReader {
 public:
-    explicit Utf16LineReader(InputFile& file);
+    /// bigEndian reads UTF-16 BE instead (dictionaries marked FE FF). Reads from the file's
+    /// current position.
+    explicit Utf16LineReader(InputFile& file, bool bigEndian = false);
     /// The next line into line; false at the end of the file.
     bool ReadLine(std::u16string& line);
     /// After the end: whether the file had an odd number of bytes, and the last one.
@@ -16,7 +19,12 @@ public:
     unsigned char OddTrailingByte() const { return m_oddByte; }
 
 private:
+    void Fill();
+    std::size_t FindLineFeed(const char* bytes, std::size_t units) const;
+    void Append(std::u16string& line, const char* bytes, std::size_t units) const;
+
     InputFile& m_file;
+    bool m_bigEndian;
     std::vector<char> m_buffer;
     std::size_t m_begin = 0, m_end = 0;
     bool m_eof = false;

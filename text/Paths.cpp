@@ -1,0 +1,33 @@
+#include "text/Paths.h"
+
+#include "text/Text.h"
+
+std::u16string CleanUpPath(std::u16string_view path)
+{
+    std::u16string s(path);
+    for (char16_t& c : s)
+        if (c == u'"')
+            c = u' ';
+    Trim(s);
+    return s;
+}
+
+std::u16string CutExtension(std::u16string_view path)
+{
+    return path.size() > 4 ? std::u16string(path.substr(0, path.size() - 4)) : std::u16string();
+}
+
+std::u16string BaseName(std::u16string_view path)
+{
+#ifdef _WIN32
+    const std::size_t cut = path.find_last_of(u"\\/");
+#else
+    const std::size_t cut = path.rfind(u'/');
+#endif
+    return std::u16string(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string NativePath(std::u16string_view path)
+{
+    return EncodeUtf8Lossless(path);
+}

@@ -1,0 +1,232 @@
+#include "text/Text.h"
+
+#include <cstdint>
+
+bool IsWhiteSpace(char16_t c)
+{
+    if (c <= 0x20)
+        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    if (c < 0x85)
+        return false;
+    switch (c) {
+    case 0x0085: case 0x00A0: case 0x1680:
+    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+std::u16string_view TrimView(std::u16string_view s)
+{
+    std::size_t begin = 0, end = s.size();
+    while (begin < end && IsWhiteSpace(s[begin]))
+        ++begin;
+    while (end > begin && IsWhiteSpace(s[end - 1]))
+        --end;
+    return s.substr(begin, end - begin);
+}
+
+void Trim(std::u16string& s)
+{
+    std::size_t end = s.size();
+    while (end > 0 && IsWhiteSpace(s[end - 1]))
+        --end;
+    s.resize(end);
+    std::size_t begin = 0;
+    while (begin < end && IsWhiteSpace(s[begin]))
+        ++begin;
+    if (begin > 0)
+        s.erase(0, begin);
+}
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && FoldAZ(a[i]) != FoldAZ(b[i]))
+            return false;
+    return true;
+}
+
+int CompareNoCase(std::u16string_view a, std::u16string_view b)
+{
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t x = FoldAZ(a[i]), y = FoldAZ(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    const int raw = a.compare(b);
+    return raw < 0 ? -1 : (raw > 0 ? 1 : 0);
+}
+
+std::size_t HashNoCase(std::u16string_view s)
+{
+    // FNV-1a over the folded units, with a final mix so the low bits spread well for
+    // power-of-two tables.
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (char16_t c : s) {
+        h ^= FoldAZ(c);
+        h *= 0x100000001b3ULL;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
+}
+
+namespace {
+
+// One step of a strict UTF-8 decoder. On success returns the length (1-4) and sets cp; on
+// failure returns the negated length of the maximal ill-formed subsequence (at least 1).
+int DecodeOne(const unsigned char* p, std::size_t avail, char32_t& cp)
+{
+    const unsigned char b0 = p[0];
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    int need;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0)
+            lo = 0xA0;
+        else if (b0 == 0xED)
+            hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0)
+            lo = 0x90;
+        else if (b0 == 0xF4)
+            hi = 0x8F;
+    } else {
+        return -1;
+    }
+    for (int i = 1; i <= need; ++i) {
+        if (static_cast<std::size_t>(i) >= avail)
+            return -i;
+        const unsigned char b = p[i];
+        if (b < lo || b > hi)
+            return -i;
+        lo = 0x80;
+        hi = 0xBF;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return need + 1;
+}
+
+void AppendScalar(std::u16string& out, char32_t cp)
+{
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+template <bool Lossless>
+void AppendUtf8(std::u16string& out, std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    out.reserve(out.size() + n);
+    std::size_t i = 0;
+    while (i < n) {
+        // ASCII runs are the common case.
+        std::size_t j = i;
+        while (j < n && p[j] < 0x80)
+            ++j;
+        if (j > i) {
+            const std::size_t old = out.size();
+            out.resize(old + (j - i));
+            char16_t* d = out.data() + old;
+            for (std::size_t k = i; k < j; ++k)
+                *d++ = p[k];
+            i = j;
+            if (i == n)
+                break;
+        }
+        char32_t cp = 0;
+        const int len = DecodeOne(p + i, n - i, cp);
+        if (len > 0) {
+            AppendScalar(out, cp);
+            i += static_cast<std::size_t>(len);
+        } else if (Lossless) {
+            for (int k = 0; k < -len; ++k)
+                out.push_back(static_cast<char16_t>(0xDC00 + p[i++]));
+        } else {
+            out.push_back(u'\uFFFD');
+            i += static_cast<std::size_t>(-len);
+        }
+    }
+}
+
+} // namespace
+
+std::u16string DecodeUtf8Lossless(std::string_view bytes)
+{
+    std::u16string out;
+    AppendUtf8<true>(out, bytes);
+    return out;
+}
+
+std::u16string DecodeUtf8Replacing(std::string_view bytes)
+{
+    std::u16string out;
+    AppendUtf8<false>(out, bytes);
+    return out;
+}
+
+void AppendUtf8Replacing(std::u16string& out, std::string_view bytes)
+{
+    AppendUtf8<false>(out, bytes);
+}
+
+std::string EncodeUtf8Lossless(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t c = text[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+            ++i;
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            continue;
+        }
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            // A byte that was not valid UTF-8 when decoded: give it back as it was.
+            out.push_back(static_cast<char>(c - 0xDC00));
+            continue;
+        }
+        if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
