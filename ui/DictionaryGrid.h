@@ -1,0 +1,129 @@
+#pragma once
+// The spreadsheet control of the main dialog: a wxGrid over a table of its own, with the
+// dictionary layout, Tab walking, whole-row Delete, tab-separated clipboard, a modified flag
+// that column widths never touch, and thirteen notifications to the parent window.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <wx/grid.h>
+
+class DictionaryGridTable;
+
+/// Notification event sent synchronously to the parent: GetId() is the control id,
+/// GetInt() one of the DGN_ codes, GetEventObject() the grid.
+wxDECLARE_EVENT(EVT_DICTIONARY_GRID, wxCommandEvent);
+
+enum {
+    DGN_CELL_CHANGED = 1,
+    DGN_ROW_CHANGED = 2,
+    DGN_BUTTON_CLICKED = 3,
+    DGN_CELL_DBLCLK = 4,
+    DGN_CELL_MODIFIED = 5,
+    DGN_ROWS_DELETING = 6,
+    DGN_ROW_APPENDED = 7,
+    DGN_ACTIVATED = 8,
+    DGN_DEACTIVATED = 9,
+    DGN_ROWS_SORTED = 10,
+    DGN_COLS_SORTED = 11,
+    DGN_ROWS_DELETED = 12,
+    DGN_CELL_CHANGING = 13,
+};
+
+/// Rows and columns in this interface count data from 1; row 0 and column 0 are the headers.
+class DictionaryGrid : public wxGrid {
+public:
+    using Row = std::array<std::u16string, 4>;
+
+    /// Two-step creation (the XRC handler): Create() follows.
+    DictionaryGrid();
+    DictionaryGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                   const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS | wxBORDER_SIMPLE);
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                const wxString& name = wxASCII_STR(wxGridNameStr));
+    /// Also does the editor clean-up that wx needs before a grid that was edited goes.
+    ~DictionaryGrid() override;
+
+    /// Applies the layout named by GetLabel() (e.g. "IDR_TRANS_GRID"), undo off, the current-cell
+    /// frame and the mouse wheel; an unknown or empty name leaves the plain default grid.
+    void Initialise();
+
+    virtual bool IsModified() const;
+    void SetModified(bool modified);
+
+    /// Number of data rows.
+    int GetRowCount() const;
+    /// Removes rows from the end or appends empty ones; repaints at once. Sets the modified flag.
+    void SetRowCount(int count);
+    /// "" for a cell without a value.
+    std::u16string GetValueText(int row, int col) const;
+    /// Into the table only: no notification, no modified flag, no drawing.
+    void StoreValue(int row, int col, std::u16string text);
+    /// Sets the modified flag and redraws the cell.
+    void SetValueText(int row, int col, const std::u16string& text);
+    /// Replaces every row (at least one row stays, as at creation), one repaint; sets the modified flag.
+    void AssignRows(std::vector<Row> rows);
+    /// Repaints the whole grid before returning.
+    void RedrawAll();
+    /// Stores a pending cell edit (before saving or closing).
+    void CommitEdit();
+
+    /// The keyboard hook: Tab/Shift+Tab walking, Delete of whole rows, clipboard keys
+    /// (key code and wxMOD_ flags). Returns true when the key was handled.
+    virtual bool ProcessKey(int keyCode, int modifiers);
+    /// Removes the selected whole rows after DGN_ROWS_DELETING; true when the key counts as handled.
+    bool DeleteSelectedRows();
+    /// Removes the blocks [first[i], last[i]] (data rows from 1, sorted, disjoint), last block
+    /// first, then redraws once.
+    void RemoveRowBlocks(const std::vector<int>& first, const std::vector<int>& last);
+    /// The selected whole rows as blocks: sorted by first row, overlapping and adjacent ones merged.
+    void GetSelectedRowBlocks(std::vector<int>& first, std::vector<int>& last) const;
+
+    /// Copies the selection (or the current cell) as tab-separated text.
+    bool Copy();
+    /// Copy, then clear the copied cells; false and nothing done when m_bAllowCutPaste is clear.
+    bool Cut();
+    /// Pastes tab-separated text at the current cell, appending rows as needed and never
+    /// adding columns; false and nothing done when m_bAllowCutPaste is clear.
+    bool Paste();
+    /// Pastes the given text as Paste() does with the clipboard's.
+    bool PasteText(const std::u16string& text);
+    /// Clears the values of the selected cells (or the current cell).
+    void ClearSelectedCells();
+
+    /// Sorts the data rows by a data column (stable, A-Z fold then code unit), then sends
+    /// DGN_ROWS_SORTED.
+    void SortRows(int col, bool ascending);
+
+    /// Row of the cell the last DGN_BUTTON_CLICKED, DGN_CELL_DBLCLK or DGN_CELL_MODIFIED concerned.
+    std::uint32_t m_nLastRow = 0;
+    std::uint32_t m_nLastCol = 0;
+    bool m_bDeleteKeyDeletesRows = true;
+    bool m_bProtectAllRows = true;
+    bool m_bAllowCutPaste = true;
+    bool m_bTabAppendsRow = true;
+    bool m_bModified = false;
+
+    /// Set just before DGN_ROWS_DELETING; a receiver that clears it cancels the removal.
+    static bool s_bAllowRowDelete;
+    static int s_nCellMoveGuard;
+    static int s_nCellAcceptGuard;
+
+protected:
+    void DrawRowLabel(wxDC& dc, int row) override;
+    void DrawColLabel(wxDC& dc, int col) override;
+    void DrawCellHighlight(wxDC& dc, const wxGridCellAttr* attr) override;
+
+private:
+    void SendNotification(int code);
+    DictionaryGridTable* Table() const;
+
+    bool m_bLayoutApplied = false;
+    bool m_bSortAscending = true;
+    int m_nSortColumn = -1;
+    bool m_bIgnoreEditorText = false;
+
+    friend class DictionaryGridEditor;
+    wxDECLARE_DYNAMIC_CLASS(DictionaryGrid);
+};

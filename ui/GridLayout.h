@@ -1,0 +1,56 @@
+#pragma once
+// The built-in grid layout, held as data and found by name, and its application to a wxGrid.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include <wx/font.h>
+#include <wx/grid.h>
+
+/// One column style on top of "Standard": the data cells only, never the header cell.
+struct GridColumnStyle {
+    int nHorizontalAlign;          // wxALIGN_LEFT, wxALIGN_RIGHT, wxALIGN_CENTRE
+    const char* pszFaceName;       // nullptr: the "Standard" face
+};
+
+/// The content of a layout; sizes in thousandths of a font unit.
+struct GridLayout {
+    const char* pszName;
+    int nDataRows;                              // data rows when the grid is created
+    std::array<const char*, 5> arrHeaders;      // row 0, columns 0..4
+    std::array<int, 5> arrColWidths;            // columns 0..4
+    int nDefaultColWidth;
+    int nHeaderRowHeight;
+    int nDefaultRowHeight;
+    const char* pszStandardFace;
+    int nStandardPointSize;
+    std::array<GridColumnStyle, 4> arrColumnStyles;   // data columns 1..4
+};
+
+/// The layout of that name, or nullptr.
+const GridLayout* FindGridLayout(std::string_view name);
+
+/// Size units in pixels taken from font metrics on a device.
+struct GridUnits {
+    int nWidthUnit;
+    int nHeightUnit;
+};
+
+/// Stored thousandths to pixels: s / (1000 / unit), both in integers, the inner one first.
+int GridLayoutToPixels(int stored, int unit);
+
+/// The fonts the layout gives: the "Standard" font, the header font, the font of a data column.
+wxFont GridStandardFont(const GridLayout& layout);
+wxFont GridHeaderFont(const GridLayout& layout);
+wxFont GridColumnFont(const GridLayout& layout, int col);
+
+/// Width unit from the "Standard" font, height unit the tallest line among the data fonts.
+GridUnits MeasureGridUnits(const GridLayout& layout, wxWindow& window);
+
+/// Configures the grid (sizes, styles, colours, interaction settings) from the layout.
+/// The grid must already have its table with the layout's columns.
+void ApplyGridLayout(const GridLayout& layout, wxGrid& grid);
+
+/// The column attribute of a data column (1..4), with the window colour (cells) over the
+/// button-face default (the area around the cells).
+wxGridCellAttr* MakeGridColumnAttr(const GridLayout& layout, int col);
