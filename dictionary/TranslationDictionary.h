@@ -1,8 +1,12 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class InputFile;
 
 /// Receives a warning meant for the user, such as "<path>Is ANSI File".
 using WarningCallback = std::function<void(const std::u16string& message)>;
@@ -13,6 +17,9 @@ class TranslationDictionary {
 public:
     /// An empty path gives an empty dictionary; otherwise the file is loaded (throws FileError).
     explicit TranslationDictionary(const std::u16string& path = {}, const WarningCallback& warn = {});
+    /// Loads from a file that is already open, from its first byte whatever was read of it
+    /// before; messages name file.Path(). Throws FileError.
+    TranslationDictionary(InputFile& file, const WarningCallback& warn);
 
     /// Writes every row (UTF-16 LE with mark, CR LF lines) atomically; throws FileError.
     void SaveFile(const std::u16string& path) const;
@@ -30,15 +37,35 @@ public:
     bool LookupMenuText(std::u16string_view text, std::u16string& translated) const;
 
 private:
+    static constexpr std::uint32_t kNoRow = 0xFFFFFFFF;
+
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
+    void LoadFile(InputFile& file, const WarningCallback& warn);
+    void ParseLine(std::u16string& line);
+    /// english and translated already trimmed; appends when the rules accept the row.
+    bool AddTrimmed(std::u16string_view english, std::u16string_view translated,
+                    std::u16string_view level, std::u16string_view description);
+    /// The row whose English Text equals english under the A-Z fold, or kNoRow; slot gets
+    /// where it is or where it would go.
+    std::uint32_t FindRow(std::u16string_view english, std::size_t hash, std::size_t& slot) const;
+    void Append(std::u16string english, std::u16string translated, std::u16string level,
+                std::u16string description, std::size_t hash, std::size_t slot);
+    void Rehash(std::size_t slots);
+    void Reserve(std::size_t rows);
 
     std::vector<std::u16string> m_arrEnglish;
     std::vector<std::u16string> m_arrTranslated;
     std::vector<std::u16string> m_arrDescription;
     std::vector<std::u16string> m_arrLevel;
-    // plus a hash index of the folded English Texts (implementation's choice)
+    // Open-addressing index of the folded English Texts: row + 1 per slot, 0 for free;
+    // m_hashes[row] keeps each row's HashNoCase so growing never rehashes the texts.
+    std::vector<std::uint32_t> m_slots;
+    std::vector<std::size_t> m_hashes;
 };
 
 /// True when the file begins with a UTF-16 mark (FF FE or FE FF) or the UTF-8 mark; otherwise
 /// warn(path + u"Is ANSI File") and false. Throws FileError when the file cannot be read.
 bool IsUnicodeFile(const std::u16string& path, const WarningCallback& warn);
+/// The same test on an open file (from its first byte; it is rewound afterwards), the
+/// message naming file.Path().
+bool IsUnicodeFile(InputFile& file, const WarningCallback& warn);
