@@ -1,0 +1,18 @@
+#pragma once
+// Deterministic benchmark data: dictionary files and QUORL INI files with realistic menu
+// texts. The same arguments always give the same bytes, on every machine.
+#include <cstdint>
+#include <string>
+
+/// English Text of generated row `row` (before the variations a dictionary file adds).
+std::u16string GeneratedEnglish(std::uint64_t row);
+
+/// Writes a UTF-16 LE dictionary file with mark and `rows` distinct English Texts, plus a
+/// duplicate differing only in case after every 100th row (the loader rejects those).
+/// Throws std::runtime_error on a write failure.
+void WriteDictionaryFile(const std::string& path, std::uint64_t rows);
+
+/// Writes a UTF-16 LE QUORL INI file (with mark) of at least `bytes` bytes whose keys are
+/// drawn from the first `keyRows` generated rows: hits, hits through the '&' and "\tCtrl" /
+/// "\t " fallbacks, and misses, among section headers, comments and blank lines.
+void WriteIniFile(const std::string& path, std::uint64_t bytes, std::uint64_t keyRows);

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Times the batch translation and dictionary loading side by side with iconv and cp of the
+# same files, in one run with interleaved repetitions, and prints medians, ratios and peak
+# resident memory.
+#
+#   bench/compare.sh [REPETITIONS]
+#
+# BUILD (default build-bench) is the Release tree with glossmith and glossmith_gen; it is
+# built when a binary is missing. BENCH_DATA (default /tmp/glossmith-bench) holds the
+# generated data, made once and reused; it never goes into the repository.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$top/build-bench}
+data=${BENCH_DATA:-/tmp/glossmith-bench}
+reps=${1:-5}
+
+if [ ! -x "$build/app/glossmith" ] || [ ! -x "$build/bench/glossmith_gen" ]; then
+  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLOSSMITH_GUI=OFF >/dev/null
+  cmake --build "$build" --target glossmith glossmith_gen -j 2 >/dev/null
+fi
+glossmith=$build/app/glossmith
+gen=$build/bench/glossmith_gen
+[ -x /usr/bin/time ] || { echo "compare.sh: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
+
+mkdir -p "$data"
+cd "$data"
+# The data depends only on the generator; a new generator binary makes it again.
+stamp=$(sha256sum "$gen" | cut -c1-16)
+if [ "$(cat .stamp 2>/dev/null)" != "$stamp" ]; then
+  echo "generating data in $data ..." >&2
+  "$gen" dictionary 10000 dict10k.csv
+  "$gen" dictionary 100000 dict100k.csv
+  "$gen" dictionary 1000000 dict1m.csv
+  "$gen" ini 10000000 100000 menu10mb.ini
+  "$gen" ini 100000000 100000 menu100mb.ini
+  : >empty.ini
+  echo "$stamp" >.stamp
+fi
+
+now() { echo "${EPOCHREALTIME/./}"; }  # microseconds
+
+# run NAME COMMAND...: one timed run, appended to $data/times.NAME (seconds).
+run() {
+  local name=$1; shift
+  local start end
+  start=$(now)
+  "$@" >/dev/null 2>"$data/stderr.$name" || { echo "compare.sh: $name failed:" >&2; cat "$data/stderr.$name" >&2; exit 1; }
+  end=$(now)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", (b - a) / 1e6 }' >>"$data/times.$name"
+}
+median() { sort -g "$data/times.$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+translate100() { "$glossmith" menu100mb.ini dict100k.csv; }
+iconv100() { iconv -f UTF-16LE -t UTF-8 menu100mb.ini >iconv.out; }
+cp100() { cp menu100mb.ini cp.out; }
+load100k() { "$glossmith" empty.ini dict100k.csv; }
+load1m() { "$glossmith" empty.ini dict1m.csv; }
+iconv100k() { iconv -f UTF-16LE -t UTF-8 dict100k.csv >iconv.out; }
+iconv1m() { iconv -f UTF-16LE -t UTF-8 dict1m.csv >iconv.out; }
+
+names=(translate100 iconv100 cp100 load100k iconv100k load1m iconv1m)
+rm -f "$data"/times.*
+for name in "${names[@]}"; do "$name" >/dev/null 2>&1; done  # warm the page cache
+for ((i = 1; i <= reps; i++)); do
+  for name in "${names[@]}"; do run "$name" "$name"; done
+done
+rm -f iconv.out cp.out
+
+declare -A m
+for name in "${names[@]}"; do m[$name]=$(median "$name"); done
+
+peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'; }
+rss_version=$(peak "$glossmith" --version)
+rss_translate=$(peak "$glossmith" menu100mb.ini dict10k.csv)
+rm -f menu100mb_dict100k.ini empty_dict100k.ini empty_dict1m.ini menu100mb_dict10k.ini
+
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "MISSED" }'; }
+t1=$(ratio "${m[translate100]}" "${m[iconv100]}")
+t2=$(ratio "${m[translate100]}" "${m[cp100]}")
+l1=$(ratio "${m[load100k]}" "${m[iconv100k]}")
+l2=$(ratio "${m[load1m]}" "${m[iconv1m]}")
+l3=$(ratio "${m[load1m]}" "${m[load100k]}")
+rss_delta=$(( (rss_translate - rss_version) ))
+
+printf 'medians of %d runs, seconds\n' "$reps"
+printf '  %-46s %9s  %9s  %6s  %s\n' "" glossmith floor ratio target
+printf '  %-46s %9.3f  %9.3f  %6s  %s\n' \
+  "translate 100 MB INI, 100k dict vs iconv" "${m[translate100]}" "${m[iconv100]}" "$t1" "<= 2    $(verdict "$t1" 2)" \
+  "translate 100 MB INI, 100k dict vs cp" "${m[translate100]}" "${m[cp100]}" "$t2" "(I/O floor)" \
+  "load 100k-row dictionary vs iconv of it" "${m[load100k]}" "${m[iconv100k]}" "$l1" "<= 3    $(verdict "$l1" 3)" \
+  "load 1M-row dictionary vs iconv of it" "${m[load1m]}" "${m[iconv1m]}" "$l2" "<= 3    $(verdict "$l2" 3)"
+printf '  %-46s %9.3f  %9.3f  %6s  %s\n' \
+  "load 1M rows vs load 100k rows" "${m[load1m]}" "${m[load100k]}" "$l3" "<= 12   $(verdict "$l3" 12)"
+printf 'peak resident memory, kB\n'
+printf '  %-46s %9s\n' "glossmith --version" "$rss_version" \
+  "translate 100 MB INI with the 10k dict" "$rss_translate"
+printf '  %-46s %9s  %s\n' "difference" "$rss_delta" "<= 16384 $(verdict "$rss_delta" 16384)"

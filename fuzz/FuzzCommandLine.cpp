@@ -1,0 +1,83 @@
+// Arbitrary argv (the input split at NUL bytes) through ParseCommandLine, which opens no file.
+// The mode follows the documented rules, and paths reach the caller losslessly.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "fuzz/FuzzSupport.h"
+#include "text/Text.h"
+
+namespace {
+
+bool Blank(const std::string& arg)
+{
+    const std::u16string text = DecodeUtf8Lossless(arg);
+    return TrimView(text).empty();
+}
+
+bool Empty(const std::string& arg)
+{
+    return arg == "-" || Blank(arg);
+}
+
+CommandLine::Mode ExpectedMode(const std::vector<std::string>& args)
+{
+    using Mode = CommandLine::Mode;
+    bool any = false;
+    for (const std::string& arg : args)
+        any = any || !Blank(arg);
+    if (!any)
+        return Mode::Interactive;
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h")
+        return args.size() == 1 ? Mode::Help : Mode::UsageError;
+    if (first == "--version")
+        return args.size() == 1 ? Mode::Version : Mode::UsageError;
+    if (first == "--harvest")
+        return (args.size() < 2 || Empty(args[1])) ? Mode::UsageError : Mode::Harvest;
+    if (Empty(first) || args.size() < 2 || Empty(args[1]))
+        return Mode::UsageError;
+    return Mode::Translate;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> args;
+    if (size > 0) {
+        const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+        std::size_t begin = 0;
+        for (;;) {
+            const std::size_t nul = bytes.find('\0', begin);
+            args.emplace_back(bytes.substr(begin, nul == std::string_view::npos ? std::string_view::npos : nul - begin));
+            if (nul == std::string_view::npos)
+                break;
+            begin = nul + 1;
+        }
+    }
+    const CommandLine parsed = ParseCommandLine(args);
+    const CommandLine::Mode expected = ExpectedMode(args);
+    FUZZ_CHECK(parsed.mode == expected, "mode " + std::to_string(int(parsed.mode)) + ", expected " +
+                                            std::to_string(int(expected)));
+    switch (parsed.mode) {
+    case CommandLine::Mode::Translate:
+        FUZZ_CHECK(EncodeUtf8Lossless(parsed.iniPath) == args[0], "INI path not lossless");
+        FUZZ_CHECK(EncodeUtf8Lossless(parsed.dictionaryPath) == args[1], "dictionary path not lossless");
+        break;
+    case CommandLine::Mode::Harvest:
+        FUZZ_CHECK(EncodeUtf8Lossless(parsed.iniPath) == args[1], "harvest path not lossless");
+        FUZZ_CHECK(parsed.dictionaryPath.empty(), "harvest with a dictionary path");
+        break;
+    default:
+        FUZZ_CHECK(parsed.iniPath.empty() && parsed.dictionaryPath.empty(), "paths without a file mode");
+        break;
+    }
+    const CommandLine again = ParseCommandLine(args);
+    FUZZ_CHECK(again.mode == parsed.mode && again.iniPath == parsed.iniPath &&
+                   again.dictionaryPath == parsed.dictionaryPath,
+               "parsing is not deterministic");
+    return 0;
+}

@@ -1,0 +1,128 @@
+// Dictionary file bytes (any encoding) through load, save and load again. Every loaded row
+// keeps the dictionary's invariants; with D = load(save(load(bytes))), load(save(D)) gives
+// the rows of D again and save(D) writes exactly the documented bytes.
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "dictionary/TranslationDictionary.h"
+#include "fuzz/FuzzSupport.h"
+#include "text/FileError.h"
+#include "text/Text.h"
+
+namespace {
+
+struct Row {
+    std::u16string english, translated, level, description;
+    bool operator==(const Row&) const = default;
+};
+
+std::vector<Row> RowsOf(const TranslationDictionary& dictionary)
+{
+    std::vector<Row> rows(static_cast<std::size_t>(dictionary.GetCount()));
+    for (int i = 0; i < dictionary.GetCount(); ++i) {
+        Row& r = rows[static_cast<std::size_t>(i)];
+        dictionary.GetEntry(i, r.english, r.translated, r.level, r.description);
+    }
+    return rows;
+}
+
+std::string Folded(std::u16string_view text)
+{
+    std::string out;
+    for (char16_t c : text) {
+        c = FoldAZ(c);
+        out += char(c & 0xFF);
+        out += char(c >> 8);
+    }
+    return out;
+}
+
+void CheckInvariants(const TranslationDictionary& dictionary, const std::vector<Row>& rows, bool reloaded)
+{
+    std::unordered_set<std::string> seen;
+    for (const Row& r : rows) {
+        FUZZ_CHECK(!r.english.empty(), "empty English Text");
+        FUZZ_CHECK(!IsWhiteSpace(r.english.front()) && !IsWhiteSpace(r.english.back()),
+                   "English Text not trimmed: [" + Show(r.english) + "]");
+        FUZZ_CHECK(r.translated.find(u'"') == std::u16string::npos,
+                   "quote in Translated Text: [" + Show(r.translated) + "]");
+        FUZZ_CHECK(seen.insert(Folded(r.english)).second, "duplicate English Text: [" + Show(r.english) + "]");
+        FUZZ_CHECK(dictionary.Contains(r.english), "Contains misses [" + Show(r.english) + "]");
+        std::u16string found = u"untouched";
+        const bool hit = dictionary.Lookup(r.english, found);
+        FUZZ_CHECK(hit == !r.translated.empty(), "Lookup of [" + Show(r.english) + "]");
+        FUZZ_CHECK(found == (hit ? r.translated : u"untouched"), "Lookup result of [" + Show(r.english) + "]");
+        // Once written and read back, a translation holds no quote, so it cannot equal its key.
+        if (reloaded)
+            FUZZ_CHECK(r.english != r.translated, "English equals Translated: [" + Show(r.english) + "]");
+    }
+    std::u16string a = u"a", b = u"b", c = u"c", d = u"d";
+    dictionary.GetEntry(-1, a, b, c, d);
+    dictionary.GetEntry(dictionary.GetCount(), a, b, c, d);
+    FUZZ_CHECK(a == u"a" && b == u"b" && c == u"c" && d == u"d", "GetEntry outside the rows changed its outputs");
+}
+
+// What SaveFile must write for these rows.
+std::string SavedBytes(const std::vector<Row>& rows)
+{
+    std::u16string text = u"\xFEFF";
+    for (const Row& r : rows)
+        text += u"\"" + r.english + u"\",\"" + r.translated + u"\"," + r.level + u",\"" + r.description + u"\"\r\n";
+    std::string bytes;
+    for (char16_t c : text) {
+        bytes += char(c & 0xFF);
+        bytes += char(c >> 8);
+    }
+    return bytes;
+}
+
+bool HasMark(const std::uint8_t* data, std::size_t size)
+{
+    return (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) ||
+           (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string folder = ScratchFolder();
+    const std::string input = folder + "input.csv", first = folder + "first.csv", second = folder + "second.csv";
+    WriteWholeFile(input, data, size);
+
+    std::vector<std::u16string> warnings;
+    const WarningCallback warn = [&](const std::u16string& message) { warnings.push_back(message); };
+    try {
+        const TranslationDictionary loaded(U16(input), warn);
+        FUZZ_CHECK(warnings.size() == (HasMark(data, size) ? 0u : 1u), "wrong number of warnings");
+        if (!warnings.empty())
+            FUZZ_CHECK(warnings[0] == U16(input) + u"Is ANSI File", "warning: " + Show(warnings[0]));
+        const std::vector<Row> rows0 = RowsOf(loaded);
+        CheckInvariants(loaded, rows0, false);
+
+        loaded.SaveFile(U16(first));
+        FUZZ_CHECK(ReadWholeFile(first) == SavedBytes(rows0), "saved bytes differ from the rows");
+        warnings.clear();
+        const TranslationDictionary d(U16(first), warn);
+        FUZZ_CHECK(warnings.empty(), "warning for a file written by SaveFile");
+        const std::vector<Row> rows1 = RowsOf(d);
+        CheckInvariants(d, rows1, true);
+        FUZZ_CHECK(rows1.size() <= rows0.size(), "a round trip added rows");
+
+        d.SaveFile(U16(second));
+        const TranslationDictionary again(U16(second), warn);
+        const std::vector<Row> rows2 = RowsOf(again);
+        FUZZ_CHECK(rows2 == rows1, "load(save(D)) differs from D");
+
+        // AddEntry alone rebuilds D from its own rows.
+        TranslationDictionary rebuilt;
+        for (Row r : rows1)
+            FUZZ_CHECK(rebuilt.AddEntry(r.english, r.translated, r.level, r.description), "AddEntry refused a row of D");
+        FUZZ_CHECK(RowsOf(rebuilt) == rows1, "AddEntry changed a row of D");
+    } catch (const FileError& e) {
+        FUZZ_CHECK(false, std::string("FileError on a readable file: ") + e.what());
+    }
+    return 0;
+}

@@ -1,0 +1,131 @@
+// INI bytes with a small dictionary through TranslateIniFile and ExtractIniWords. The
+// translated file is what the line rules give: lines whose key the dictionary does not know
+// are copied byte for byte, known ones are rewritten, an odd last byte stays last. The word
+// list has one entry per line holding "=", in the list and in the file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dictionary/TranslationDictionary.h"
+#include "fuzz/FuzzSupport.h"
+#include "ini/IniTranslator.h"
+#include "ini/IniWordExtractor.h"
+#include "text/FileError.h"
+
+namespace {
+
+// English Texts short enough for the fuzzer to hit, with the fallbacks' material.
+using namespace std::literals;
+const std::u16string_view kRows[][2] = {
+    {u"File"sv, u"Datei"sv},       {u"Open..."sv, u"Öffnen..."sv}, {u"Exit"sv, u"Beenden"sv},
+    {u"Find"sv, u"Suchen"sv},      {u"&Edit"sv, u"&Bearbeiten"sv}, {u"a"sv, u"b"sv},
+    {u"A b"sv, u"\xD800x"sv},     {u"\xFEFFx"sv, u"mark"sv},      {u"ü"sv, u"ue"sv},
+    {u""sv, u"never"sv},           {u"e"sv, u""sv},                {u"\0z"sv, u"nul"sv},
+};
+
+const std::string& DictionaryPath()
+{
+    static const std::string path = [] {
+        std::u16string text = u"\xFEFF";
+        for (const auto& row : kRows)
+            text.append(u"\"").append(row[0]).append(u"\",\"").append(row[1]).append(u"\",1,\"\"\r\n");
+        std::string bytes;
+        for (char16_t c : text) {
+            bytes += char(c & 0xFF);
+            bytes += char(c >> 8);
+        }
+        const std::string p = ScratchFolder() + "dict.csv";
+        WriteWholeFile(p, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        return p;
+    }();
+    return path;
+}
+
+std::string Bytes(std::u16string_view text)
+{
+    std::string out;
+    for (char16_t c : text) {
+        out += char(c & 0xFF);
+        out += char(c >> 8);
+    }
+    return out;
+}
+
+std::u16string WithoutQuotes(std::u16string_view text)
+{
+    std::u16string out;
+    for (char16_t c : text)
+        if (c != u'"')
+            out += c;
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string& dictionaryPath = DictionaryPath();
+    const std::string folder = ScratchFolder();
+    const std::string iniPath = folder + "menu.ini";
+    WriteWholeFile(iniPath, data, size);
+    const TranslationDictionary dictionary(U16(dictionaryPath));
+
+    // The lines as the rules read them; a mark at the start is not part of the first key.
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        line += char16_t(data[i] | (data[i + 1] << 8));
+        if (line.back() == u'\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    const bool mark = size >= 2 && data[0] == 0xFF && data[1] == 0xFE;
+
+    std::string expected;
+    std::vector<std::u16string> expectedWords;
+    std::string expectedWordFile;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::u16string_view body = lines[n];
+        std::string prefix;
+        if (n == 0 && mark) {
+            body.remove_prefix(1);
+            prefix = "\xFF\xFE";
+        }
+        const std::size_t equals = body.find(u'=');
+        if (equals == std::u16string_view::npos) {
+            expected += Bytes(lines[n]);
+            continue;
+        }
+        const std::u16string key = WithoutQuotes(body.substr(0, equals == 0 ? 0 : equals - 1));
+        std::u16string translated;
+        if (dictionary.LookupMenuText(key, translated))
+            expected += prefix + Bytes(u"\"" + key + u"\"=\"" + translated + u"\"\r\n");
+        else
+            expected += Bytes(lines[n]);
+
+        const std::u16string word = WithoutQuotes(body.substr(0, equals));
+        expectedWords.push_back(word + u"\n");
+        for (char16_t c : word)
+            expectedWordFile += (c >= 1 && c <= 0xFF) ? char(c) : '?';
+        expectedWordFile += "\r\n";
+    }
+    if (size % 2 == 1)
+        expected += char(data[size - 1]);
+
+    try {
+        const std::u16string output = TranslateIniFile(U16(iniPath), U16(dictionaryPath));
+        FUZZ_CHECK(output == U16(folder + "menu_dict.ini"), "output path " + Show(output));
+        FUZZ_CHECK(ReadWholeFile(folder + "menu_dict.ini") == expected, "translated file differs from the line rules");
+
+        std::vector<std::u16string> words;
+        ExtractIniWords(U16(iniPath), words);
+        FUZZ_CHECK(words == expectedWords, "word list differs: one entry per line holding \"=\"");
+        FUZZ_CHECK(ReadWholeFile(folder + "menu.txt") == expectedWordFile, "word list file differs");
+    } catch (const FileError& e) {
+        FUZZ_CHECK(false, std::string("FileError on readable files: ") + e.what());
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Helpers shared by the fuzz targets: a scratch folder in memory where possible, whole-file
+// reads and writes, and a check that stops the run with a readable message.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// Stops the process (a finding for libFuzzer, a failure for the replay run) unless cond.
+#define FUZZ_CHECK(cond, what) \
+    ((cond) ? (void)0 : FuzzFail(__FILE__, __LINE__, #cond, what))
+
+[[noreturn]] void FuzzFail(const char* file, int line, const char* cond, std::string_view what);
+
+/// A private folder for the target's files ("/dev/shm/glossmith-fuzz-<pid>" when /dev/shm
+/// exists), made once and removed at exit; ends with '/'.
+const std::string& ScratchFolder();
+void WriteWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size);
+std::string ReadWholeFile(const std::string& path);
+/// The path as the core takes it.
+std::u16string U16(const std::string& path);
+/// A readable form of a text for messages (UTF-8, lossless).
+std::string Show(std::u16string_view text);
