@@ -1,0 +1,101 @@
+#include "app/BatchMode.h"
+
+#include "ini/IniTranslator.h"
+#include "ini/IniWordExtractor.h"
+#include "text/FileError.h"
+#include "text/Text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#ifndef GLOSSMITH_VERSION
+#error "GLOSSMITH_VERSION comes from the build (project VERSION)"
+#endif
+
+namespace {
+
+/// One diagnostic line: "glossmith: <path>: <reason>".
+void ReportFailure(std::ostream& err, const std::u16string& path, const std::string& reason)
+{
+    err << "glossmith: " << EncodeUtf8Lossless(path) << ": " << reason << '\n' << std::flush;
+}
+
+/// Runs one file operation and turns whatever it throws into one stderr line and status 1.
+/// subjectPath names the input when the failure carries no path of its own.
+template <typename Operation>
+int RunFileOperation(std::ostream& err, const std::u16string& subjectPath, Operation operation)
+{
+    try {
+        operation();
+        return 0;
+    } catch (const FileError& error) {
+        ReportFailure(err, error.Path(), error.Reason());
+    } catch (const std::bad_alloc&) {
+        ReportFailure(err, subjectPath, std::strerror(ENOMEM));
+    } catch (const std::exception& error) {
+        ReportFailure(err, subjectPath, error.what());
+    }
+    return 1;
+}
+
+/// --help and --version go to stdout; a stdout that cannot take them is a failure too.
+int Print(std::ostream& out, std::ostream& err, const char* text)
+{
+    out << text << std::flush;
+    if (!out) {
+        err << "glossmith: standard output: write error\n" << std::flush;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+const char* UsageText()
+{
+    return "usage: glossmith                        open the dictionary window\n"
+           "       glossmith INI DICTIONARY [IGNORED]\n"
+           "                                       translate INI with DICTIONARY into\n"
+           "                                       INI less 4 characters + \"_\" + DICTIONARY's\n"
+           "                                       base name less 4 characters + \".ini\"\n"
+           "       glossmith --harvest INI          write the keys of INI to INI less 4\n"
+           "                                       characters + \".txt\"\n"
+           "       glossmith --help | -h            show this text\n"
+           "       glossmith --version              show the version\n"
+           "A path of \"-\" stands for an empty one. Exit status: 0 written, 1 not written\n"
+           "(the reason is on stderr), 2 usage error.\n";
+}
+
+int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
+{
+    switch (commandLine.mode) {
+    case CommandLine::Mode::Help:
+        return Print(out, err, UsageText());
+    case CommandLine::Mode::Version:
+        return Print(out, err, "glossmith " GLOSSMITH_VERSION "\n");
+    case CommandLine::Mode::Translate: {
+        // The warning does not wait for anyone: one line on stderr, and the run goes on.
+        const WarningCallback warn = [&err](const std::u16string& message) {
+            err << EncodeUtf8Lossless(message) << '\n' << std::flush;
+        };
+        return RunFileOperation(err, commandLine.iniPath, [&] {
+            TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, warn);
+        });
+    }
+    case CommandLine::Mode::Harvest:
+        return RunFileOperation(err, commandLine.iniPath, [&] {
+            std::vector<std::u16string> words;
+            ExtractIniWords(commandLine.iniPath, words);
+        });
+    case CommandLine::Mode::Interactive:
+    case CommandLine::Mode::UsageError:
+        break;
+    }
+    err << UsageText() << std::flush;
+    return 2;
+}

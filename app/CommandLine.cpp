@@ -1,0 +1,73 @@
+#include "app/CommandLine.h"
+
+#include "text/Text.h"
+
+namespace {
+
+bool IsBlank(std::u16string_view argument) { return TrimView(argument).empty(); }
+
+/// A positional path: "-" and a blank argument both stand for an empty one.
+std::u16string PathArgument(const std::vector<std::u16string>& arguments, std::size_t index)
+{
+    if (index >= arguments.size())
+        return {};
+    const std::u16string& argument = arguments[index];
+    if (argument == u"-" || IsBlank(argument))
+        return {};
+    return argument;
+}
+
+/// Nothing but blank arguments from index on.
+bool OnlyBlankFrom(const std::vector<std::u16string>& arguments, std::size_t index)
+{
+    for (std::size_t i = index; i < arguments.size(); ++i)
+        if (!IsBlank(arguments[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    std::vector<std::u16string> arguments;
+    arguments.reserve(args.size());
+    for (const std::string& arg : args)
+        arguments.push_back(DecodeUtf8Lossless(arg));
+
+    CommandLine result;
+    if (OnlyBlankFrom(arguments, 0))
+        return result;  // Interactive
+
+    // Options count only as the exact first argument; anything else there is a path.
+    const std::u16string& first = arguments[0];
+    if (first == u"--help" || first == u"-h" || first == u"--version") {
+        if (!OnlyBlankFrom(arguments, 1)) {
+            result.mode = CommandLine::Mode::UsageError;
+            return result;
+        }
+        result.mode = first == u"--version" ? CommandLine::Mode::Version : CommandLine::Mode::Help;
+        return result;
+    }
+    if (first == u"--harvest") {
+        // The path is used as given: no quote clean-up, no trimming; later arguments are ignored.
+        const std::u16string path = PathArgument(arguments, 1);
+        if (path.empty()) {
+            result.mode = CommandLine::Mode::UsageError;
+            return result;
+        }
+        result.mode = CommandLine::Mode::Harvest;
+        result.iniPath = arguments[1];
+        return result;
+    }
+
+    result.iniPath = PathArgument(arguments, 0);
+    result.dictionaryPath = PathArgument(arguments, 1);
+    result.mode = (result.iniPath.empty() || result.dictionaryPath.empty()) ? CommandLine::Mode::UsageError
+                                                                            : CommandLine::Mode::Translate;
+    if (result.mode == CommandLine::Mode::UsageError) {
+        result.iniPath.clear();
+        result.dictionaryPath.clear();
+    }
+    return result;
+}

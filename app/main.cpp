@@ -1,0 +1,26 @@
+#include "app/BatchMode.h"
+#include "app/CommandLine.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#ifdef GLOSSMITH_WITH_GUI
+#include "app/Interactive.h"
+#endif
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Decided before any GUI toolkit starts, so batch mode runs without a display.
+    const CommandLine commandLine = ParseCommandLine(args);
+    if (commandLine.mode == CommandLine::Mode::Interactive) {
+#ifdef GLOSSMITH_WITH_GUI
+        return RunInteractive(argc, argv);
+#else
+        std::cerr << UsageText() << std::flush;
+        return 2;
+#endif
+    }
+    return RunBatch(commandLine, std::cout, std::cerr);
+}

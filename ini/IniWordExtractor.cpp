@@ -1,0 +1,78 @@
+#include "ini/IniWordExtractor.h"
+
+#include "text/AtomicOutputFile.h"
+#include "text/InputFile.h"
+#include "text/Paths.h"
+#include "text/Utf16LineReader.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr char16_t kByteOrderMark = u'\uFEFF';
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+/// The word list's 8-bit form of a key: U+0001-U+00FF as that byte, every other character
+/// (U+0000, a pair, a lone surrogate, anything above U+00FF) as one '?', then CR LF.
+void AppendWordListLine(std::u16string_view key, std::string& bytes)
+{
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i];
+        if (c >= 0x0001 && c <= 0x00FF) {
+            bytes.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (IsHighSurrogate(c) && i + 1 < key.size() && IsLowSurrogate(key[i + 1]))
+            ++i;
+        bytes.push_back('?');
+    }
+    bytes += "\r\n";
+}
+
+}  // namespace
+
+std::u16string WordListPath(const std::u16string& iniPath)
+{
+    return CutExtension(iniPath) + u".txt";
+}
+
+void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>& words)
+{
+    // The path comes from a file chooser or --harvest and is used as given.
+    const std::u16string listPath = WordListPath(iniPath);
+    InputFile iniFile(iniPath);
+    RefuseIfSameFile(listPath, {iniFile.Identity()});
+
+    // The word list can be made again, so it is not fsync'ed.
+    AtomicOutputFile output(listPath, false);
+    Utf16LineReader reader(iniFile);
+    std::vector<std::u16string> found;
+    std::u16string line;
+    std::string bytes;
+    bool firstLine = true;
+    while (reader.ReadLine(line)) {
+        std::u16string_view text = line;
+        if (firstLine && !text.empty() && text.front() == kByteOrderMark)
+            text.remove_prefix(1);
+        firstLine = false;
+
+        const std::size_t equalsPos = text.find(u'=');
+        if (equalsPos == std::u16string_view::npos)
+            continue;
+        std::u16string word;
+        word.reserve(equalsPos + 1);
+        for (char16_t c : text.substr(0, equalsPos))
+            if (c != u'"')
+                word.push_back(c);
+        bytes.clear();
+        AppendWordListLine(word, bytes);
+        output.Write(bytes.data(), bytes.size());
+        word.push_back(u'\n');
+        found.push_back(std::move(word));
+    }
+    output.Commit();
+    // Only a written list reaches the caller.
+    words = std::move(found);
+}

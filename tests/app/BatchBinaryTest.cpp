@@ -1,0 +1,314 @@
+// Runs the real glossmith binary: exit status, the exact stderr line, and what is left on disk.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/BatchMode.h"
+#include "tests/ini/TestFiles.h"
+
+extern char** environ;
+
+using namespace testfiles;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+struct RunOptions {
+    /// Run as uid/gid 65534 when the tests run as root, so permissions count.
+    bool unprivileged = false;
+    /// ulimit -f in blocks with SIGXFSZ ignored, so a write fails with EFBIG; 0 for none.
+    int fileSizeLimit = 0;
+};
+
+RunResult RunGlossmith(const std::vector<std::string>& args, const RunOptions& options = {})
+{
+    std::vector<std::string> argv;
+    if (options.fileSizeLimit > 0)
+        argv = {"/bin/sh", "-c", "ulimit -f " + std::to_string(options.fileSizeLimit) + " && trap '' XFSZ && exec \"$@\"",
+                "sh"};
+    if (options.unprivileged && geteuid() == 0)
+        argv.insert(argv.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    argv.push_back(GLOSSMITH_BINARY);
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+
+    TempFolder capture;
+    const std::string outPath = capture / "stdout";
+    const std::string errPath = capture / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    RunResult result;
+    EXPECT_EQ(spawned, 0) << "cannot start " << pointers[0];
+    if (spawned != 0)
+        return result;
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadBytes(outPath);
+    result.err = ReadBytes(errPath);
+    return result;
+}
+
+const std::u16string kMenu = u"[Menu]\r\n"
+                             u"\"&File\"=\"&File\"\r\n"
+                             u"\"&Open...\\tCtrl+O\"=\"&Open...\\tCtrl+O\"\r\n"
+                             u"\"E&xit\\t Alt+F4\"=\"E&xit\\t Alt+F4\"\r\n"
+                             u"\"Unknown\"=\"Unknown\"\r\n";
+const std::u16string kMenuGerman = u"[Menu]\r\n"
+                                   u"\"&File\"=\"&Datei\"\r\n"
+                                   u"\"&Open...\\tCtrl+O\"=\"\u00D6ffnen...\"\r\n"
+                                   u"\"E&xit\\t Alt+F4\"=\"Beenden\"\r\n"
+                                   u"\"Unknown\"=\"Unknown\"\r\n";
+const std::u16string kGerman = u"\"File\",\"&Datei\",1,\"\"\r\n"
+                               u"\"Open...\",\"\u00D6ffnen...\",1,\"\"\r\n"
+                               u"\"Exit\",\"Beenden\",1,\"\"\r\n";
+
+using Names_ = std::set<std::string>;
+
+class BatchBinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBytes(m_folder / "menu.ini", Utf16Bytes(kMenu));
+        WriteBytes(m_folder / "german.csv", DictionaryBytes(kGerman));
+    }
+
+    std::string Dir(std::string_view name) const { return m_folder / name; }
+
+    TempFolder m_folder;
+};
+
+TEST_F(BatchBinaryTest, TranslatesAndExitsZero)
+{
+    const RunResult run = RunGlossmith({Dir("menu.ini"), Dir("german.csv"), "ignored", "also ignored"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBytes(Dir("menu_german.ini")), Utf16Bytes(kMenuGerman));
+    EXPECT_EQ(Names(m_folder.Path()), (Names_{"german.csv", "menu.ini", "menu_german.ini"}));
+}
+
+TEST_F(BatchBinaryTest, CleansUpQuotedPathsAndKeepsEveryName)
+{
+    WriteBytes(Dir("my menu.ini"), Utf16Bytes(kMenu));
+    WriteBytes(Dir("m\xFF.ini"), Utf16Bytes(kMenu));
+    struct Case {
+        std::string ini;
+        std::string output;
+    };
+    const Case cases[] = {
+        {" \"" + Dir("my menu.ini") + "\" ", Dir("my menu_german.ini")},
+        {Dir("m\xFF.ini"), Dir("m\xFF_german.ini")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        const RunResult run = RunGlossmith({c.ini, Dir("german.csv")});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ReadBytes(c.output), Utf16Bytes(kMenuGerman));
+    }
+}
+
+TEST_F(BatchBinaryTest, WarnsOfAnAnsiDictionaryOnOneLineWithoutWaiting)
+{
+    WriteBytes(Dir("ansi.csv"), "\"File\",\"Datei\",1,\"\"\r\n");
+    const RunResult run = RunGlossmith({Dir("menu.ini"), Dir("ansi.csv")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, Dir("ansi.csv") + "Is ANSI File\n");
+    EXPECT_TRUE(Exists(Dir("menu_ansi.ini")));
+}
+
+TEST_F(BatchBinaryTest, HarvestsTheKeys)
+{
+    const RunResult run = RunGlossmith({"--harvest", Dir("menu.ini"), "ignored"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(Dir("menu.txt")), "&File\r\n&Open...\\tCtrl+O\r\nE&xit\\t Alt+F4\r\nUnknown\r\n");
+}
+
+TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
+{
+    mkdir(Dir("folder.ini").c_str(), 0755);
+    mkdir(Dir("sub").c_str(), 0755);
+    mkdir(Dir("sub/german.csv").c_str(), 0755);
+    WriteBytes(Dir("words.txt"), Utf16Bytes(u"\"A\"=\"B\"\r\n"));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"missing INI", {Dir("missing.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("missing.ini") + ": No such file or directory\n"},
+        {"missing INI, named after the clean-up", {"\"" + Dir("missing.ini") + "\"", Dir("german.csv")},
+         "glossmith: " + Dir("missing.ini") + ": No such file or directory\n"},
+        {"missing dictionary", {Dir("menu.ini"), Dir("missing.csv")},
+         "glossmith: " + Dir("missing.csv") + ": No such file or directory\n"},
+        {"folder as INI", {Dir("folder.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("folder.ini") + ": not a regular file\n"},
+        {"folder as dictionary", {Dir("menu.ini"), Dir("sub/german.csv")},
+         "glossmith: " + Dir("sub/german.csv") + ": not a regular file\n"},
+        {"path empty after the clean-up", {"\"", Dir("german.csv")}, "glossmith: : No such file or directory\n"},
+        {"file named like an option", {"--foo", Dir("german.csv")}, "glossmith: --foo: No such file or directory\n"},
+        {"harvest of a missing INI", {"--harvest", Dir("missing.ini")},
+         "glossmith: " + Dir("missing.ini") + ": No such file or directory\n"},
+        {"harvest onto the INI itself", {"--harvest", Dir("words.txt")},
+         "glossmith: " + Dir("words.txt") + ": same file as an input\n"},
+    };
+    const Names_ before = Names(m_folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunGlossmith(c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Names(m_folder.Path()), before);
+    }
+    EXPECT_EQ(ReadBytes(Dir("words.txt")), Utf16Bytes(u"\"A\"=\"B\"\r\n"));
+}
+
+TEST_F(BatchBinaryTest, UnreadableInputsFailAsAnUnprivilegedUser)
+{
+    WriteBytes(Dir("secret.ini"), Utf16Bytes(kMenu));
+    WriteBytes(Dir("secret.csv"), DictionaryBytes(kGerman));
+    chmod(Dir("secret.ini").c_str(), 0);
+    chmod(Dir("secret.csv").c_str(), 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"unreadable INI", {Dir("secret.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("secret.ini") + ": Permission denied\n"},
+        {"unreadable dictionary", {Dir("menu.ini"), Dir("secret.csv")},
+         "glossmith: " + Dir("secret.csv") + ": Permission denied\n"},
+        {"harvest of an unreadable INI", {"--harvest", Dir("secret.ini")},
+         "glossmith: " + Dir("secret.ini") + ": Permission denied\n"},
+    };
+    const Names_ before = Names(m_folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunGlossmith(c.args, {.unprivileged = true});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(Names(m_folder.Path()), before);
+    }
+}
+
+TEST_F(BatchBinaryTest, AFolderThatCannotBeWrittenFailsAndKeepsTheEarlierOutput)
+{
+    mkdir(Dir("ro").c_str(), 0755);
+    WriteBytes(Dir("ro/menu.ini"), Utf16Bytes(kMenu));
+    WriteBytes(Dir("ro/menu_german.ini"), "earlier output");
+    chmod(Dir("ro/menu_german.ini").c_str(), 0666);
+    WriteBytes(Dir("ansi.csv"), "\"File\",\"Datei\",1,\"\"\r\n");
+    chmod(Dir("ro").c_str(), 0555);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"translated INI", {Dir("ro/menu.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("ro/menu_german.ini") + ": Permission denied\n"},
+        {"warning comes before the error", {Dir("ro/menu.ini"), Dir("ansi.csv")},
+         Dir("ansi.csv") + "Is ANSI File\nglossmith: " + Dir("ro/menu_ansi.ini") + ": Permission denied\n"},
+        {"word list", {"--harvest", Dir("ro/menu.ini")}, "glossmith: " + Dir("ro/menu.txt") + ": Permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunGlossmith(c.args, {.unprivileged = true});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(Names(Dir("ro")), (Names_{"menu.ini", "menu_german.ini"}));
+        EXPECT_EQ(ReadBytes(Dir("ro/menu_german.ini")), "earlier output");
+    }
+}
+
+TEST_F(BatchBinaryTest, AWriteThatFailsHalfWayLeavesNoPartialFile)
+{
+    // Far more than the limit, so the output fails after some of it was written.
+    std::u16string big = u"[Menu]\r\n";
+    for (int i = 0; i < 20000; ++i)
+        big += u"\"Unknown key number " + std::u16string(1, char16_t(u'A' + i % 26)) + u"\"=\"value\"\r\n";
+    WriteBytes(Dir("big.ini"), Utf16Bytes(big));
+    WriteBytes(Dir("big_german.ini"), "earlier output");
+    WriteBytes(Dir("big.txt"), "earlier list");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"translated INI", {Dir("big.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("big_german.ini") + ": File too large\n"},
+        {"word list", {"--harvest", Dir("big.ini")}, "glossmith: " + Dir("big.txt") + ": File too large\n"},
+    };
+    const Names_ before = Names(m_folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunGlossmith(c.args, {.fileSizeLimit = 64});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(Names(m_folder.Path()), before);
+        EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
+        EXPECT_EQ(ReadBytes(Dir("big.txt")), "earlier list");
+    }
+}
+
+TEST_F(BatchBinaryTest, UsageHelpAndVersion)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::string usage = UsageText();
+    const Case cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-h"}, 0, usage, ""},
+        {{"--version"}, 0, "glossmith " GLOSSMITH_VERSION "\n", ""},
+        {{"--help", "x"}, 2, "", usage},
+        {{"--version", "x"}, 2, "", usage},
+        {{"-"}, 2, "", usage},
+        {{Dir("menu.ini")}, 2, "", usage},
+        {{Dir("menu.ini"), "-"}, 2, "", usage},
+        {{"", Dir("menu.ini"), Dir("german.csv")}, 2, "", usage},
+        {{"--harvest"}, 2, "", usage},
+        {{"--harvest", "-"}, 2, "", usage},
+#ifndef GLOSSMITH_TEST_WITH_GUI
+        {{}, 2, "", usage},
+        {{" ", ""}, 2, "", usage},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("no argument") : c.args[0]);
+        const RunResult run = RunGlossmith(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(Names(m_folder.Path()), (Names_{"german.csv", "menu.ini"}));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include "text/Text.h"
+
+namespace {
+
+using Mode = CommandLine::Mode;
+
+const char* ModeName(Mode mode)
+{
+    switch (mode) {
+    case Mode::Interactive: return "Interactive";
+    case Mode::Translate: return "Translate";
+    case Mode::Harvest: return "Harvest";
+    case Mode::Help: return "Help";
+    case Mode::Version: return "Version";
+    case Mode::UsageError: return "UsageError";
+    }
+    return "?";
+}
+
+TEST(ParseCommandLine, FollowsTheArgumentRules)
+{
+    struct Case {
+        std::vector<std::string> args;
+        Mode mode;
+        std::u16string ini;
+        std::u16string dictionary;
+    };
+    const Case cases[] = {
+        // No non-blank argument: the dialog.
+        {{}, Mode::Interactive, u"", u""},
+        {{""}, Mode::Interactive, u"", u""},
+        {{" ", "\t", ""}, Mode::Interactive, u"", u""},
+        {{"\xC2\xA0\xE3\x80\x80"}, Mode::Interactive, u"", u""},  // U+00A0, U+3000
+        // Translation: positional, the third and later ignored, paths kept for the clean-up.
+        {{"menu.ini", "german.csv"}, Mode::Translate, u"menu.ini", u"german.csv"},
+        {{"menu.ini", "german.csv", "x", "y"}, Mode::Translate, u"menu.ini", u"german.csv"},
+        {{" \"menu.ini\" ", "german.csv"}, Mode::Translate, u" \"menu.ini\" ", u"german.csv"},
+        {{"my menu.ini", "german.csv"}, Mode::Translate, u"my menu.ini", u"german.csv"},
+        {{"menu.ini\tgerman.csv"}, Mode::UsageError, u"", u""},
+        {{"\"", "german.csv"}, Mode::Translate, u"\"", u"german.csv"},
+        {{"--foo", "german.csv"}, Mode::Translate, u"--foo", u"german.csv"},
+        {{"menu.ini", "--help"}, Mode::Translate, u"menu.ini", u"--help"},
+        {{"menu.ini", "--harvest"}, Mode::Translate, u"menu.ini", u"--harvest"},
+        {{" -", "german.csv"}, Mode::Translate, u" -", u"german.csv"},
+        {{"men\xFC.ini", "g.csv"}, Mode::Translate, u"men\xDCFC.ini", u"g.csv"},
+        {{"men\xC3\xBC.ini", "g.csv"}, Mode::Translate, u"men\u00FC.ini", u"g.csv"},
+        // Missing, "-" or blank INI or dictionary: usage.
+        {{"menu.ini"}, Mode::UsageError, u"", u""},
+        {{"-"}, Mode::UsageError, u"", u""},
+        {{"-", "german.csv"}, Mode::UsageError, u"", u""},
+        {{"menu.ini", "-"}, Mode::UsageError, u"", u""},
+        {{"", "german.csv"}, Mode::UsageError, u"", u""},
+        {{" ", "german.csv"}, Mode::UsageError, u"", u""},
+        {{"", "menu.ini", "german.csv"}, Mode::UsageError, u"", u""},
+        {{"menu.ini", "", "german.csv"}, Mode::UsageError, u"", u""},
+        {{"menu.ini", "\t"}, Mode::UsageError, u"", u""},
+        // Options only as the exact first argument, and standing alone.
+        {{"--help"}, Mode::Help, u"", u""},
+        {{"-h"}, Mode::Help, u"", u""},
+        {{"--version"}, Mode::Version, u"", u""},
+        {{"--help", ""}, Mode::Help, u"", u""},
+        {{"--help", "x"}, Mode::UsageError, u"", u""},
+        {{"-h", "-"}, Mode::UsageError, u"", u""},
+        {{"--version", "--help"}, Mode::UsageError, u"", u""},
+        {{"--HELP"}, Mode::UsageError, u"", u""},
+        {{" --help"}, Mode::UsageError, u"", u""},
+        {{"--help=1"}, Mode::UsageError, u"", u""},
+        // --harvest INI: the path as given, later arguments ignored.
+        {{"--harvest", "menu.ini"}, Mode::Harvest, u"menu.ini", u""},
+        {{"--harvest", "menu.ini", "x", "y"}, Mode::Harvest, u"menu.ini", u""},
+        {{"--harvest", " \"menu.ini\" "}, Mode::Harvest, u" \"menu.ini\" ", u""},
+        {{"--harvest", "--help"}, Mode::Harvest, u"--help", u""},
+        {{"--harvest"}, Mode::UsageError, u"", u""},
+        {{"--harvest", ""}, Mode::UsageError, u"", u""},
+        {{"--harvest", "-"}, Mode::UsageError, u"", u""},
+        {{"--harvest", " \t"}, Mode::UsageError, u"", u""},
+        {{"--harvest", "", "menu.ini"}, Mode::UsageError, u"", u""},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& arg : c.args)
+            trace += "[" + arg + "] ";
+        SCOPED_TRACE(trace);
+        const CommandLine result = ParseCommandLine(c.args);
+        EXPECT_STREQ(ModeName(result.mode), ModeName(c.mode));
+        EXPECT_EQ(result.iniPath, c.ini);
+        EXPECT_EQ(result.dictionaryPath, c.dictionary);
+    }
+}
+
+}  // namespace

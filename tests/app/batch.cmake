@@ -1,0 +1,16 @@
+glossmith_add_test(glossmith_command_line_tests
+  SOURCES CommandLineTest.cpp
+  LIBS glossmith_batch
+)
+
+glossmith_add_test(glossmith_batch_tests
+  SOURCES BatchBinaryTest.cpp
+  LIBS glossmith_batch
+)
+add_dependencies(glossmith_batch_tests glossmith)
+target_compile_definitions(glossmith_batch_tests PRIVATE
+  GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>"
+  GLOSSMITH_VERSION="${PROJECT_VERSION}")
+if(GLOSSMITH_GUI AND EXISTS ${PROJECT_SOURCE_DIR}/app/TranslatorApp.cpp)
+  target_compile_definitions(glossmith_batch_tests PRIVATE GLOSSMITH_TEST_WITH_GUI)
+endif()
