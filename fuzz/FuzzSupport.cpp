@@ -18,7 +18,8 @@ void FuzzFail(const char* file, int line, const char* cond, std::string_view wha
 
 const std::string& ScratchFolder()
 {
-    static const std::string folder = [] {
+    // Never destroyed: the removal at exit runs after the destructors of function statics.
+    static const std::string* const folder = [] {
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
@@ -27,11 +28,11 @@ const std::string& ScratchFolder()
         std::filesystem::create_directories(path);
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(ScratchFolder(), ignored);
+            std::filesystem::remove_all(*folder, ignored);
         });
-        return path.string() + "/";
+        return new std::string(path.string() + "/");
     }();
-    return folder;
+    return *folder;
 }
 
 void WriteWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size)
