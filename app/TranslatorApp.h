@@ -1,0 +1,14 @@
+#pragma once
+// The application object of the interactive mode: runs the main dialog modally and ends
+// when it closes. Batch mode never gets here (main decides before any GUI toolkit starts).
+#include <wx/app.h>
+
+class TranslatorApp : public wxApp {
+public:
+    /// Registers the resources; the command line was read by main, so wx parses nothing.
+    bool OnInit() override;
+    /// Runs TranslationDialog modally; 0 when it has closed.
+    int OnRun() override;
+};
+
+wxDECLARE_APP(TranslatorApp);

@@ -1,0 +1,36 @@
+#include "FileChooser.h"
+
+#include "text/Paths.h"
+
+#include <wx/filedlg.h>
+
+std::optional<wxString> WxFileChooser::Choose(wxWindow* parent, const FileRequest& request)
+{
+    // Neither wxFD_FILE_MUST_EXIST nor wxFD_OVERWRITE_PROMPT nor wxFD_CHANGE_DIR: the
+    // behaviour users of the Windows tool know.
+    const long style = request.kind == FileRequest::Kind::Open ? wxFD_OPEN : wxFD_SAVE;
+    wxFileDialog dialog(parent, request.title, wxString(), wxString(), request.filter, style);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetPath();
+}
+
+std::optional<wxString> ScriptedFileChooser::Choose(wxWindow*, const FileRequest& request)
+{
+    m_arrRequests.push_back(request);
+    if (m_answers.empty()) {
+        ++m_nUnanswered;
+        return std::nullopt;
+    }
+    std::optional<wxString> answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+std::u16string WithDefaultExtension(const std::u16string& path, const std::u16string& extension)
+{
+    const std::u16string base = BaseName(path);
+    if (extension.empty() || base.empty() || base.find(u'.') != std::u16string::npos)
+        return path;
+    return path + u'.' + extension;
+}

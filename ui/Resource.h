@@ -1,0 +1,43 @@
+#pragma once
+// Identifiers and texts of the dialogs: the resource ids of the templates, the controls and
+// the About entry, and every caption, title, filter and message the dialogs show.
+
+inline constexpr int IDD_ABOUT_DIALOG = 100;
+inline constexpr int IDD_TRANSLATION_DIALOG = 102;
+inline constexpr int IDM_ABOUT_COMMAND = 0x10;
+inline constexpr int IDC_LOAD_DICTIONARY = 1000;
+inline constexpr int IDC_SAVE_DICTIONARY = 1001;
+inline constexpr int IDC_DICTIONARY_GRID = 1002;
+inline constexpr int IDC_TRANSLATE_INI = 1003;
+inline constexpr int IDC_EXTRACT_INI_WORDS = 1004;
+// "EXIT" and the About box's "OK" are the platform's OK button (IDOK there, wxID_OK here).
+
+/// Names of the templates and bitmaps in ui/resources/dialogs.xrc.
+inline constexpr const char* IDR_TRANSLATION_DIALOG = "IDD_TRANSLATION_DIALOG";
+inline constexpr const char* IDR_ABOUT_DIALOG = "IDD_ABOUT_DIALOG";
+inline constexpr const char* IDR_APP_ICON_16 = "IDI_APP_ICON_16";
+inline constexpr const char* IDR_APP_ICON_32 = "IDI_APP_ICON_32";
+
+/// The caption of every message box: the executable's name.
+inline constexpr const char* IDS_PROGRAM_NAME = "glossmith";
+inline constexpr const char* IDS_ABOUT_MENU = "&About Glossmith...";
+
+inline constexpr const char* IDS_CSV_FILTER = "Csv File(*.csv)|*.csv";
+inline constexpr const char* IDS_INI_FILTER = "Ini File(*.ini)|*.ini";
+inline constexpr const char* IDS_CSV_EXTENSION = "csv";
+inline constexpr const char* IDS_INI_EXTENSION = "ini";
+inline constexpr const char* IDS_LOAD_TITLE = "Select Dictonary To load";
+inline constexpr const char* IDS_SAVE_TITLE = "Enter the name of the file to save the dict into";
+inline constexpr const char* IDS_TRANSLATE_DICTIONARY_TITLE = "Input Dictonary file";
+inline constexpr const char* IDS_INI_TITLE = "Input INI file name";
+
+/// The first sentence of a failure's message box; "<path>: <reason>" follows on its own line.
+inline constexpr const char* IDS_LOAD_FAILED = "The dictionary could not be loaded.";
+inline constexpr const char* IDS_SAVE_FAILED = "The dictionary could not be saved.";
+inline constexpr const char* IDS_TRANSLATE_FAILED = "The INI file could not be translated.";
+inline constexpr const char* IDS_EXTRACT_FAILED = "The words could not be taken from the INI file.";
+
+inline constexpr const char* IDS_CLOSE_QUESTION = "Save changes to the dictionary before closing?";
+inline constexpr const char* IDS_CLOSE_SAVE = "&Save";
+inline constexpr const char* IDS_CLOSE_DISCARD = "&Discard";
+inline constexpr const char* IDS_CLOSE_CANCEL = "&Cancel";

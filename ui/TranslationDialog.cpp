@@ -1,0 +1,326 @@
+#include "TranslationDialog.h"
+
+#include "AboutDialog.h"
+#include "DictionaryGrid.h"
+#include "Resource.h"
+#include "UiResources.h"
+#include "WxText.h"
+
+#include "dictionary/TranslationDictionary.h"
+#include "ini/IniTranslator.h"
+#include "ini/IniWordExtractor.h"
+#include "text/FileError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+FileRequest LoadDictionaryRequest()
+{
+    return {FileRequest::Kind::Open, IDS_LOAD_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION};
+}
+
+FileRequest SaveDictionaryRequest()
+{
+    return {FileRequest::Kind::Save, IDS_SAVE_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION};
+}
+
+FileRequest TranslateDictionaryRequest()
+{
+    return {FileRequest::Kind::Open, IDS_TRANSLATE_DICTIONARY_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION};
+}
+
+FileRequest IniFileRequest()
+{
+    return {FileRequest::Kind::Open, IDS_INI_TITLE, IDS_INI_FILTER, IDS_INI_EXTENSION};
+}
+
+bool IsInside(const wxWindow* window, const wxWindow* ancestor)
+{
+    for (; window; window = window->GetParent())
+        if (window == ancestor)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TranslationDialog::TranslationDialog(wxWindow* parent)
+    : m_pFileChooser(std::make_unique<WxFileChooser>())
+{
+    InitUiResources();
+    wxXmlResource::Get()->LoadDialog(this, parent, IDR_TRANSLATION_DIALOG);
+    ApplyTemplateSize(this, IDR_TRANSLATION_DIALOG);
+    Move(0, 0);
+    m_hAppIcon = LoadAppIcons();
+
+    Bind(wxEVT_INIT_DIALOG, &TranslationDialog::OnInitDialog, this);
+    Bind(wxEVT_BUTTON, &TranslationDialog::OnLoadDictionary, this, IDC_LOAD_DICTIONARY);
+    Bind(wxEVT_BUTTON, &TranslationDialog::OnSaveDictionary, this, IDC_SAVE_DICTIONARY);
+    Bind(wxEVT_BUTTON, &TranslationDialog::OnTranslateIniFile, this, IDC_TRANSLATE_INI);
+    Bind(wxEVT_BUTTON, &TranslationDialog::OnExtractIniWords, this, IDC_EXTRACT_INI_WORDS);
+    Bind(wxEVT_BUTTON, &TranslationDialog::OnExit, this, wxID_OK);
+    Bind(wxEVT_MENU, &TranslationDialog::OnAbout, this, IDM_ABOUT_COMMAND);
+    Bind(wxEVT_CLOSE_WINDOW, &TranslationDialog::OnCloseWindow, this);
+    Bind(wxEVT_CHAR_HOOK, &TranslationDialog::OnCharHook, this);
+    Bind(wxEVT_CONTEXT_MENU, &TranslationDialog::OnContextMenu, this);
+}
+
+TranslationDialog::~TranslationDialog() = default;
+
+void TranslationDialog::SetFileChooser(std::unique_ptr<FileChooser> chooser)
+{
+    m_pFileChooser = std::move(chooser);
+}
+
+void TranslationDialog::OnInitDialog(wxInitDialogEvent& event)
+{
+    event.Skip();
+    // wx sends this on every Show(); the set-up belongs to the first one.
+    if (m_pGrid)
+        return;
+#ifdef __WXMSW__
+    if (wxMenu* systemMenu = MSWGetSystemMenu()) {
+        const wxString text = IDS_ABOUT_MENU;
+        if (!text.empty()) {
+            systemMenu->AppendSeparator();
+            systemMenu->Append(IDM_ABOUT_COMMAND, text);
+        }
+    }
+#endif
+    SetIcons(m_hAppIcon);
+    m_pGrid = wxDynamicCast(FindWindow(IDC_DICTIONARY_GRID), DictionaryGrid);
+    wxCHECK_RET(m_pGrid, "template without the dictionary grid");
+    m_pGrid->Initialise();
+    if (wxWindow* exitButton = FindWindow(wxID_OK))
+        exitButton->SetFocus();
+}
+
+std::optional<std::u16string> TranslationDialog::AskFile(const FileRequest& request)
+{
+    const std::optional<wxString> chosen = m_pFileChooser->Choose(this, request);
+    if (!chosen || chosen->empty())
+        return std::nullopt;
+    return WithDefaultExtension(FromWx(*chosen), FromWx(request.defaultExtension));
+}
+
+void TranslationDialog::ShowWarning(const std::u16string& message)
+{
+    wxMessageBox(ToWx(message), IDS_PROGRAM_NAME, wxOK | wxICON_WARNING, this);
+}
+
+void TranslationDialog::ReportFailure(const char* what, const std::u16string& subjectPath)
+{
+    std::u16string path = subjectPath;
+    std::string reason;
+    try {
+        throw;
+    } catch (const FileError& error) {
+        path = error.Path();
+        reason = error.Reason();
+    } catch (const std::bad_alloc&) {
+        reason = std::strerror(ENOMEM);
+    } catch (const std::exception& error) {
+        reason = error.what();
+    } catch (...) {
+        reason = "unknown error";
+    }
+    const wxString message = wxString(what) + "\n" + ToWx(path) + ": " + wxString::FromUTF8(reason);
+    wxMessageBox(message, IDS_PROGRAM_NAME, wxOK | wxICON_ERROR, this);
+}
+
+void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
+{
+    const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
+    if (!path)
+        return;
+    // Everything is read before the grid is touched, so a failure leaves it as it was.
+    std::vector<DictionaryGrid::Row> rows;
+    try {
+        const TranslationDictionary dictionary(
+            *path, [this](const std::u16string& message) { ShowWarning(message); });
+        rows.resize(std::size_t(dictionary.GetCount()));
+        for (int i = 0; i < dictionary.GetCount(); ++i) {
+            DictionaryGrid::Row& row = rows[std::size_t(i)];
+            dictionary.GetEntry(i, row[0], row[1], row[2], row[3]);
+        }
+    } catch (...) {
+        ReportFailure(IDS_LOAD_FAILED, *path);
+        return;
+    }
+    // AssignRows keeps one row, as a new grid has; a file with no row leaves none.
+    if (rows.empty())
+        m_pGrid->SetRowCount(0);
+    else
+        m_pGrid->AssignRows(std::move(rows));
+    m_pGrid->RedrawAll();
+    m_pGrid->SetModified(false);
+}
+
+void TranslationDialog::OnSaveDictionary(wxCommandEvent&)
+{
+    SaveDictionaryAs();
+}
+
+bool TranslationDialog::SaveDictionaryAs()
+{
+    m_pGrid->CommitEdit();
+    const std::optional<std::u16string> path = AskFile(SaveDictionaryRequest());
+    if (!path)
+        return false;
+    try {
+        // The acceptance rules drop empty rows, rows translated to themselves and repeated
+        // English Texts; AddEntry works on copies, the grid stays as it is.
+        TranslationDictionary dictionary;
+        const int count = m_pGrid->GetRowCount();
+        for (int row = 1; row <= count; ++row) {
+            std::u16string english = m_pGrid->GetValueText(row, 1);
+            std::u16string translated = m_pGrid->GetValueText(row, 2);
+            dictionary.AddEntry(english, translated, m_pGrid->GetValueText(row, 3),
+                                m_pGrid->GetValueText(row, 4));
+        }
+        dictionary.SaveFile(*path);
+    } catch (...) {
+        ReportFailure(IDS_SAVE_FAILED, *path);
+        return false;
+    }
+    m_pGrid->SetModified(false);
+    return true;
+}
+
+void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
+{
+    const std::optional<std::u16string> dictionaryPath = AskFile(TranslateDictionaryRequest());
+    if (!dictionaryPath)
+        return;
+    const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
+    if (!iniPath)
+        return;
+    try {
+        TranslateIniFile(*iniPath, *dictionaryPath,
+                         [this](const std::u16string& message) { ShowWarning(message); });
+    } catch (...) {
+        ReportFailure(IDS_TRANSLATE_FAILED, *iniPath);
+    }
+}
+
+void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
+{
+    const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
+    if (!iniPath)
+        return;
+    std::vector<std::u16string> words;
+    try {
+        ExtractIniWords(*iniPath, words);
+    } catch (...) {
+        ReportFailure(IDS_EXTRACT_FAILED, *iniPath);
+        return;
+    }
+    // Only column 1 is written: the other columns of the rows that stay keep their texts.
+    const int count = int(words.size());
+    m_pGrid->SetRowCount(count);
+    {
+        wxGridUpdateLocker noRepaintPerCell(m_pGrid);
+        for (int row = 1; row <= count; ++row)
+            m_pGrid->SetValueText(row, 1, words[std::size_t(row - 1)]);
+    }
+    m_pGrid->RedrawAll();
+    m_pGrid->SetModified(true);
+}
+
+void TranslationDialog::OnAbout(wxCommandEvent&)
+{
+    AboutDialog about(this);
+    about.ShowModal();
+}
+
+void TranslationDialog::PopupAboutMenu(const wxPoint& position)
+{
+    wxMenu menu;
+    menu.Append(IDM_ABOUT_COMMAND, IDS_ABOUT_MENU);
+    PopupMenu(&menu, position);
+}
+
+void TranslationDialog::OnContextMenu(wxContextMenuEvent& event)
+{
+    // The grid's own area is the grid's; the keyboard asks for the menu from anywhere.
+    const bool fromMouse = event.GetPosition() != wxDefaultPosition;
+    if (fromMouse && m_pGrid && IsInside(wxDynamicCast(event.GetEventObject(), wxWindow), m_pGrid)) {
+        event.Skip();
+        return;
+    }
+    PopupAboutMenu(fromMouse ? ScreenToClient(event.GetPosition()) : wxDefaultPosition);
+}
+
+void TranslationDialog::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    if (key == WXK_F1 && modifiers == wxMOD_NONE) {
+        wxCommandEvent about(wxEVT_MENU, IDM_ABOUT_COMMAND);
+        OnAbout(about);
+    } else if ((key == WXK_MENU && modifiers == wxMOD_NONE) || (key == WXK_F10 && modifiers == wxMOD_SHIFT)) {
+        PopupAboutMenu(wxDefaultPosition);
+    } else if (key == WXK_ESCAPE && modifiers == wxMOD_NONE) {
+        // Reaches here only when no cell editor took it.
+        CloseWith(wxID_CANCEL);
+    } else {
+        event.Skip();
+    }
+}
+
+void TranslationDialog::OnExit(wxCommandEvent&)
+{
+    CloseWith(wxID_OK);
+}
+
+void TranslationDialog::OnCloseWindow(wxCloseEvent& event)
+{
+    if (!event.CanVeto()) {
+        event.Skip();
+        return;
+    }
+    CloseWith(wxID_CANCEL);
+}
+
+void TranslationDialog::CloseWith(int returnCode)
+{
+    if (!QueryClose())
+        return;
+    if (IsModal()) {
+        EndModal(returnCode);
+    } else {
+        SetReturnCode(returnCode);
+        Hide();
+    }
+}
+
+bool TranslationDialog::QueryClose()
+{
+    if (!m_pGrid)
+        return true;
+    m_pGrid->CommitEdit();
+    if (!m_pGrid->IsModified())
+        return true;
+    wxMessageDialog question(this, IDS_CLOSE_QUESTION, IDS_PROGRAM_NAME,
+                             wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    question.SetYesNoCancelLabels(IDS_CLOSE_SAVE, IDS_CLOSE_DISCARD, IDS_CLOSE_CANCEL);
+    switch (question.ShowModal()) {
+    case wxID_YES:
+        return SaveDictionaryAs();
+    case wxID_NO:
+        return true;
+    default:
+        return false;
+    }
+}

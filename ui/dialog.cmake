@@ -1,0 +1,51 @@
+# glossmith_ui: the main dialog, the About box, their compiled-in templates and icons, and
+# the desktop files. The XRC is configured (version from project()) and compiled with wxrc.
+include(GNUInstallDirs)
+
+set(GLOSSMITH_RESOURCES_SRC ${CMAKE_CURRENT_LIST_DIR}/resources)
+set(GLOSSMITH_RESOURCES_BIN ${CMAKE_CURRENT_BINARY_DIR}/resources)
+configure_file(${GLOSSMITH_RESOURCES_SRC}/dialogs.xrc.in ${GLOSSMITH_RESOURCES_BIN}/dialogs.xrc @ONLY)
+foreach(icon glossmith-16.png glossmith-32.png)
+  configure_file(${GLOSSMITH_RESOURCES_SRC}/${icon} ${GLOSSMITH_RESOURCES_BIN}/${icon} COPYONLY)
+endforeach()
+
+if(wxWidgets_wxrc_EXECUTABLE)
+  set(GLOSSMITH_WXRC ${wxWidgets_wxrc_EXECUTABLE})
+else()
+  find_program(GLOSSMITH_WXRC wxrc REQUIRED)
+endif()
+add_custom_command(
+  OUTPUT ${GLOSSMITH_RESOURCES_BIN}/dialogs_xrc.cpp
+  COMMAND ${GLOSSMITH_WXRC} -c -n InitGlossmithXrc -o dialogs_xrc.cpp dialogs.xrc
+  WORKING_DIRECTORY ${GLOSSMITH_RESOURCES_BIN}
+  DEPENDS ${GLOSSMITH_RESOURCES_BIN}/dialogs.xrc
+          ${GLOSSMITH_RESOURCES_BIN}/glossmith-16.png ${GLOSSMITH_RESOURCES_BIN}/glossmith-32.png
+  COMMENT "Compiling the dialog templates and icons with wxrc"
+  VERBATIM)
+# Generated code: not ours to warn about.
+set_source_files_properties(${GLOSSMITH_RESOURCES_BIN}/dialogs_xrc.cpp PROPERTIES COMPILE_OPTIONS "-w")
+
+add_library(glossmith_ui STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/AboutDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DictionaryGridXmlHandler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileChooser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TranslationDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiResources.cpp
+  ${GLOSSMITH_RESOURCES_BIN}/dialogs_xrc.cpp)
+glossmith_warnings(glossmith_ui)
+target_include_directories(glossmith_ui PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR})
+target_link_libraries(glossmith_ui PUBLIC glossmith_grid glossmith_ini ${wxWidgets_LIBRARIES})
+
+# Installed like a desktop application: the binary, its menu entry, icons and man page.
+if(TARGET glossmith)
+  install(TARGETS glossmith RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith-16.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps RENAME glossmith.png)
+install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith-32.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME glossmith.png)
+install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/glossmith.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
