@@ -81,10 +81,15 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     unsigned char mark[3];
     file.ReadFull(mark, markSize);
 
-    // A typical row is some 30 characters; reserving for that keeps the columns and the
-    // index from being copied and rehashed again and again on a large file.
+    // Rows are seldom shorter than 20 characters; reserving for that spares the copying of
+    // growing columns on a large file, and untouched reserve costs no memory.
     const std::uint64_t unitBytes = (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) ? 2 : 1;
-    Reserve(static_cast<std::size_t>(file.SizeAtOpen() / (unitBytes * 32)));
+    const auto rows = static_cast<std::size_t>(file.SizeAtOpen() / (unitBytes * 20));
+    m_arrEnglish.reserve(rows);
+    m_arrTranslated.reserve(rows);
+    m_arrLevel.reserve(rows);
+    m_arrDescription.reserve(rows);
+    m_hashes.reserve(rows);
 
     std::u16string line;
     switch (encoding) {
@@ -113,6 +118,7 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         break;
     }
     }
+    BuildIndex(true);
 }
 
 void TranslationDictionary::ParseLine(std::u16string& line)
@@ -128,7 +134,7 @@ void TranslationDictionary::ParseLine(std::u16string& line)
     const std::size_t endEnglish = text.find(u"\",\"");
     if (endEnglish == std::u16string_view::npos)
         return;
-    const std::u16string_view english = text.substr(0, endEnglish);
+    const std::u16string_view english = TrimView(text.substr(0, endEnglish));
     const std::u16string_view rest = text.substr(endEnglish + 3);
     std::u16string_view translated = rest, level, description;
     const std::size_t endTranslated = rest.find(u"\",");
@@ -145,25 +151,18 @@ void TranslationDictionary::ParseLine(std::u16string& line)
                 description = t.substr(0, quote);
         }
     }
-    AddTrimmed(TrimView(english), TrimView(translated), TrimView(level), TrimView(description));
-}
-
-bool TranslationDictionary::AddTrimmed(std::u16string_view english, std::u16string_view translated,
-                                       std::u16string_view level, std::u16string_view description)
-{
+    translated = TrimView(translated);
+    // AddEntry's rules, in its order; only the test against earlier rows waits for the index.
     if (english.empty() || english == translated)
-        return false;
-    const std::size_t hash = HashNoCase(english);
-    std::size_t slot = 0;
-    if (FindRow(english, hash, slot) != kNoRow)
-        return false;
-    std::u16string stored(translated);
+        return;
+    m_arrEnglish.emplace_back(english);
+    std::u16string& stored = m_arrTranslated.emplace_back(translated);
     for (char16_t& c : stored)
         if (c == u'"')
             c = u' ';
-    Append(std::u16string(english), std::move(stored), std::u16string(level), std::u16string(description),
-           hash, slot);
-    return true;
+    m_arrLevel.emplace_back(TrimView(level));
+    m_arrDescription.emplace_back(TrimView(description));
+    m_hashes.push_back(HashNoCase(english));
 }
 
 bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& translated,
@@ -177,82 +176,146 @@ bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& tr
     if (english == translated)
         return false;
     const std::size_t hash = HashNoCase(english);
-    std::size_t slot = 0;
-    if (FindRow(english, hash, slot) != kNoRow)
+    if (FindRow(english, hash) != kNoRow)
         return false;
     for (char16_t& c : translated)
         if (c == u'"')
             c = u' ';
-    Append(english, translated, level, description, hash, slot);
+    m_arrEnglish.push_back(english);
+    m_arrTranslated.push_back(translated);
+    m_arrLevel.push_back(level);
+    m_arrDescription.push_back(description);
+    m_hashes.push_back(hash);
+    if (!Insert(static_cast<std::uint32_t>(m_arrEnglish.size() - 1)))
+        BuildIndex(false);
     return true;
 }
 
-std::uint32_t TranslationDictionary::FindRow(std::u16string_view english, std::size_t hash, std::size_t& slot) const
+namespace {
+inline std::uint32_t TagOf(std::size_t hash)
 {
-    if (m_slots.empty()) {
-        slot = 0;
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+}
+} // namespace
+
+std::uint32_t TranslationDictionary::FindRow(std::u16string_view english, std::size_t hash) const
+{
+    if (m_parts.empty())
         return kNoRow;
-    }
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = hash & mask;
-    for (;;) {
-        const std::uint32_t entry = m_slots[i];
-        if (entry == 0) {
-            slot = i;
+    const std::uint32_t tag = TagOf(hash);
+    const Part& part = m_parts[m_partBits == 0 ? 0 : tag >> (32 - m_partBits)];
+    const Slot* slots = m_slots.data() + part.offset;
+    for (std::size_t i = hash & part.mask;; i = (i + 1) & part.mask) {
+        const Slot slot = slots[i];
+        if (slot.row == 0)
             return kNoRow;
-        }
-        const std::uint32_t row = entry - 1;
-        if (m_hashes[row] == hash && EqualsNoCase(m_arrEnglish[row], english)) {
-            slot = i;
-            return row;
-        }
-        i = (i + 1) & mask;
+        if (slot.tag == tag && EqualsNoCase(m_arrEnglish[slot.row - 1], english))
+            return slot.row - 1;
     }
 }
 
-void TranslationDictionary::Append(std::u16string english, std::u16string translated, std::u16string level,
-                                   std::u16string description, std::size_t hash, std::size_t slot)
+bool TranslationDictionary::Insert(std::uint32_t row)
 {
-    const std::size_t row = m_arrEnglish.size();
-    m_arrEnglish.push_back(std::move(english));
-    m_arrTranslated.push_back(std::move(translated));
-    m_arrLevel.push_back(std::move(level));
-    m_arrDescription.push_back(std::move(description));
-    m_hashes.push_back(hash);
+    if (m_parts.empty())
+        return false;
+    const std::size_t hash = m_hashes[row];
+    const std::uint32_t tag = TagOf(hash);
+    Part& part = m_parts[m_partBits == 0 ? 0 : tag >> (32 - m_partBits)];
     // Kept at most half full so that probes stay short.
-    if ((row + 1) * 2 > m_slots.size()) {
-        Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
-        return;
-    }
-    m_slots[slot] = static_cast<std::uint32_t>(row + 1);
+    if ((part.count + 1) * 2 > part.mask + 1)
+        return false;
+    Slot* slots = m_slots.data() + part.offset;
+    std::size_t i = hash & part.mask;
+    while (slots[i].row != 0)
+        i = (i + 1) & part.mask;
+    slots[i] = Slot{row + 1, tag};
+    ++part.count;
+    return true;
 }
 
-void TranslationDictionary::Rehash(std::size_t slots)
+void TranslationDictionary::BuildIndex(bool dropDuplicates)
 {
-    std::size_t size = 16;
-    while (size < slots)
-        size *= 2;
-    m_slots.assign(size, 0);
-    const std::size_t mask = size - 1;
-    for (std::size_t row = 0; row < m_hashes.size(); ++row) {
-        std::size_t i = m_hashes[row] & mask;
-        while (m_slots[i] != 0)
-            i = (i + 1) & mask;
-        m_slots[i] = static_cast<std::uint32_t>(row + 1);
-    }
-}
+    const std::size_t rows = m_arrEnglish.size();
+    // Parts of about 2048 rows: small enough for the cache, few enough to be cheap.
+    m_partBits = 0;
+    while (m_partBits < 20 && (rows >> (m_partBits + 1)) >= 2048)
+        ++m_partBits;
+    const std::size_t partCount = std::size_t(1) << m_partBits;
+    const auto partOf = [this](std::size_t hash) -> std::size_t {
+        return m_partBits == 0 ? 0 : TagOf(hash) >> (32 - m_partBits);
+    };
 
-void TranslationDictionary::Reserve(std::size_t rows)
-{
-    if (rows <= m_arrEnglish.size())
+    std::vector<std::size_t> start(partCount + 1, 0);
+    for (std::size_t row = 0; row < rows; ++row)
+        ++start[partOf(m_hashes[row]) + 1];
+    m_parts.assign(partCount, Part{});
+    std::size_t total = 0;
+    for (std::size_t p = 0; p < partCount; ++p) {
+        const std::size_t count = start[p + 1];
+        start[p + 1] += start[p];
+        // Room for three times the rows, so that many rows can be added before a rebuild.
+        std::size_t size = 16;
+        while (size < count * 3)
+            size *= 2;
+        m_parts[p].offset = total;
+        m_parts[p].mask = size - 1;
+        total += size;
+    }
+    // Rows sorted by part, each part in row order, so the first of equal texts comes first.
+    std::vector<std::uint32_t> order(rows);
+    {
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (std::size_t row = 0; row < rows; ++row)
+            order[next[partOf(m_hashes[row])]++] = static_cast<std::uint32_t>(row);
+    }
+    m_slots.assign(total, Slot{});
+    std::vector<bool> duplicate;
+    bool anyDuplicate = false;
+    for (const std::uint32_t row : order) {
+        const std::size_t hash = m_hashes[row];
+        const std::uint32_t tag = TagOf(hash);
+        Part& part = m_parts[partOf(hash)];
+        Slot* slots = m_slots.data() + part.offset;
+        std::size_t i = hash & part.mask;
+        bool found = false;
+        for (; slots[i].row != 0; i = (i + 1) & part.mask) {
+            if (dropDuplicates && slots[i].tag == tag && EqualsNoCase(m_arrEnglish[slots[i].row - 1], m_arrEnglish[row])) {
+                found = true;
+                break;
+            }
+        }
+        if (found) {
+            if (!anyDuplicate)
+                duplicate.assign(rows, false);
+            anyDuplicate = true;
+            duplicate[row] = true;
+            continue;
+        }
+        slots[i] = Slot{row + 1, tag};
+        ++part.count;
+    }
+    if (!anyDuplicate)
         return;
-    m_arrEnglish.reserve(rows);
-    m_arrTranslated.reserve(rows);
-    m_arrLevel.reserve(rows);
-    m_arrDescription.reserve(rows);
-    m_hashes.reserve(rows);
-    if (rows * 2 > m_slots.size())
-        Rehash(rows * 2);
+
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (duplicate[row])
+            continue;
+        if (kept != row) {
+            m_arrEnglish[kept] = std::move(m_arrEnglish[row]);
+            m_arrTranslated[kept] = std::move(m_arrTranslated[row]);
+            m_arrLevel[kept] = std::move(m_arrLevel[row]);
+            m_arrDescription[kept] = std::move(m_arrDescription[row]);
+            m_hashes[kept] = m_hashes[row];
+        }
+        ++kept;
+    }
+    m_arrEnglish.resize(kept);
+    m_arrTranslated.resize(kept);
+    m_arrLevel.resize(kept);
+    m_arrDescription.resize(kept);
+    m_hashes.resize(kept);
+    BuildIndex(false);
 }
 
 int TranslationDictionary::GetCount() const
@@ -274,16 +337,14 @@ void TranslationDictionary::GetEntry(int index, std::u16string& english, std::u1
 
 bool TranslationDictionary::Contains(std::u16string_view english) const
 {
-    std::size_t slot = 0;
-    return FindRow(english, HashNoCase(english), slot) != kNoRow;
+    return FindRow(english, HashNoCase(english)) != kNoRow;
 }
 
 bool TranslationDictionary::Lookup(std::u16string_view english, std::u16string& translated) const
 {
     // English Texts are unique under the fold, so the one matching row is the only
     // candidate: an empty translation means not found.
-    std::size_t slot = 0;
-    const std::uint32_t row = FindRow(english, HashNoCase(english), slot);
+    const std::uint32_t row = FindRow(english, HashNoCase(english));
     if (row == kNoRow || m_arrTranslated[row].empty())
         return false;
     translated = m_arrTranslated[row];

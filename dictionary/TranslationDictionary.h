@@ -41,25 +41,38 @@ private:
 
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
     void LoadFile(InputFile& file, const WarningCallback& warn);
+    /// Parses one line of the file and appends its row, unindexed, when it passes the rules
+    /// of AddEntry that need no index; the duplicates go when the index is built.
     void ParseLine(std::u16string& line);
-    /// english and translated already trimmed; appends when the rules accept the row.
-    bool AddTrimmed(std::u16string_view english, std::u16string_view translated,
-                    std::u16string_view level, std::u16string_view description);
-    /// The row whose English Text equals english under the A-Z fold, or kNoRow; slot gets
-    /// where it is or where it would go.
-    std::uint32_t FindRow(std::u16string_view english, std::size_t hash, std::size_t& slot) const;
-    void Append(std::u16string english, std::u16string translated, std::u16string level,
-                std::u16string description, std::size_t hash, std::size_t slot);
-    void Rehash(std::size_t slots);
-    void Reserve(std::size_t rows);
+    /// The row whose English Text equals english under the A-Z fold, or kNoRow.
+    std::uint32_t FindRow(std::u16string_view english, std::size_t hash) const;
+    /// Indexes every row; with dropDuplicates, every row whose English Text an earlier row
+    /// has under the fold is removed first.
+    void BuildIndex(bool dropDuplicates);
+    /// Puts row into its part of the index; false when that part is too full.
+    bool Insert(std::uint32_t row);
 
     std::vector<std::u16string> m_arrEnglish;
     std::vector<std::u16string> m_arrTranslated;
     std::vector<std::u16string> m_arrDescription;
     std::vector<std::u16string> m_arrLevel;
-    // Open-addressing index of the folded English Texts: row + 1 per slot, 0 for free;
-    // m_hashes[row] keeps each row's HashNoCase so growing never rehashes the texts.
-    std::vector<std::uint32_t> m_slots;
+
+    // Index of the folded English Texts: open addressing, split by the top bits of the hash
+    // into parts small enough to stay in the cache while a large file is indexed. A slot
+    // holds row + 1 (0 for free) and the high half of the row's hash, so most probes never
+    // touch a text; m_hashes[row] keeps every row's HashNoCase.
+    struct Slot {
+        std::uint32_t row = 0;
+        std::uint32_t tag = 0;
+    };
+    struct Part {
+        std::size_t offset = 0;
+        std::size_t mask = 0;
+        std::size_t count = 0;
+    };
+    std::vector<Slot> m_slots;
+    std::vector<Part> m_parts;
+    unsigned m_partBits = 0;
     std::vector<std::size_t> m_hashes;
 };
 
