@@ -3,6 +3,7 @@
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
 #include "text/FileError.h"
+#include "text/Paths.h"
 #include "text/Text.h"
 
 #include <cerrno>
@@ -58,17 +59,15 @@ int Print(std::ostream& out, std::ostream& err, const char* text)
 
 const char* UsageText()
 {
-    return "usage: glossmith                        open the dictionary window\n"
-           "       glossmith INI DICTIONARY [IGNORED]\n"
-           "                                       translate INI with DICTIONARY into\n"
-           "                                       INI less 4 characters + \"_\" + DICTIONARY's\n"
-           "                                       base name less 4 characters + \".ini\"\n"
-           "       glossmith --harvest INI          write the keys of INI to INI less 4\n"
-           "                                       characters + \".txt\"\n"
-           "       glossmith --help | -h            show this text\n"
-           "       glossmith --version              show the version\n"
-           "A path of \"-\" stands for an empty one. Exit status: 0 written, 1 not written\n"
-           "(the reason is on stderr), 2 usage error.\n";
+    return "usage: glossmith                             open the dictionary window\n"
+           "       glossmith INI DICTIONARY [IGNORED]    translate INI into INI_DICTIONARY.ini\n"
+           "       glossmith --harvest INI               write the keys of INI to INI.txt\n"
+           "       glossmith --help | -h                 print this text\n"
+           "       glossmith --version                   print the version\n"
+           "The translated file is INI less its last 4 characters, \"_\", the base name of\n"
+           "DICTIONARY less its last 4 characters and \".ini\"; the word list is INI less 4\n"
+           "characters and \".txt\". \"-\" stands for an empty argument.\n"
+           "Exit status: 0 written, 1 not written (the reason is on stderr), 2 usage error.\n";
 }
 
 int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
@@ -83,7 +82,7 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         const WarningCallback warn = [&err](const std::u16string& message) {
             err << EncodeUtf8Lossless(message) << '\n' << std::flush;
         };
-        return RunFileOperation(err, commandLine.iniPath, [&] {
+        return RunFileOperation(err, CleanUpPath(commandLine.iniPath), [&] {
             TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, warn);
         });
     }

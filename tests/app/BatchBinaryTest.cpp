@@ -106,6 +106,35 @@ TEST_F(BatchBinaryTest, TranslatesAndExitsZero)
     EXPECT_EQ(Names(m_folder.Path()), (Names_{"german.csv", "menu.ini", "menu_german.ini"}));
 }
 
+TEST(BatchExamples, MenuWithGermanGivesTheDocumentedOutput)
+{
+    TempFolder folder;
+    WriteBytes(folder / "menu.ini", ReadBytes(GLOSSMITH_EXAMPLES_DIR "/menu.ini"));
+    WriteBytes(folder / "german.csv", ReadBytes(GLOSSMITH_EXAMPLES_DIR "/german.csv"));
+    const RunResult run = RunGlossmith({folder / "menu.ini", folder / "german.csv"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::u16string expected = u"\uFEFF[Menu]\r\n"
+                                    u"\"&File\"=\"Datei\"\r\n"
+                                    u"\"&Open...\\tCtrl+O\"=\"\u00D6&ffnen...\"\r\n"
+                                    u"\"Save &As...\"=\"Speichern &unter...\"\r\n"
+                                    u"\"&Print...\\tCtrl+P\"=\"&Drucken...\"\r\n"
+                                    u"\"E&xit\\t Alt+F4\"=\"&Beenden\"\r\n"
+                                    u"\"&Edit\"=\"&Bearbeiten\"\r\n"
+                                    u"\"&Undo\\tCtrl+Z\"=\"&R\u00FCckg\u00E4ngig\"\r\n"
+                                    u"\"&Find\\t Ctrl+F\"=\"&Suchen\"\r\n"
+                                    u"\"&Options\"=\"&Options\"\r\n"
+                                    u"\"Recent &Files\"=\"Recent &Files\"\r\n"
+                                    u"; keys the dictionary does not know, lines without an equals sign and "
+                                    u"sections pass unchanged\r\n"
+                                    u"\r\n"
+                                    u"[Buttons]\r\n"
+                                    u"\"OK\"=\"OK\"\r\n"
+                                    u"\"Cancel\"=\"Abbrechen\"\r\n"
+                                    u"\"Close\"=\"Schlie\u00DFen\"\r\n";
+    EXPECT_EQ(ReadBytes(folder / "menu_german.ini"), Utf16Bytes(expected));
+}
+
 TEST_F(BatchBinaryTest, CleansUpQuotedPathsAndKeepsEveryName)
 {
     WriteBytes(Dir("my menu.ini"), Utf16Bytes(kMenu));

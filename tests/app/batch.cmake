@@ -10,7 +10,8 @@ glossmith_add_test(glossmith_batch_tests
 add_dependencies(glossmith_batch_tests glossmith)
 target_compile_definitions(glossmith_batch_tests PRIVATE
   GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>"
-  GLOSSMITH_VERSION="${PROJECT_VERSION}")
+  GLOSSMITH_VERSION="${PROJECT_VERSION}"
+  GLOSSMITH_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
 if(GLOSSMITH_GUI AND EXISTS ${PROJECT_SOURCE_DIR}/app/TranslatorApp.cpp)
   target_compile_definitions(glossmith_batch_tests PRIVATE GLOSSMITH_TEST_WITH_GUI)
 endif()
