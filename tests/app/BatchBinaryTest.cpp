@@ -273,6 +273,37 @@ TEST_F(BatchBinaryTest, AFolderThatCannotBeWrittenFailsAndKeepsTheEarlierOutput)
     }
 }
 
+TEST_F(BatchBinaryTest, AnOutputThatCannotBeReplacedIsRefused)
+{
+    // A folder everyone may write to, holding outputs that are a folder or read-only.
+    mkdir(Dir("open").c_str(), 0777);
+    chmod(Dir("open").c_str(), 0777);
+    WriteBytes(Dir("open/menu.ini"), Utf16Bytes(kMenu));
+    mkdir(Dir("open/menu_german.ini").c_str(), 0755);
+    WriteBytes(Dir("open/menu.txt"), "read-only list");
+    chmod(Dir("open/menu.txt").c_str(), 0444);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"output is a folder", {Dir("open/menu.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("open/menu_german.ini") + ": Is a directory\n"},
+        {"output is read-only", {"--harvest", Dir("open/menu.ini")},
+         "glossmith: " + Dir("open/menu.txt") + ": Permission denied\n"},
+    };
+    const Names_ before = Names(Dir("open"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunGlossmith(c.args, {.unprivileged = true});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(Names(Dir("open")), before);
+        EXPECT_EQ(ReadBytes(Dir("open/menu.txt")), "read-only list");
+    }
+}
+
 TEST_F(BatchBinaryTest, AWriteThatFailsHalfWayLeavesNoPartialFile)
 {
     // Far more than the limit, so the output fails after some of it was written.
