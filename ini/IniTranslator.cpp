@@ -16,12 +16,18 @@ constexpr char16_t kByteOrderMark = u'\uFEFF';
 /// (normally the closing quote), every '"' removed. Nothing is trimmed.
 void TakeTranslatorKey(std::u16string_view text, std::size_t equalsPos, std::u16string& key)
 {
-    key.clear();
-    if (equalsPos == 0)
-        return;
-    for (char16_t c : text.substr(0, equalsPos - 1))
-        if (c != u'"')
-            key.push_back(c);
+    const std::size_t length = equalsPos == 0 ? 0 : equalsPos - 1;
+    // One pass without a capacity check per unit: every unit is stored, only the non-quotes
+    // advance the end.
+    key.resize(length);
+    char16_t* out = key.data();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        out[kept] = c;
+        kept += c != u'"';
+    }
+    key.resize(kept);
 }
 
 }  // namespace
