@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/text/TestFiles.h"
+#include "text/AnsiLineReader.h"
+#include "text/AtomicOutputFile.h"
+#include "text/FileError.h"
+#include "text/InputFile.h"
+#include "text/Text.h"
+#include "text/Utf16LineReader.h"
+
+namespace {
+
+std::vector<std::u16string> Utf16Lines(const std::string& path, bool bigEndian = false, std::string* odd = nullptr)
+{
+    InputFile file(DecodeUtf8Lossless(path));
+    Utf16LineReader reader(file, bigEndian);
+    std::vector<std::u16string> lines;
+    std::u16string line = u"stale";
+    while (reader.ReadLine(line))
+        lines.push_back(line);
+    EXPECT_TRUE(line.empty());
+    if (odd)
+        *odd = reader.HasOddTrailingByte() ? std::string(1, static_cast<char>(reader.OddTrailingByte())) : "";
+    return lines;
+}
+
+std::vector<std::u16string> AnsiLines(const std::string& path)
+{
+    InputFile file(DecodeUtf8Lossless(path));
+    AnsiLineReader reader(file);
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    while (reader.ReadLine(line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::string What(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+} // namespace
+
+using Lines = std::vector<std::u16string>;
+using namespace std::string_literals;
+
+TEST(Utf16LineReader, SplitsAfterLineFeedOnly)
+{
+    TempDir dir;
+    const std::u16string nul(1, u'\0');
+    struct Case {
+        std::u16string text;
+        Lines lines;
+    } cases[] = {
+        {u"", {}},
+        {u"a", {u"a"}},
+        {u"a\n", {u"a\n"}},
+        {u"a\r\nb\r\n", {u"a\r\n", u"b\r\n"}},
+        {u"\n\n", {u"\n", u"\n"}},
+        {u"no final\nline feed", {u"no final\n", u"line feed"}},
+        {u"a" + nul + u"b\n" + nul, {u"a" + nul + u"b\n", nul}},
+        // Units holding a 0x0A byte that are not U+000A.
+        {u"\u0A0A\u010A\u0A00x\n", {u"\u0A0A\u010A\u0A00x\n"}},
+        {u"\uFEFFkey\r", {u"\uFEFFkey\r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        WriteBytes(dir.Native("le"), Utf16Le(c.text));
+        std::string odd;
+        EXPECT_EQ(Utf16Lines(dir.Native("le"), false, &odd), c.lines);
+        EXPECT_EQ(odd, "");
+        WriteBytes(dir.Native("be"), Utf16Be(c.text));
+        EXPECT_EQ(Utf16Lines(dir.Native("be"), true), c.lines);
+    }
+}
+
+TEST(Utf16LineReader, LinesLongerThanTheBufferComeWhole)
+{
+    TempDir dir;
+    std::u16string longLine;
+    for (int i = 0; i < 1'000'003; ++i)
+        longLine += static_cast<char16_t>(u'a' + i % 26);
+    const std::u16string text = u"short\n" + longLine + u"\n" + longLine;
+    WriteBytes(dir.Native("f"), Utf16Le(text));
+    const Lines expected = {u"short\n", longLine + u"\n", longLine};
+    EXPECT_TRUE(Utf16Lines(dir.Native("f")) == expected);
+    WriteBytes(dir.Native("f"), Utf16Be(text));
+    EXPECT_TRUE(Utf16Lines(dir.Native("f"), true) == expected);
+}
+
+TEST(Utf16LineReader, OddTrailingByteIsKeptApart)
+{
+    TempDir dir;
+    struct Case {
+        std::string bytes;
+        Lines lines;
+        std::string odd;
+    } cases[] = {
+        {"a\0\n\0\x7F"s, {u"a\n"}, "\x7F"},
+        {"a\0b\0\0"s, {u"ab"}, "\0"s},
+        {"\xFF", {}, "\xFF"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(dir.Native("f"), c.bytes);
+        std::string odd;
+        EXPECT_EQ(Utf16Lines(dir.Native("f"), false, &odd), c.lines);
+        EXPECT_EQ(odd, c.odd);
+    }
+    // An odd byte exactly at a buffer boundary.
+    std::string big = Utf16Le(std::u16string(256 * 1024 / 2 - 1, u'x') + u"\n") + "Z";
+    WriteBytes(dir.Native("f"), big);
+    std::string odd;
+    const Lines lines = Utf16Lines(dir.Native("f"), false, &odd);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), 256u * 1024 / 2);
+    EXPECT_EQ(odd, "Z");
+}
+
+TEST(AnsiLineReader, WindowsTextModeRules)
+{
+    TempDir dir;
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"a\r\nb\nc", {u"a", u"b", u"c"}},
+        {"a\r\n", {u"a"}},
+        {"\n\r\n", {u"", u""}},
+        {"lone\rcr\r\n", {u"lone\rcr"}},
+        {"a\r\r\n", {u"a\r"}},
+        {"caf\xE9 \x80\xFF\n", {u"caf\u00E9 \u0080\u00FF"}},
+        {"ab\x1A" "cd\nef\n", {u"ab"}},
+        {"ab\n\x1A\n", {u"ab"}},
+        {"a\0b\n"s, {u"a\0b"s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        WriteBytes(dir.Native("f"), c.bytes);
+        EXPECT_EQ(AnsiLines(dir.Native("f")), c.lines);
+    }
+    std::string longLine(600'000, 'q');
+    WriteBytes(dir.Native("f"), longLine + "\r\n" + longLine);
+    const Lines expected = {DecodeUtf8Lossless(longLine), DecodeUtf8Lossless(longLine)};
+    EXPECT_TRUE(AnsiLines(dir.Native("f")) == expected);
+}
+
+TEST(InputFile, RefusesWhatIsNotARegularFile)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.Native("fifo").c_str(), 0600), 0);
+    ::mkdir(dir.Native("folder").c_str(), 0700);
+    ASSERT_EQ(::symlink("folder", dir.Native("link").c_str()), 0);
+    struct Case {
+        std::string name, message;
+    } cases[] = {
+        {"folder", "folder: not a regular file"},
+        {"link", "link: not a regular file"},
+        {"fifo", "fifo: not a regular file"},  // refused without waiting for a writer
+        {"missing", "missing: No such file or directory"},
+        {"missing/x", "missing/x: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(What([&] { InputFile file(dir.Path(c.name)); }), dir.Native(c.message));
+    }
+    EXPECT_EQ(What([&] { InputFile file(u"/dev/null"); }), "/dev/null: not a regular file");
+    EXPECT_EQ(What([&] { InputFile file(u""); }), ": No such file or directory");
+}
+
+TEST(InputFile, ReadsAReadOnlyFileAndNamesWithAnyBytes)
+{
+    TempDir dir;
+    const std::string name = "caf\xC3\xA9 \xE9 x.ini";  // UTF-8 plus an invalid byte
+    WriteBytes(dir.Native(name), "content");
+    ::chmod(dir.Native(name).c_str(), 0444);
+    InputFile file(dir.Path(name));
+    char buffer[16];
+    EXPECT_EQ(file.ReadFull(buffer, sizeof buffer), 7u);
+    EXPECT_EQ(std::string(buffer, 7), "content");
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(file.SizeAtOpen(), 7u);
+    file.Rewind();
+    EXPECT_EQ(file.ReadFull(buffer, 3), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "con");
+}
+
+TEST(InputFile, UnreadableFileGivesTheSystemsReason)
+{
+    // Run as an unprivileged user when the tests run as root, who may read anything.
+    TempDir dir;
+    ::chmod(dir.Folder().c_str(), 0755);
+    WriteBytes(dir.Native("secret"), "x");
+    ::chmod(dir.Native("secret").c_str(), 0);
+    const std::string result = RunInChild([&] { return What([&] { InputFile file(dir.Path("secret")); }); }, true);
+    EXPECT_EQ(result, dir.Native("secret: Permission denied"));
+}
+
+TEST(InputFile, FileThatShrinksWhileReadIsAnError)
+{
+    TempDir dir;
+    WriteBytes(dir.Native("f"), std::string(1000, 'x'));
+    InputFile file(dir.Path("f"));
+    ASSERT_EQ(::truncate(dir.Native("f").c_str(), 10), 0);
+    char buffer[4096];
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 10u);
+    EXPECT_EQ(What([&] { file.Read(buffer, sizeof buffer); }), dir.Native("f: file changed while reading"));
+}
+
+TEST(InputFile, FileThatGrowsIsReadToItsEnd)
+{
+    TempDir dir;
+    WriteBytes(dir.Native("f"), "abc");
+    InputFile file(dir.Path("f"));
+    WriteBytes(dir.Native("f.new"), "abcdef");
+    {
+        const int fd = ::open(dir.Native("f").c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "def", 3), 3);
+        ::close(fd);
+    }
+    char buffer[16];
+    EXPECT_EQ(file.ReadFull(buffer, sizeof buffer), 6u);
+    EXPECT_EQ(std::string(buffer, 6), "abcdef");
+}
+
+TEST(AtomicOutputFile, WritesAndReplacesOnlyOnCommit)
+{
+    TempDir dir;
+    const mode_t oldMask = ::umask(022);
+    {
+        AtomicOutputFile out(dir.Path("new.ini"), false);
+        out.WriteUtf16(u"\uFEFFab");
+        out.Write("\x01", 1);
+        EXPECT_EQ(ReadBytes(dir.Native("new.ini")), "<missing>");
+        out.Commit();
+        EXPECT_EQ(out.TargetPath(), dir.Path("new.ini"));
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(ReadBytes(dir.Native("new.ini")), "\xFF\xFE" "a\0b\0\x01"s);
+    EXPECT_EQ(ModeOf(dir.Native("new.ini")), 0644u);
+    EXPECT_EQ(dir.Listing(), "new.ini");
+
+    // Without Commit the target stays as it was and the temporary file goes.
+    WriteBytes(dir.Native("old.ini"), "old");
+    {
+        AtomicOutputFile out(dir.Path("old.ini"), true);
+        out.Write("new", 3);
+        EXPECT_NE(dir.Listing().find(".old.ini."), std::string::npos);
+    }
+    EXPECT_EQ(ReadBytes(dir.Native("old.ini")), "old");
+    EXPECT_EQ(dir.Listing(), "new.ini old.ini");
+}
+
+TEST(AtomicOutputFile, LargeWritesPassTheBuffer)
+{
+    TempDir dir;
+    std::string expected;
+    {
+        AtomicOutputFile out(dir.Path("big"), false);
+        for (int i = 0; i < 50; ++i) {
+            const std::string piece(static_cast<std::size_t>(i) * 37'001 % 700'000, static_cast<char>('a' + i % 26));
+            out.Write(piece.data(), piece.size());
+            expected += piece;
+        }
+        out.Commit();
+    }
+    EXPECT_TRUE(ReadBytes(dir.Native("big")) == expected);
+}
+
+TEST(AtomicOutputFile, KeepsTheModeOfTheTarget)
+{
+    TempDir dir;
+    WriteBytes(dir.Native("f"), "old");
+    ::chmod(dir.Native("f").c_str(), 0604);
+    AtomicOutputFile out(dir.Path("f"), true);
+    out.Write("new", 3);
+    out.Commit();
+    EXPECT_EQ(ReadBytes(dir.Native("f")), "new");
+    EXPECT_EQ(ModeOf(dir.Native("f")), 0604u);
+}
+
+TEST(AtomicOutputFile, WritesThroughALink)
+{
+    TempDir dir;
+    ::mkdir(dir.Native("real").c_str(), 0700);
+    WriteBytes(dir.Native("real/target.csv"), "old");
+    ASSERT_EQ(::symlink("real/target.csv", dir.Native("link.csv").c_str()), 0);
+    ASSERT_EQ(::symlink("link.csv", dir.Native("link2.csv").c_str()), 0);
+    ASSERT_EQ(::symlink("real/absent.csv", dir.Native("dangling.csv").c_str()), 0);
+    for (const char* name : {"link.csv", "link2.csv"}) {
+        AtomicOutputFile out(dir.Path(name), false);
+        out.Write(name, std::strlen(name));
+        out.Commit();
+        EXPECT_EQ(ReadBytes(dir.Native("real/target.csv")), name);
+    }
+    {
+        AtomicOutputFile out(dir.Path("dangling.csv"), false);
+        out.Write("made", 4);
+        out.Commit();
+    }
+    EXPECT_EQ(ReadBytes(dir.Native("real/absent.csv")), "made");
+    struct stat st {};
+    for (const char* name : {"link.csv", "link2.csv", "dangling.csv"}) {
+        ASSERT_EQ(::lstat(dir.Native(name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+    }
+    EXPECT_EQ(dir.Listing(), "dangling.csv link.csv link2.csv real");
+}
+
+TEST(AtomicOutputFile, RefusesTargetsTheOpenWouldRefuse)
+{
+    TempDir dir;
+    ::mkdir(dir.Native("folder").c_str(), 0700);
+    ASSERT_EQ(::mkfifo(dir.Native("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("loop", dir.Native("loop").c_str()), 0);
+    struct Case {
+        std::string name, message;
+    } cases[] = {
+        {"folder", "folder: Is a directory"},
+        {"folder/", "folder/: Is a directory"},
+        {"fifo", "fifo: not a regular file"},
+        {"missing/x.ini", "missing/x.ini: No such file or directory"},
+        {"loop", "loop: Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(What([&] { AtomicOutputFile out(dir.Path(c.name), false); }), dir.Native(c.message));
+    }
+    EXPECT_EQ(What([&] { AtomicOutputFile out(u"", false); }), ": No such file or directory");
+    EXPECT_EQ(dir.Listing(), "fifo folder loop");
+}
+
+TEST(AtomicOutputFile, FailedWriteLeavesTheTargetAndNoTemporaryFile)
+{
+    TempDir dir;
+    WriteBytes(dir.Native("out.ini"), "precious");
+    // A file size limit with SIGXFSZ ignored makes write() fail with EFBIG half-way.
+    const std::string result = RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return What([&] {
+            AtomicOutputFile out(dir.Path("out.ini"), true);
+            const std::string chunk(1000, 'x');
+            for (int i = 0; i < 1000; ++i)
+                out.Write(chunk.data(), chunk.size());
+            out.Commit();
+        });
+    }, false);
+    EXPECT_EQ(result, dir.Native("out.ini: File too large"));
+    EXPECT_EQ(ReadBytes(dir.Native("out.ini")), "precious");
+    EXPECT_EQ(dir.Listing(), "out.ini");
+}
+
+TEST(AtomicOutputFile, FolderOrTargetTheUserMayNotWrite)
+{
+    // Run as an unprivileged user when the tests run as root, who may write anything.
+    TempDir dir;
+    WriteBytes(dir.Native("theirs.ini"), "theirs");
+    ::chmod(dir.Native("theirs.ini").c_str(), 0444);
+    ::chmod(dir.Folder().c_str(), 0555);
+    const std::string result = RunInChild([&] {
+        return What([&] { AtomicOutputFile out(dir.Path("new.ini"), false); }) + "|" +
+               What([&] { AtomicOutputFile out(dir.Path("theirs.ini"), false); });
+    }, true);
+    EXPECT_EQ(result, dir.Native("new.ini: Permission denied") + "|" + dir.Native("theirs.ini: Permission denied"));
+    EXPECT_EQ(ReadBytes(dir.Native("theirs.ini")), "theirs");
+    EXPECT_EQ(dir.Listing(), "theirs.ini");
+}
+
+TEST(RefuseIfSameFile, SameFileUnderAnyName)
+{
+    TempDir dir;
+    WriteBytes(dir.Native("in.ini"), "x");
+    WriteBytes(dir.Native("other.ini"), "y");
+    ASSERT_EQ(::symlink("in.ini", dir.Native("link.ini").c_str()), 0);
+    ASSERT_EQ(::link(dir.Native("in.ini").c_str(), dir.Native("hard.ini").c_str()), 0);
+    InputFile in(dir.Path("in.ini"));
+    InputFile other(dir.Path("other.ini"));
+    struct Case {
+        std::string name, message;
+    } cases[] = {
+        {"in.ini", dir.Native("in.ini: same file as an input")},
+        {"link.ini", dir.Native("link.ini: same file as an input")},
+        {"hard.ini", dir.Native("hard.ini: same file as an input")},
+        {"./in.ini", dir.Native("./in.ini: same file as an input")},
+        {"new.ini", "no error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(What([&] { RefuseIfSameFile(dir.Path(c.name), {other.Identity(), in.Identity()}); }), c.message);
+    }
+    EXPECT_EQ(What([&] { RefuseIfSameFile(dir.Path("other.ini"), {in.Identity()}); }), "no error");
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "text/FileError.h"
+#include "text/Paths.h"
+
+TEST(Paths, CutExtension)
+{
+    struct Case {
+        std::u16string in, out;
+    } cases[] = {
+        {u"menu.ini", u"menu"},
+        {u"C:\\loc\\menu.ini", u"C:\\loc\\menu"},
+        {u"german.html", u"german."},
+        {u"de.po", u"d"},
+        {u"abcd", u""},
+        {u"ab", u""},
+        {u"", u""},
+        {u"x\U0001F600.csv", u"x\U0001F600"},
+        {u"xy.\U0001F600", u"x"},  // code units, not characters: the pair counts as two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in.begin(), c.in.end()));
+        EXPECT_EQ(CutExtension(c.in), c.out);
+    }
+}
+
+TEST(Paths, BaseNameAfterTheLastSlash)
+{
+    struct Case {
+        std::u16string in, out;
+    } cases[] = {
+        {u"/home/ann/dict/german", u"german"},
+        {u"german", u"german"},
+        {u"dict/", u""},
+        {u"/", u""},
+        {u"D:\\dict\\german", u"D:\\dict\\german"},  // '\' separates nothing on POSIX
+        {u"a\\b/c\\d", u"c\\d"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in.begin(), c.in.end()));
+        EXPECT_EQ(BaseName(c.in), c.out);
+    }
+    // The translator's order: 4 cut, then the base name.
+    EXPECT_EQ(BaseName(CutExtension(u"/data/dict/german.csv")), u"german");
+    EXPECT_EQ(BaseName(CutExtension(u"/data/dict.v2/x")), u"dict.");
+}
+
+TEST(Paths, CleanUpPath)
+{
+    struct Case {
+        std::u16string in, out;
+    } cases[] = {
+        {u"\"menu.ini\"", u"menu.ini"},
+        {u"  \t/tmp/a b.ini \r\n", u"/tmp/a b.ini"},
+        {u"a\"b", u"a b"},
+        {u"\"\"", u""},
+        {u"\u3000x\u00A0", u"x"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in.begin(), c.in.end()));
+        EXPECT_EQ(CleanUpPath(c.in), c.out);
+    }
+}
+
+TEST(Paths, NativePathIsLossless)
+{
+    EXPECT_EQ(NativePath(u"/tmp/caf\u00E9 \xDCE9.ini"), "/tmp/caf\xC3\xA9 \xE9.ini");
+}
+
+TEST(FileError, WhatIsPathColonReason)
+{
+    const FileError error(u"/tmp/caf\u00E9\xDCFF.csv", "No such file or directory");
+    EXPECT_STREQ(error.what(), "/tmp/caf\xC3\xA9\xFF.csv: No such file or directory");
+    EXPECT_EQ(error.Path(), u"/tmp/caf\u00E9\xDCFF.csv");
+    EXPECT_EQ(error.Reason(), "No such file or directory");
+    EXPECT_STREQ(FileError::FromErrno(u"x", EACCES).what(), "x: Permission denied");
+    EXPECT_STREQ(FileError::FromErrno(u"x", EFBIG).what(), "x: File too large");
+}
