@@ -12,7 +12,6 @@
 #include <new>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #ifndef GLOSSMITH_VERSION
 #error "GLOSSMITH_VERSION comes from the build (project VERSION)"
@@ -87,10 +86,7 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         });
     }
     case CommandLine::Mode::Harvest:
-        return RunFileOperation(err, commandLine.iniPath, [&] {
-            std::vector<std::u16string> words;
-            ExtractIniWords(commandLine.iniPath, words);
-        });
+        return RunFileOperation(err, commandLine.iniPath, [&] { WriteIniWordList(commandLine.iniPath); });
     case CommandLine::Mode::Interactive:
     case CommandLine::Mode::UsageError:
         break;

@@ -38,7 +38,10 @@ std::u16string WordListPath(const std::u16string& iniPath)
     return CutExtension(iniPath) + u".txt";
 }
 
-void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>& words)
+namespace {
+
+/// Writes the word list file of iniPath; words, when given, receives the entries on success.
+void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* words)
 {
     // The path comes from a file chooser or --harvest and is used as given.
     const std::u16string listPath = WordListPath(iniPath);
@@ -50,6 +53,7 @@ void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>&
     Utf16LineReader reader(iniFile);
     std::vector<std::u16string> found;
     std::u16string line;
+    std::u16string word;
     std::string bytes;
     bool firstLine = true;
     while (reader.ReadLine(line)) {
@@ -61,18 +65,32 @@ void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>&
         const std::size_t equalsPos = text.find(u'=');
         if (equalsPos == std::u16string_view::npos)
             continue;
-        std::u16string word;
-        word.reserve(equalsPos + 1);
+        word.clear();
         for (char16_t c : text.substr(0, equalsPos))
             if (c != u'"')
                 word.push_back(c);
         bytes.clear();
         AppendWordListLine(word, bytes);
         output.Write(bytes.data(), bytes.size());
-        word.push_back(u'\n');
-        found.push_back(std::move(word));
+        if (words) {
+            word.push_back(u'\n');
+            found.push_back(word);
+        }
     }
     output.Commit();
     // Only a written list reaches the caller.
-    words = std::move(found);
+    if (words)
+        *words = std::move(found);
+}
+
+}  // namespace
+
+void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>& words)
+{
+    ExtractWords(iniPath, &words);
+}
+
+void WriteIniWordList(const std::u16string& iniPath)
+{
+    ExtractWords(iniPath, nullptr);
 }

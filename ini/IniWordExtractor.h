@@ -9,3 +9,6 @@ std::u16string WordListPath(const std::u16string& iniPath);
 /// the keys, each followed by "\n", in file order. Throws FileError; words is filled only on
 /// success.
 void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>& words);
+/// The same word list file without keeping the words, so memory stays bounded by the longest
+/// line (batch mode). Throws FileError.
+void WriteIniWordList(const std::u16string& iniPath);

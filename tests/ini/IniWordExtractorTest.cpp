@@ -75,6 +75,10 @@ TEST_F(IniWordExtractorTest, WritesOneLineAndOneWordPerEntry)
         ExtractIniWords(U16(m_folder / "menu.ini"), words);
         EXPECT_EQ(words, c.words);
         EXPECT_EQ(ReadBytes(m_folder / "menu.txt"), c.file);
+        // Batch mode writes the same file without keeping the words.
+        unlink((m_folder / "menu.txt").c_str());
+        WriteIniWordList(U16(m_folder / "menu.ini"));
+        EXPECT_EQ(ReadBytes(m_folder / "menu.txt"), c.file);
     }
 }
 
