@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "dictionary/TranslationDictionary.h"
+#include "tests/text/TestFiles.h"
+#include "text/FileError.h"
+#include "text/InputFile.h"
+#include "text/Text.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+struct Row {
+    std::u16string english, translated, level, description;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row)
+{
+    return out << '{' << EncodeUtf8Lossless(row.english) << '|' << EncodeUtf8Lossless(row.translated) << '|'
+               << EncodeUtf8Lossless(row.level) << '|' << EncodeUtf8Lossless(row.description) << '}';
+}
+
+using Rows = std::vector<Row>;
+
+Rows RowsOf(const TranslationDictionary& dictionary)
+{
+    Rows rows;
+    for (int i = 0; i < dictionary.GetCount(); ++i) {
+        Row row;
+        dictionary.GetEntry(i, row.english, row.translated, row.level, row.description);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+/// Loads the bytes as a dictionary file; warnings are collected.
+struct Loaded {
+    Rows rows;
+    std::vector<std::u16string> warnings;
+};
+
+Loaded Load(const TempDir& dir, const std::string& bytes, const std::string& name = "dict.csv")
+{
+    WriteBytes(dir.Native(name), bytes);
+    Loaded loaded;
+    TranslationDictionary dictionary(dir.Path(name),
+                                     [&](const std::u16string& message) { loaded.warnings.push_back(message); });
+    loaded.rows = RowsOf(dictionary);
+    return loaded;
+}
+
+std::string Unicode(std::u16string_view text)
+{
+    return "\xFF\xFE" + Utf16Le(text);
+}
+
+TranslationDictionary Menu()
+{
+    TranslationDictionary dictionary;
+    for (auto [english, translated] : {std::pair{u"File", u"Datei"}, {u"Open...", u"\u00D6ffnen..."},
+                                       {u"Exit", u"Beenden"}, {u"Find", u"Suchen"}}) {
+        std::u16string e = english, t = translated;
+        EXPECT_TRUE(dictionary.AddEntry(e, t, u"", u""));
+    }
+    return dictionary;
+}
+
+std::string What(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST(TranslationDictionary, LookupMenuTextFallbacks)
+{
+    const TranslationDictionary dictionary = Menu();
+    struct Case {
+        std::u16string text;
+        bool found;
+        std::u16string translated;
+    } cases[] = {
+        {u"&File", true, u"Datei"},                      // attempt 2, key File
+        {u"&Open...\\tCtrl+O", true, u"\u00D6ffnen..."}, // attempt 3, key Open...
+        {u"E&xit\\t Alt+F4", true, u"Beenden"},          // attempt 4, key Exit
+        {u"Find\\t Ctrl+F", true, u"Suchen"},            // attempt 4; attempt 3 not made
+        {u"Open \\tCtrl+O", false, u"untouched"},        // key "Open " matches no row
+        {u"Open...\tCtrl+O", false, u"untouched"},       // a tab character cuts nothing
+        {u"file", true, u"Datei"},                       // attempt 1, A-Z folded
+        {u"FI&LE", true, u"Datei"},
+        {u" File", false, u"untouched"},                 // keys are not trimmed
+        {u"Find\\tctrl+F", false, u"untouched"},         // "\tCtrl" is matched exactly
+        {u"&&Find\\t \\tCtrl", true, u"Suchen"},
+        {u"", false, u"untouched"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EncodeUtf8Lossless(c.text));
+        std::u16string translated = u"untouched";
+        EXPECT_EQ(dictionary.LookupMenuText(c.text, translated), c.found);
+        EXPECT_EQ(translated, c.translated);
+    }
+    // Were "&File" itself an English Text, attempt 1 would find that row first.
+    TranslationDictionary withAmpersand = Menu();
+    std::u16string e = u"&File", t = u"&Datei";
+    ASSERT_TRUE(withAmpersand.AddEntry(e, t, u"", u""));
+    std::u16string translated;
+    EXPECT_TRUE(withAmpersand.LookupMenuText(u"&File", translated));
+    EXPECT_EQ(translated, u"&Datei");
+}
+
+TEST(TranslationDictionary, AddEntryRules)
+{
+    TranslationDictionary dictionary;
+    struct Case {
+        std::u16string english, translated, level, description;
+        bool added;
+        std::u16string englishAfter, translatedAfter;
+    } cases[] = {
+        {u"  Open \t", u" \u00D6ffnen\r\n", u" 1 ", u" d ", true, u"Open", u"\u00D6ffnen"},
+        {u" \u3000", u"  x  ", u"", u"", false, u"", u"  x  "},   // empty English: nothing else touched
+        {u"open", u"zu", u"", u"", false, u"open", u"zu"},      // same English under the fold
+        {u"Same", u" Same ", u"", u"", false, u"Same", u"Same"},  // translation equals English
+        {u"Same", u"same", u"", u"", true, u"Same", u"same"},
+        {u"Quote", u"a\"b\"", u"", u"", true, u"Quote", u"a b "},
+        {u"\"Q\"", u"\"Q\"", u"", u"", false, u"\"Q\"", u"\"Q\""},  // compared before quotes go
+        {u"Empty", u"", u"", u"", true, u"Empty", u""},
+        {u"\u00C9t\u00E9", u"summer", u"", u"", true, u"\u00C9t\u00E9", u"summer"},
+        {u"\u00E9t\u00E9", u"summer", u"", u"", true, u"\u00E9t\u00E9", u"summer"},  // only A-Z fold
+    };
+    Rows expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EncodeUtf8Lossless(c.english));
+        std::u16string english = c.english, translated = c.translated;
+        EXPECT_EQ(dictionary.AddEntry(english, translated, c.level, c.description), c.added);
+        EXPECT_EQ(english, c.englishAfter);
+        EXPECT_EQ(translated, c.translatedAfter);
+        if (c.added)
+            expected.push_back({c.englishAfter, c.translatedAfter, c.level, c.description});
+    }
+    EXPECT_EQ(RowsOf(dictionary), expected);
+
+    std::u16string translated = u"untouched";
+    EXPECT_TRUE(dictionary.Contains(u"EMPTY"));
+    EXPECT_FALSE(dictionary.Lookup(u"Empty", translated));  // an empty translation is passed over
+    EXPECT_EQ(translated, u"untouched");
+    EXPECT_FALSE(dictionary.Contains(u" Open"));
+    EXPECT_TRUE(dictionary.Lookup(u"OPEN", translated));
+    EXPECT_EQ(translated, u"\u00D6ffnen");
+}
+
+TEST(TranslationDictionary, GetEntryOutsideTheRowsLeavesTheOutputs)
+{
+    const TranslationDictionary dictionary = Menu();
+    for (int index : {-1, 4, 1000}) {
+        std::u16string a = u"a", b = u"b", c = u"c", d = u"d";
+        dictionary.GetEntry(index, a, b, c, d);
+        EXPECT_EQ(a + b + c + d, u"abcd") << index;
+    }
+    EXPECT_EQ(TranslationDictionary().GetCount(), 0);
+}
+
+TEST(TranslationDictionary, IndexAgreesWithALinearScan)
+{
+    // Random keys over a small alphabet collide under the fold often.
+    std::mt19937 random(7);
+    const std::u16string alphabet = u"aAbB&\\t C\u00E9";
+    TranslationDictionary dictionary;
+    Rows linear;
+    const auto linearFind = [&](std::u16string_view key) -> const Row* {
+        for (const Row& row : linear)
+            if (EqualsNoCase(row.english, key))
+                return &row;
+        return nullptr;
+    };
+    const auto randomKey = [&] {
+        std::u16string key(random() % 6, u' ');
+        for (char16_t& c : key)
+            c = alphabet[random() % alphabet.size()];
+        return key;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        std::u16string english = randomKey(), translated = random() % 5 ? randomKey() : u"";
+        std::u16string e = english, t = translated;
+        Trim(e);
+        Trim(t);
+        const bool expected = !e.empty() && e != t && !linearFind(e);
+        ASSERT_EQ(dictionary.AddEntry(english, translated, u"", u""), expected);
+        if (expected)
+            linear.push_back({e, t, u"", u""});
+        const std::u16string key = randomKey();
+        const Row* row = linearFind(key);
+        ASSERT_EQ(dictionary.Contains(key), row != nullptr);
+        std::u16string found;
+        ASSERT_EQ(dictionary.Lookup(key, found), row && !row->translated.empty());
+        if (row && !row->translated.empty()) {
+            ASSERT_EQ(found, row->translated);
+        }
+    }
+    EXPECT_EQ(RowsOf(dictionary), linear);
+}
+
+TEST(DictionaryFile, SaveThenLoadGivesTheSameRows)
+{
+    TempDir dir;
+    const Rows rows = {
+        {u"File", u"Datei", u"1", u"Main menu"},
+        {u"&Open...\\tCtrl+O", u"\u00D6&ffnen...\\tStrg+O", u"2", u"with, commas"},
+        {u"x", u"", u"", u""},
+        {u"Smile \U0001F600", u"L\u00E4cheln \xD800 lone", u"level text", u"\u0000nul"s},
+        {u"Comma,\",Level", u"Tab\there", u"3,5", u"d"},
+    };
+    TranslationDictionary dictionary;
+    for (Row row : rows)
+        ASSERT_TRUE(dictionary.AddEntry(row.english, row.translated, row.level, row.description));
+    dictionary.SaveFile(dir.Path("dict.csv"));
+    const Loaded loaded = Load(dir, ReadBytes(dir.Native("dict.csv")));
+    EXPECT_EQ(loaded.rows, rows);
+    EXPECT_TRUE(loaded.warnings.empty());
+    EXPECT_EQ(dir.Listing(), "dict.csv");
+}
+
+TEST(DictionaryFile, WrittenForm)
+{
+    TempDir dir;
+    TranslationDictionary dictionary;
+    dictionary.SaveFile(dir.Path("empty.csv"));
+    EXPECT_EQ(ReadBytes(dir.Native("empty.csv")), "\xFF\xFE");
+
+    // The shortest line: a one-character English Text, all else empty, 10 characters.
+    std::u16string e = u"x", t;
+    ASSERT_TRUE(dictionary.AddEntry(e, t, u"", u""));
+    e = u"Open", t = u"\u00D6ffnen";
+    ASSERT_TRUE(dictionary.AddEntry(e, t, u"1", u"menu \"quoted\""));
+    dictionary.SaveFile(dir.Path("dict.csv"));
+    EXPECT_EQ(ReadBytes(dir.Native("dict.csv")),
+              Unicode(u"\"x\",\"\",,\"\"\r\n\"Open\",\"\u00D6ffnen\",1,\"menu \"quoted\"\"\r\n"));
+    const Loaded loaded = Load(dir, ReadBytes(dir.Native("dict.csv")), "again.csv");
+    ASSERT_EQ(loaded.rows.size(), 2u);
+    EXPECT_EQ(loaded.rows[0], (Row{u"x", u"", u"", u""}));
+    EXPECT_EQ(loaded.rows[1].description, u"menu");  // cut at the quote when read, then trimmed
+}
+
+TEST(DictionaryFile, LineParsing)
+{
+    TempDir dir;
+    struct Case {
+        const char* what;
+        std::u16string lines;
+        Rows rows;
+    } cases[] = {
+        {"closing quote after the translation stays, as a space",
+         u"\"E\",\"T\"\r\n", {{u"E", u"T ", u"", u""}}},
+        {"quoted level", u"\"E\",\"T\",\"1\",\"D\"\r\n", {{u"E", u"T", u"\"1\"", u"D"}}},
+        {"description cut at a quote", u"\"E\",\"T\",1,\"a\"b\"\r\n", {{u"E", u"T", u"1", u"a"}}},
+        {"white space before the opening quote", u" \"E\",\"T\",1,\"\"\r\n", {{u"\"E", u"T", u"1", u""}}},
+        {"the first character goes whatever it is", u"XE\",\"T\",1,\"D\"\n", {{u"E", u"T", u"1", u"D"}}},
+        {"duplicates differing in case", u"\"File\",\"Datei\",,\"\"\r\n\"FILE\",\"DATEI\",,\"\"\r\n\"file\",\"x\",,\"\"\r\n",
+         {{u"File", u"Datei", u"", u""}}},
+        {"translation equal to English", u"\"Same\",\"Same\",,\"\"\r\n\"Same\",\"same\",,\"\"\r\n",
+         {{u"Same", u"same", u"", u""}}},
+        {"rejected row does not block a later one", u"\"Same\",\"Same\",,\"\"\r\n\"same\",\"Same\",,\"\"\r\n",
+         {{u"same", u"Same", u"", u""}}},
+        {"empty translation", u"\"Empty\",\"\",,\"\"\r\n", {{u"Empty", u"", u"", u""}}},
+        {"fields trimmed", u"\" E \",\" T \", 1 ,\" D \" \r\n", {{u"E", u"T", u"1", u"D"}}},
+        {"no level separator", u"\"E\",\"T\",level only\r\n", {{u"E", u"T", u"level only", u""}}},
+        {"description without closing quote", u"\"E\",\"T\",1,\"open\r\n", {{u"E", u"T", u"1", u""}}},
+        {"too short after trimming", u"\"a\",\"\r\n  \"ab\"  \r\n\r\n\n", {}},
+        {"exactly six characters after the first is dropped", u"\"ab\",\"c\r\n", {{u"ab", u"c", u"", u""}}},
+        {"five are too few", u"\"a\",\"b\r\n", {}},
+        {"no separator", u"\"English only\"\r\n\"a\";\"b\",,\"\"\r\n", {}},
+        {"empty English", u"\" \",\"T\",,\"\"\r\n\"\",\"T\",,\"\"\r\n", {}},
+        {"last line without line end", u"\"A\",\"B\",,\"\"\r\n\"C\",\"D\",,\"\"", {{u"A", u"B", u"", u""}, {u"C", u"D", u"", u""}}},
+        {"U+0000 is an ordinary character", u"\"a\0b\",\"c\0\",,\"\"\n"s, {{u"a\0b"s, u"c\0"s, u"", u""}}},
+        {"CR inside a line stays", u"\"a\rb\",\"c\",,\"\"\r\n", {{u"a\rb", u"c", u"", u""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Loaded loaded = Load(dir, Unicode(c.lines));
+        EXPECT_EQ(loaded.rows, c.rows);
+        EXPECT_TRUE(loaded.warnings.empty());
+    }
+}
+
+TEST(DictionaryFile, EightBitFiles)
+{
+    TempDir dir;
+    const std::u16string ansi = dir.Path("dict.csv") + u"Is ANSI File";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Rows rows;
+        std::vector<std::u16string> warnings;
+    } cases[] = {
+        {"first row complete, bytes as U+00nn",
+         "\"Caf\xE9\",\"Kaffee\x80\",1,\"d\"\r\n\"B\",\"b2\",,\"\"\n",
+         {{u"Caf\u00E9", u"Kaffee\u0080", u"1", u"d"}, {u"B", u"b2", u"", u""}}, {ansi}},
+        {"0x1A ends the text", "\"A\",\"a1\",,\"\"\r\n\"B\",\"b1\"\x1A,,\"\"\r\n\"C\",\"c1\",,\"\"\r\n",
+         {{u"A", u"a1", u"", u""}, {u"B", u"b1 ", u"", u""}}, {ansi}},
+        {"empty file", "", {}, {ansi}},
+        {"one byte", "\xFF", {}, {ansi}},
+        {"half a UTF-8 mark", "\xEF\xBB\"A\",\"B\",,\"\"\n", {{u"\u00BB\"A", u"B", u"", u""}}, {ansi}},
+        {"mark only", "\xFF\xFE", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Loaded loaded = Load(dir, c.bytes);
+        EXPECT_EQ(loaded.rows, c.rows);
+        EXPECT_EQ(loaded.warnings, c.warnings);
+    }
+}
+
+TEST(DictionaryFile, OtherMarks)
+{
+    TempDir dir;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Rows rows;
+    } cases[] = {
+        {"UTF-16 big-endian", "\xFE\xFF" + Utf16Be(u"\"File\",\"Datei\",1,\"\u20AC\"\r\n\"\U0001F600\",\"x\",,\"\"\r\n"),
+         {{u"File", u"Datei", u"1", u"\u20AC"}, {u"\U0001F600", u"x", u"", u""}}},
+        {"UTF-8 with mark", "\xEF\xBB\xBF\"Caf\xC3\xA9\",\"\xE2\x82\xAC\",\x1A,\"\"\r\n\"B\",\"b\",,\"\"\n",
+         {{u"Caf\u00E9", u"\u20AC", u"\u001A", u""}, {u"B", u"b", u"", u""}}},
+        {"UTF-8 invalid bytes", "\xEF\xBB\xBF\"A\xFF\",\"\xE2\x82\",,\"\xF0\x9F\x98\"\n",
+         {{u"A\uFFFD", u"\uFFFD", u"", u"\uFFFD"}}},
+        {"odd trailing byte of UTF-16 LE", Unicode(u"\"A\",\"B\",,\"\"\r\n\"C\",\"D\",,\"\"") + "\x22",
+         {{u"A", u"B", u"", u""}, {u"C", u"D", u"", u""}}},
+        {"odd trailing byte of UTF-16 BE", "\xFE\xFF" + Utf16Be(u"\"A\",\"B\",,\"\"") + "\x0A",
+         {{u"A", u"B", u"", u""}}},
+        {"a mark inside the first line is a character", Unicode(u"\uFEFF\"A\",\"B\",,\"\"\n"),
+         {{u"\"A", u"B", u"", u""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Loaded loaded = Load(dir, c.bytes);
+        EXPECT_EQ(loaded.rows, c.rows);
+        EXPECT_TRUE(loaded.warnings.empty());
+    }
+}
+
+TEST(DictionaryFile, IsUnicodeFile)
+{
+    TempDir dir;
+    struct Case {
+        std::string bytes;
+        bool unicode;
+    } cases[] = {
+        {"\xFF\xFE", true}, {"\xFE\xFF" "ab", true}, {"\xEF\xBB\xBF", true},
+        {"", false},        {"\xFF", false},         {"\xEF\xBB", false},
+        {"ab", false},      {"\xFE\xFE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        WriteBytes(dir.Native("f.csv"), c.bytes);
+        std::vector<std::u16string> warnings;
+        EXPECT_EQ(IsUnicodeFile(dir.Path("f.csv"), [&](const std::u16string& m) { warnings.push_back(m); }), c.unicode);
+        EXPECT_EQ(warnings, c.unicode ? std::vector<std::u16string>{}
+                                      : std::vector<std::u16string>{dir.Path("f.csv") + u"Is ANSI File"});
+    }
+}
+
+TEST(DictionaryFile, LoadsFromAnOpenFile)
+{
+    TempDir dir;
+    WriteBytes(dir.Native("dict.csv"), "\"A\",\"B\",,\"\"\r\n");
+    InputFile file(dir.Path("dict.csv"));
+    char first[4];
+    file.ReadFull(first, sizeof first);  // what was read before does not matter
+    std::vector<std::u16string> warnings;
+    const TranslationDictionary dictionary(file, [&](const std::u16string& m) { warnings.push_back(m); });
+    EXPECT_EQ(RowsOf(dictionary), (Rows{{u"A", u"B", u"", u""}}));
+    EXPECT_EQ(warnings, std::vector<std::u16string>{dir.Path("dict.csv") + u"Is ANSI File"});
+}
+
+TEST(DictionaryFile, UnreadableFilesThrowWithoutWarning)
+{
+    TempDir dir;
+    ::mkdir(dir.Native("folder.csv").c_str(), 0700);
+    std::vector<std::u16string> warnings;
+    const WarningCallback warn = [&](const std::u16string& m) { warnings.push_back(m); };
+    EXPECT_EQ(What([&] { TranslationDictionary d(dir.Path("missing.csv"), warn); }),
+              dir.Native("missing.csv: No such file or directory"));
+    EXPECT_EQ(What([&] { TranslationDictionary d(dir.Path("folder.csv"), warn); }),
+              dir.Native("folder.csv: not a regular file"));
+    EXPECT_EQ(What([&] { IsUnicodeFile(dir.Path("missing.csv"), warn); }),
+              dir.Native("missing.csv: No such file or directory"));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(What([&] { TranslationDictionary d(u"", warn); }), "no error");  // empty path: no file
+}
+
+TEST(DictionaryFile, FailedSaveLeavesTheOldFile)
+{
+    TempDir dir;
+    WriteBytes(dir.Native("dict.csv"), "old rows");
+    TranslationDictionary dictionary;
+    for (int i = 0; i < 20000; ++i) {
+        std::u16string e = u"English " + DecodeUtf8Lossless(std::to_string(i)), t = u"translated";
+        dictionary.AddEntry(e, t, u"1", u"some description");
+    }
+    const std::string result = RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{65536, 65536};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return What([&] { dictionary.SaveFile(dir.Path("dict.csv")); });
+    }, false);
+    EXPECT_EQ(result, dir.Native("dict.csv: File too large"));
+    EXPECT_EQ(ReadBytes(dir.Native("dict.csv")), "old rows");
+    EXPECT_EQ(What([&] { dictionary.SaveFile(dir.Path("no/such/folder.csv")); }),
+              dir.Native("no/such/folder.csv: No such file or directory"));
+    EXPECT_EQ(What([&] { dictionary.SaveFile(DecodeUtf8Lossless(dir.Folder())); }), dir.Folder() + ": Is a directory");
+    EXPECT_EQ(dir.Listing(), "dict.csv");
+}
