@@ -210,6 +210,18 @@ TEST_F(IniTranslatorTest, RefusesAnOutputThatIsAnInput)
     }
 }
 
+TEST_F(IniTranslatorTest, RefusesTheOutputBeforeTheDictionaryIsLoaded)
+{
+    WriteBytes(m_folder / "menu.ini", Utf16Bytes(u"\"File\"=\"x\"\r\n"));
+    WriteBytes(m_folder / "ansi.csv", "\"File\",\"Datei\",1,\"\"\r\n");
+    ASSERT_EQ(symlink("menu.ini", (m_folder / "menu_ansi.ini").c_str()), 0);
+    std::vector<std::u16string> warnings;
+    EXPECT_THROW(TranslateIniFile(U16(m_folder / "menu.ini"), U16(m_folder / "ansi.csv"),
+                                  [&](const std::u16string& message) { warnings.push_back(message); }),
+                 FileError);
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(IniTranslatorTest, AFailedRunKeepsTheEarlierOutput)
 {
     WriteBytes(m_folder / "menu.ini", Utf16Bytes(u"\"File\"=\"x\"\r\n"));
