@@ -31,10 +31,14 @@ CommandLine::Mode ExpectedMode(const std::vector<std::string>& args)
     if (!any)
         return Mode::Interactive;
     const std::string& first = args[0];
+    // A blank argument counts as none, also after an option that must stand alone.
+    bool alone = true;
+    for (std::size_t i = 1; i < args.size(); ++i)
+        alone = alone && Blank(args[i]);
     if (first == "--help" || first == "-h")
-        return args.size() == 1 ? Mode::Help : Mode::UsageError;
+        return alone ? Mode::Help : Mode::UsageError;
     if (first == "--version")
-        return args.size() == 1 ? Mode::Version : Mode::UsageError;
+        return alone ? Mode::Version : Mode::UsageError;
     if (first == "--harvest")
         return (args.size() < 2 || Empty(args[1])) ? Mode::UsageError : Mode::Harvest;
     if (Empty(first) || args.size() < 2 || Empty(args[1]))

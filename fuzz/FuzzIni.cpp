@@ -108,8 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const std::u16string word = WithoutQuotes(body.substr(0, equals));
         expectedWords.push_back(word + u"\n");
-        for (char16_t c : word)
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char16_t c = word[i];
             expectedWordFile += (c >= 1 && c <= 0xFF) ? char(c) : '?';
+            // A surrogate pair is one character, so one '?'.
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < word.size() && word[i + 1] >= 0xDC00 && word[i + 1] <= 0xDFFF)
+                ++i;
+        }
         expectedWordFile += "\r\n";
     }
     if (size % 2 == 1)
@@ -118,12 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::u16string output = TranslateIniFile(U16(iniPath), U16(dictionaryPath));
         FUZZ_CHECK(output == U16(folder + "menu_dict.ini"), "output path " + Show(output));
-        FUZZ_CHECK(ReadWholeFile(folder + "menu_dict.ini") == expected, "translated file differs from the line rules");
+        const std::string translatedFile = ReadWholeFile(folder + "menu_dict.ini");
+        FUZZ_CHECK(translatedFile == expected,
+                   "translated file differs from the line rules: " + Difference(expected, translatedFile));
 
         std::vector<std::u16string> words;
         ExtractIniWords(U16(iniPath), words);
         FUZZ_CHECK(words == expectedWords, "word list differs: one entry per line holding \"=\"");
-        FUZZ_CHECK(ReadWholeFile(folder + "menu.txt") == expectedWordFile, "word list file differs");
+        const std::string wordFile = ReadWholeFile(folder + "menu.txt");
+        FUZZ_CHECK(wordFile == expectedWordFile, "word list file differs: " + Difference(expectedWordFile, wordFile));
     } catch (const FileError& e) {
         FUZZ_CHECK(false, std::string("FileError on readable files: ") + e.what());
     }

@@ -11,8 +11,9 @@
 
 void FuzzFail(const char* file, int line, const char* cond, std::string_view what)
 {
-    std::fprintf(stderr, "%s:%d: check failed: %s\n  %.*s\n", file, line, cond,
-                 static_cast<int>(what.size()), what.data());
+    std::fprintf(stderr, "%s:%d: check failed: %s\n  ", file, line, cond);
+    std::fwrite(what.data(), 1, what.size(), stderr);
+    std::fputc('\n', stderr);
     std::abort();
 }
 
@@ -57,5 +58,43 @@ std::u16string U16(const std::string& path)
 
 std::string Show(std::u16string_view text)
 {
-    return EncodeUtf8Lossless(text);
+    // Control characters would garble the message; they are shown as <hex>.
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] >= 0x20)
+            continue;
+        out += EncodeUtf8Lossless(text.substr(from, i - from));
+        if (i < text.size()) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%02x>", static_cast<unsigned>(text[i]));
+            out += hex;
+        }
+        from = i + 1;
+    }
+    return out;
+}
+
+std::string Difference(std::string_view expected, std::string_view actual)
+{
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        ++at;
+    const auto hex = [at](std::string_view bytes) {
+        static const char digits[] = "0123456789abcdef";
+        std::string out;
+        const std::size_t from = at >= 16 ? at - 16 : 0;
+        for (std::size_t i = from; i < bytes.size() && i < at + 32; ++i) {
+            if (i == at)
+                out += '|';
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            out += digits[b >> 4];
+            out += digits[b & 15];
+            out += ' ';
+        }
+        return out;
+    };
+    return "sizes " + std::to_string(expected.size()) + " and " + std::to_string(actual.size()) +
+           ", first difference at byte " + std::to_string(at) + "\n  expected " + hex(expected) +
+           "\n  actual   " + hex(actual);
 }

@@ -19,5 +19,7 @@ void WriteWholeFile(const std::string& path, const std::uint8_t* data, std::size
 std::string ReadWholeFile(const std::string& path);
 /// The path as the core takes it.
 std::u16string U16(const std::string& path);
+/// Where two byte strings first differ, with the bytes around it in hex, for messages.
+std::string Difference(std::string_view expected, std::string_view actual);
 /// A readable form of a text for messages (UTF-8, lossless).
 std::string Show(std::u16string_view text);

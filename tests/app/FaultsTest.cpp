@@ -1,0 +1,506 @@
+// Faults injected into real runs: a disk that fills up during a large save, a process killed
+// while it saves, an input truncated while it is read, a 200 MB line, random bytes, and paths
+// that are not regular files. Each ends with a clear message and the documented exit status,
+// and nothing that existed before is lost.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dictionary/TranslationDictionary.h"
+#include "tests/ini/TestFiles.h"
+#include "text/FileError.h"
+
+using namespace testfiles;
+using Names_ = std::set<std::string>;
+
+namespace {
+
+constexpr int kDeadlineSeconds = 120;
+
+struct Child {
+    pid_t pid = -1;
+    std::string errPath;
+};
+
+struct Options {
+    /// RLIMIT_FSIZE in bytes with SIGXFSZ ignored, so a write past it fails with EFBIG; 0: none.
+    rlim_t fileSizeLimit = 0;
+};
+
+/// Starts the binary with stdout to /dev/null and stderr to a file; a run that hangs is ended
+/// by SIGALRM after the deadline (the alarm survives exec), which fails the test.
+Child Start(const TempFolder& capture, const std::vector<std::string>& args, const Options& options = {})
+{
+    Child child;
+    child.errPath = capture / "stderr";
+    std::vector<std::string> argv{GLOSSMITH_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    child.pid = fork();
+    if (child.pid == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open("/dev/null", O_WRONLY);
+        const int err = open(child.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(125);
+        if (options.fileSizeLimit > 0) {
+            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+            signal(SIGXFSZ, SIG_IGN);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(125);
+        }
+        alarm(kDeadlineSeconds);
+        execv(pointers[0], pointers.data());
+        _exit(126);
+    }
+    EXPECT_GT(child.pid, 0) << "fork failed";
+    return child;
+}
+
+/// The exit status, or 128 + the signal that ended the process.
+int Wait(const Child& child)
+{
+    int status = 0;
+    EXPECT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct RunResult {
+    int status = -1;
+    std::string err;
+};
+
+RunResult RunGlossmith(const std::vector<std::string>& args, const Options& options = {})
+{
+    TempFolder capture;
+    const Child child = Start(capture, args, options);
+    RunResult result;
+    result.status = Wait(child);
+    result.err = ReadBytes(child.errPath);
+    return result;
+}
+
+/// Waits until the process's temporary output in folder holds data; false when the process
+/// ended first.
+bool WaitForTemporaryOutput(pid_t pid, const std::string& folder, const std::string& target)
+{
+    const std::string prefix = "." + target + ".";
+    for (;;) {
+        for (const std::string& name : Names(folder)) {
+            struct stat info {};
+            if (name.compare(0, prefix.size(), prefix) == 0 && stat((folder + "/" + name).c_str(), &info) == 0 &&
+                info.st_size > 0)
+                return true;
+        }
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+/// Waits until the process has read more than `bytes` of the file at path (its read offset,
+/// from /proc); false when the process ended first.
+bool WaitForReadPosition(pid_t pid, const std::string& path, long long bytes)
+{
+    const std::string fdFolder = "/proc/" + std::to_string(pid) + "/fd";
+    for (;;) {
+        for (const std::string& fd : Names(fdFolder)) {
+            char link[4096];
+            const ssize_t n = readlink((fdFolder + "/" + fd).c_str(), link, sizeof link);
+            if (n <= 0 || std::string(link, static_cast<std::size_t>(n)) != path)
+                continue;
+            std::ifstream fdinfo("/proc/" + std::to_string(pid) + "/fdinfo/" + fd);
+            std::string key;
+            long long pos = 0;
+            if (fdinfo >> key >> pos && key == "pos:" && pos > bytes)
+                return true;
+        }
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+/// A UTF-16 INI of about `bytes` bytes whose keys the test dictionary does not know, and the
+/// translation the test dictionary gives it (every 10th line holds "File").
+void WriteLargeIni(const std::string& path, std::size_t bytes, std::string* translated = nullptr)
+{
+    std::string block, blockTranslated;
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 10 == 0) {
+            block += Utf16Bytes(u"\"&File\"=\"&File\"\r\n");
+            blockTranslated += Utf16Bytes(u"\"&File\"=\"Datei\"\r\n");
+        } else {
+            const std::u16string line = u"\"Unknown menu text " + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                        u" \u00FCber\"=\"value\"\r\n";
+            block += Utf16Bytes(line);
+            blockTranslated += Utf16Bytes(line);
+        }
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (translated)
+        translated->clear();
+    for (std::size_t written = 0; written < bytes; written += block.size()) {
+        file.write(block.data(), static_cast<std::streamsize>(block.size()));
+        if (translated)
+            *translated += blockTranslated;
+    }
+    ASSERT_TRUE(file.good()) << path;
+}
+
+/// A large dictionary in memory: rows * ~60 bytes when saved.
+TranslationDictionary LargeDictionary(int rows)
+{
+    TranslationDictionary dictionary;
+    for (int i = 0; i < rows; ++i) {
+        std::u16string english = u"Menu text number " + U16(std::to_string(i));
+        std::u16string translated = u"Men\u00FCtext Nummer " + U16(std::to_string(i));
+        dictionary.AddEntry(english, translated, u"1", u"generated");
+    }
+    return dictionary;
+}
+
+/// Runs SaveFile in a child process (so a file size limit or a kill affects only it) and
+/// returns the child; what() of a FileError goes to errPath, and the status is 0 saved, 1 not.
+Child StartSave(const TempFolder& capture, const TranslationDictionary& dictionary, const std::string& path,
+                const Options& options = {})
+{
+    Child child;
+    child.errPath = capture / "stderr";
+    child.pid = fork();
+    if (child.pid == 0) {
+        if (options.fileSizeLimit > 0) {
+            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+            signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        alarm(kDeadlineSeconds);
+        int status = 0;
+        std::string message;
+        try {
+            dictionary.SaveFile(U16(path));
+        } catch (const FileError& e) {
+            message = std::string(e.what()) + "\n";
+            status = 1;
+        }
+        std::ofstream(child.errPath, std::ios::binary) << message;
+        _exit(status);
+    }
+    EXPECT_GT(child.pid, 0) << "fork failed";
+    return child;
+}
+
+const std::u16string kGermanRows = u"\"File\",\"Datei\",1,\"\"\r\n";
+
+class FaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { WriteBytes(Dir("german.csv"), DictionaryBytes(kGermanRows)); }
+    std::string Dir(std::string_view name) const { return m_folder / name; }
+
+    TempFolder m_folder;
+    TempFolder m_capture;
+};
+
+TEST_F(FaultsTest, DiskFullHalfWayThroughALargeSaveKeepsTheEarlierFile)
+{
+    // 24 MB of output against a 4 MB limit: the save fails after several full buffers.
+    WriteLargeIni(Dir("big.ini"), 24 << 20);
+    WriteBytes(Dir("big_german.ini"), "earlier output");
+    WriteBytes(Dir("big.txt"), "earlier list");
+    WriteBytes(Dir("saved.csv"), "earlier dictionary");
+    const Names_ before = Names(m_folder.Path());
+    const Options limited{.fileSizeLimit = 4 << 20};
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"translated INI", {Dir("big.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("big_german.ini") + ": File too large\n"},
+        {"word list", {"--harvest", Dir("big.ini")}, "glossmith: " + Dir("big.txt") + ": File too large\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunGlossmith(c.args, limited);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(Names(m_folder.Path()), before);
+    }
+
+    SCOPED_TRACE("dictionary file");
+    const TranslationDictionary dictionary = LargeDictionary(200000);
+    const Child save = StartSave(m_capture, dictionary, Dir("saved.csv"), limited);
+    EXPECT_EQ(Wait(save), 1);
+    EXPECT_EQ(ReadBytes(save.errPath), Dir("saved.csv") + ": File too large\n");
+    EXPECT_EQ(Names(m_folder.Path()), before);
+    EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
+    EXPECT_EQ(ReadBytes(Dir("big.txt")), "earlier list");
+    EXPECT_EQ(ReadBytes(Dir("saved.csv")), "earlier dictionary");
+}
+
+TEST_F(FaultsTest, AProcessKilledDuringALargeSaveLeavesTheEarlierFile)
+{
+    std::string translated;
+    WriteLargeIni(Dir("big.ini"), 48 << 20, &translated);
+    WriteBytes(Dir("big_german.ini"), "earlier output");
+    {
+        SCOPED_TRACE("translated INI");
+        const Child run = Start(m_capture, {Dir("big.ini"), Dir("german.csv")});
+        ASSERT_TRUE(WaitForTemporaryOutput(run.pid, m_folder.Path(), "big_german.ini"))
+            << "the run ended before it could be killed";
+        kill(run.pid, SIGKILL);
+        EXPECT_EQ(Wait(run), 128 + SIGKILL);
+        EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
+    }
+    {
+        SCOPED_TRACE("dictionary file");
+        const std::string earlier = DictionaryBytes(kGermanRows);
+        WriteBytes(Dir("saved.csv"), earlier);
+        const TranslationDictionary dictionary = LargeDictionary(400000);
+        const Child save = StartSave(m_capture, dictionary, Dir("saved.csv"));
+        ASSERT_TRUE(WaitForTemporaryOutput(save.pid, m_folder.Path(), "saved.csv"))
+            << "the save ended before it could be killed";
+        kill(save.pid, SIGKILL);
+        EXPECT_EQ(Wait(save), 128 + SIGKILL);
+        EXPECT_EQ(ReadBytes(Dir("saved.csv")), earlier);
+        EXPECT_EQ(TranslationDictionary(U16(Dir("saved.csv"))).GetCount(), 1);
+    }
+    // The killed runs' temporary files stay behind under their own names; the next run
+    // writes a complete result of its own and takes none of them for it.
+    const RunResult again = RunGlossmith({Dir("big.ini"), Dir("german.csv")});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_TRUE(ReadBytes(Dir("big_german.ini")) == translated) << "the result is not the complete translation";
+}
+
+TEST_F(FaultsTest, AnInputTruncatedWhileItIsReadFailsAndWritesNothing)
+{
+    WriteLargeIni(Dir("big.ini"), 48 << 20);
+    WriteBytes(Dir("big_german.ini"), "earlier output");
+    WriteBytes(Dir("big.txt"), "earlier list");
+    // A dictionary large enough to be caught while it loads.
+    {
+        std::u16string rows;
+        for (int i = 0; i < 300000; ++i)
+            rows += u"\"Menu text number " + U16(std::to_string(i)) + u"\",\"Men\u00FCtext\",1,\"\"\r\n";
+        WriteBytes(Dir("large.csv"), DictionaryBytes(rows));
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string truncated;
+    };
+    const Case cases[] = {
+        {"INI while translated", {Dir("big.ini"), Dir("german.csv")}, Dir("big.ini")},
+        {"INI while harvested", {"--harvest", Dir("big.ini")}, Dir("big.ini")},
+        {"dictionary while loaded", {Dir("menu.ini"), Dir("large.csv")}, Dir("large.csv")},
+    };
+    WriteBytes(Dir("menu.ini"), Utf16Bytes(u"\"File\"=\"File\"\r\n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = ReadBytes(c.truncated);
+        const Names_ before = Names(m_folder.Path());
+        const Child run = Start(m_capture, c.args);
+        ASSERT_TRUE(WaitForReadPosition(run.pid, c.truncated, 1 << 20)) << "the run ended before the truncation";
+        // Stopped, so the truncation lands while the file is still being read.
+        kill(run.pid, SIGSTOP);
+        ASSERT_EQ(truncate(c.truncated.c_str(), 4096), 0);
+        kill(run.pid, SIGCONT);
+        EXPECT_EQ(Wait(run), 1);
+        EXPECT_EQ(ReadBytes(run.errPath), "glossmith: " + c.truncated + ": file changed while reading\n");
+        EXPECT_EQ(Names(m_folder.Path()), before);
+        EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
+        EXPECT_EQ(ReadBytes(Dir("big.txt")), "earlier list");
+        WriteBytes(c.truncated, original);
+    }
+}
+
+TEST_F(FaultsTest, A200MegabyteLineIsHandledWhole)
+{
+    // One line of 100 million code units without a line feed.
+    constexpr std::size_t kUnits = 100'000'000;
+    struct Case {
+        const char* name;
+        std::u16string head;
+        std::string expected;  // empty: the output is the input
+    };
+    const Case cases[] = {
+        {"unknown key: copied byte for byte", u"\"Unknown", {}},
+        {"known key: rewritten, the rest of the line dropped", u"\"File\"=\"", Utf16Bytes(u"\"File\"=\"Datei\"\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::string line(kUnits * 2, '\0');
+            for (std::size_t i = 0; i < line.size(); i += 2)
+                line[i] = 'x';
+            const std::string head = Utf16Bytes(c.head), tail = Utf16Bytes(u"\"=\"value\"");
+            line.replace(0, head.size(), head);
+            line.replace(line.size() - tail.size(), tail.size(), tail);
+            WriteBytes(Dir("long.ini"), line);
+        }
+        const RunResult run = RunGlossmith({Dir("long.ini"), Dir("german.csv")});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        const std::string output = ReadBytes(Dir("long_german.ini"));
+        if (c.expected.empty())
+            EXPECT_TRUE(output == ReadBytes(Dir("long.ini"))) << "output of " << output.size() << " bytes differs";
+        else
+            EXPECT_EQ(output, c.expected);
+    }
+    const RunResult harvest = RunGlossmith({"--harvest", Dir("long.ini")});
+    EXPECT_EQ(harvest.status, 0);
+    EXPECT_EQ(ReadBytes(Dir("long.txt")), "File\r\n");
+}
+
+TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)
+{
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    const auto randomBytes = [&](std::size_t size) {
+        std::string bytes(size, '\0');
+        for (char& b : bytes) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            b = static_cast<char>(state >> 56);
+        }
+        return bytes;
+    };
+    const std::string menu = Utf16Bytes(u"[Menu]\r\n\"&File\"=\"&File\"\r\n\"Other\"=\"Other\"\r\n");
+    WriteBytes(Dir("menu.ini"), menu);
+
+    SCOPED_TRACE("random INI: no key is known, so it is copied exactly");
+    const std::string noise = "R" + randomBytes((1 << 20) + 1);  // odd size: a trailing byte too
+    WriteBytes(Dir("noise.ini"), noise);
+    RunResult run = RunGlossmith({Dir("noise.ini"), Dir("german.csv")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(ReadBytes(Dir("noise_german.ini")) == noise);
+    run = RunGlossmith({"--harvest", Dir("noise.ini")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+
+    struct Case {
+        const char* name;
+        std::string mark;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"random 8-bit dictionary", "R", true},
+        {"random UTF-16 LE dictionary", "\xFF\xFE", false},
+        {"random UTF-16 BE dictionary", "\xFE\xFF", false},
+        {"random UTF-8 dictionary", "\xEF\xBB\xBF", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Dir("noise.csv"), c.mark + randomBytes(1 << 20));
+        run = RunGlossmith({Dir("menu.ini"), Dir("noise.csv")});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, c.warned ? Dir("noise.csv") + "Is ANSI File\n" : "");
+        // The noise knows none of the keys, so every line is copied unchanged.
+        EXPECT_EQ(ReadBytes(Dir("menu_noise.ini")), menu);
+    }
+}
+
+TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
+{
+    WriteBytes(Dir("menu.ini"), Utf16Bytes(u"\"&File\"=\"&File\"\r\n"));
+    mkdir(Dir("folder.ini").c_str(), 0755);
+    mkdir(Dir("folder.csv").c_str(), 0755);
+    ASSERT_EQ(mkfifo(Dir("fifo.ini").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(Dir("fifo.csv").c_str(), 0644), 0);
+    ASSERT_EQ(symlink(Dir("gone.ini").c_str(), Dir("dangling.ini").c_str()), 0);
+    ASSERT_EQ(symlink(Dir("gone.csv").c_str(), Dir("dangling.csv").c_str()), 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"INI is a folder", {Dir("folder.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("folder.ini") + ": not a regular file\n"},
+        {"INI is a fifo", {Dir("fifo.ini"), Dir("german.csv")}, "glossmith: " + Dir("fifo.ini") + ": not a regular file\n"},
+        {"INI is a dangling link", {Dir("dangling.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("dangling.ini") + ": No such file or directory\n"},
+        {"dictionary is a folder", {Dir("menu.ini"), Dir("folder.csv")},
+         "glossmith: " + Dir("folder.csv") + ": not a regular file\n"},
+        {"dictionary is a fifo", {Dir("menu.ini"), Dir("fifo.csv")},
+         "glossmith: " + Dir("fifo.csv") + ": not a regular file\n"},
+        {"dictionary is a dangling link", {Dir("menu.ini"), Dir("dangling.csv")},
+         "glossmith: " + Dir("dangling.csv") + ": No such file or directory\n"},
+        {"harvest of a folder", {"--harvest", Dir("folder.ini")},
+         "glossmith: " + Dir("folder.ini") + ": not a regular file\n"},
+        {"harvest of a fifo", {"--harvest", Dir("fifo.ini")}, "glossmith: " + Dir("fifo.ini") + ": not a regular file\n"},
+        {"harvest of a dangling link", {"--harvest", Dir("dangling.ini")},
+         "glossmith: " + Dir("dangling.ini") + ": No such file or directory\n"},
+    };
+    const Names_ before = Names(m_folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunGlossmith(c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(Names(m_folder.Path()), before);
+    }
+}
+
+TEST_F(FaultsTest, OutputsThatAreNoRegularFileAreRefusedOrWrittenThrough)
+{
+    WriteBytes(Dir("a.ini"), Utf16Bytes(u"\"&File\"=\"&File\"\r\n"));
+    WriteBytes(Dir("b.ini"), Utf16Bytes(u"\"&File\"=\"&File\"\r\n"));
+    WriteBytes(Dir("c.ini"), Utf16Bytes(u"\"&File\"=\"&File\"\r\n"));
+    mkdir(Dir("a_german.ini").c_str(), 0755);
+    ASSERT_EQ(mkfifo(Dir("b_german.ini").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(Dir("a.txt").c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"translated INI is a folder", {Dir("a.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("a_german.ini") + ": Is a directory\n"},
+        {"translated INI is a fifo", {Dir("b.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("b_german.ini") + ": not a regular file\n"},
+        {"word list is a fifo", {"--harvest", Dir("a.ini")}, "glossmith: " + Dir("a.txt") + ": not a regular file\n"},
+    };
+    const Names_ before = Names(m_folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunGlossmith(c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(Names(m_folder.Path()), before);
+    }
+
+    SCOPED_TRACE("a dangling link as the output: its target is created, the link stays");
+    ASSERT_EQ(symlink(Dir("made.ini").c_str(), Dir("c_german.ini").c_str()), 0);
+    const RunResult run = RunGlossmith({Dir("c.ini"), Dir("german.csv")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    struct stat info {};
+    ASSERT_EQ(lstat(Dir("c_german.ini").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadBytes(Dir("made.ini")), Utf16Bytes(u"\"&File\"=\"Datei\"\r\n"));
+}
+
+} // namespace
