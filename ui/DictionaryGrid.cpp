@@ -1,42 +1,787 @@
 #include "DictionaryGrid.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
 #include "DictionaryGridTable.h"
+#include "GridLayout.h"
+#include "WxText.h"
+
 wxDEFINE_EVENT(EVT_DICTIONARY_GRID, wxCommandEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(DictionaryGrid, wxGrid);
+
 bool DictionaryGrid::s_bAllowRowDelete = true;
 int DictionaryGrid::s_nCellMoveGuard = 0;
 int DictionaryGrid::s_nCellAcceptGuard = 0;
-DictionaryGrid::DictionaryGrid() { s_bAllowRowDelete = true; }
-DictionaryGrid::DictionaryGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style) { s_bAllowRowDelete = true; Create(parent, id, pos, size, style); }
-bool DictionaryGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name)
+
+// The stock text editor sets its text in BeginEdit and Reset, which sends an EVT_TEXT that no
+// one typed; the grid ignores the text events of those two calls.
+class DictionaryGridEditor : public wxGridCellTextEditor {
+public:
+    void BeginEdit(int row, int col, wxGrid* grid) override
+    {
+        auto* owner = static_cast<DictionaryGrid*>(grid);
+        const bool ignoring = owner->m_bIgnoreEditorText;
+        owner->m_bIgnoreEditorText = true;
+        wxGridCellTextEditor::BeginEdit(row, col, grid);
+        owner->m_bIgnoreEditorText = ignoring;
+    }
+    void Reset() override
+    {
+        auto* owner = m_grid ? static_cast<DictionaryGrid*>(m_grid) : nullptr;
+        const bool ignoring = owner && owner->m_bIgnoreEditorText;
+        if (owner)
+            owner->m_bIgnoreEditorText = true;
+        wxGridCellTextEditor::Reset();
+        if (owner)
+            owner->m_bIgnoreEditorText = ignoring;
+    }
+    void Create(wxWindow* parent, wxWindowID id, wxEvtHandler* evtHandler) override
+    {
+        m_grid = wxDynamicCast(parent->GetParent(), DictionaryGrid);
+        wxGridCellTextEditor::Create(parent, id, evtHandler);
+    }
+    wxGridCellEditor* Clone() const override { return new DictionaryGridEditor; }
+
+private:
+    wxGrid* m_grid = nullptr;
+};
+
+namespace {
+
+// Cells holding a separator or a quote are quoted as spreadsheets do, with '"' doubled.
+void AppendClipboardCell(std::u16string& out, const std::u16string& cell)
 {
-    if (!wxGrid::Create(parent, id, pos, size, style, name)) return false;
-    SetTable(new DictionaryGridTable, true);
+    if (cell.find_first_of(u"\t\r\n\"") == std::u16string::npos) {
+        out += cell;
+        return;
+    }
+    out += u'"';
+    for (char16_t c : cell) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+// Tab-separated rows; CR LF or LF ends a row; a final line end adds no row.
+std::vector<std::vector<std::u16string>> ParseClipboardText(std::u16string_view text)
+{
+    std::vector<std::vector<std::u16string>> rows;
+    std::vector<std::u16string> row;
+    std::u16string cell;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        cell.clear();
+        if (text[i] == u'"') {
+            ++i;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        cell += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                cell += text[i++];
+            }
+        }
+        while (i < n && text[i] != u'\t' && text[i] != u'\r' && text[i] != u'\n')
+            cell += text[i++];
+        row.push_back(cell);
+        if (i >= n)
+            break;
+        if (text[i] == u'\t') {
+            ++i;
+            if (i == n)
+                row.emplace_back();
+            continue;
+        }
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        ++i;
+        rows.push_back(std::move(row));
+        row.clear();
+    }
+    if (!row.empty())
+        rows.push_back(std::move(row));
+    return rows;
+}
+
+} // namespace
+
+DictionaryGrid::DictionaryGrid()
+{
+    s_bAllowRowDelete = true;
+}
+
+DictionaryGrid::DictionaryGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+{
+    s_bAllowRowDelete = true;
+    Create(parent, id, pos, size, style);
+}
+
+bool DictionaryGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                            const wxString& name)
+{
+    if (!wxGrid::Create(parent, id, pos, size, style, name))
+        return false;
+    SetTable(new DictionaryGridTable(1), true, wxGridSelectCells);
+    // Cells without an attribute use the default editor, cells with a column attribute the
+    // editor of their type: both are ours.
+    SetDefaultEditor(new DictionaryGridEditor);
+    RegisterDataType(wxGRID_VALUE_STRING, new wxGridCellStringRenderer, new DictionaryGridEditor);
+
+    Bind(wxEVT_KEY_DOWN, &DictionaryGrid::OnKeyDown, this);
+    Bind(wxEVT_CHAR_HOOK, &DictionaryGrid::OnCharHook, this);
+    Bind(wxEVT_GRID_TABBING, &DictionaryGrid::OnTabbing, this);
+    Bind(wxEVT_GRID_SELECT_CELL, &DictionaryGrid::OnSelectCell, this);
+    Bind(wxEVT_TEXT, &DictionaryGrid::OnEditorText, this);
+    Bind(wxEVT_GRID_CELL_CHANGED, &DictionaryGrid::OnCellValueChanged, this);
+    Bind(wxEVT_GRID_LABEL_LEFT_DCLICK, &DictionaryGrid::OnLabelDoubleClick, this);
+    Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &DictionaryGrid::OnCellDoubleClick, this);
+    Bind(wxEVT_GRID_COL_SIZE, &DictionaryGrid::OnColSize, this);
+    Bind(wxEVT_GRID_COL_AUTO_SIZE, &DictionaryGrid::OnColAutoSize, this);
+    Bind(wxEVT_GRID_EDITOR_CREATED, &DictionaryGrid::OnEditorCreated, this);
+    Bind(wxEVT_CHILD_FOCUS, &DictionaryGrid::OnChildFocus, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &DictionaryGrid::OnSysColourChanged, this);
+    GetGridWindow()->Bind(wxEVT_KILL_FOCUS, &DictionaryGrid::OnKillFocus, this);
     return true;
 }
-DictionaryGrid::~DictionaryGrid() = default;
-void DictionaryGrid::Initialise() {}
+
+DictionaryGrid::~DictionaryGrid()
+{
+    // The parent may be half destroyed already: nothing is sent from here on.
+    m_bDestroying = true;
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
+    // An editor control still carries the editor's pushed event handler; wx asserts when the
+    // control is destroyed with it, so the editors take their controls down first.
+    for (wxGridCellEditor* editor : {GetDefaultEditor(), GetDefaultEditorForType(wxGRID_VALUE_STRING)}) {
+        if (!editor)
+            continue;
+        if (editor->GetControl()) {
+            editor->GetControl()->Unbind(wxEVT_KILL_FOCUS, &DictionaryGrid::OnKillFocus, this);
+            editor->Destroy();
+        }
+        editor->DecRef();
+    }
+}
+
+void DictionaryGrid::Initialise()
+{
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        const wxString name = GetLabel();
+        m_pLayout = name.empty() ? nullptr : FindGridLayout(name.utf8_string());
+        if (m_pLayout)
+            ApplyGridLayout(*m_pLayout, *this);
+    }
+    // wx has no undo to switch off and scrolls with the mouse wheel by itself; the
+    // spreadsheet-like current-cell frame is drawn by DrawCellHighlight.
+    SetCellHighlightPenWidth(1);
+    SetCellHighlightROPenWidth(1);
+}
+
 bool DictionaryGrid::IsModified() const { return m_bModified; }
+
 void DictionaryGrid::SetModified(bool modified) { m_bModified = modified; }
-int DictionaryGrid::GetRowCount() const { return GetNumberRows(); }
-void DictionaryGrid::SetRowCount(int) {}
-std::u16string DictionaryGrid::GetValueText(int, int) const { return {}; }
-void DictionaryGrid::StoreValue(int, int, std::u16string) {}
-void DictionaryGrid::SetValueText(int, int, const std::u16string&) {}
-void DictionaryGrid::AssignRows(std::vector<Row>) {}
-void DictionaryGrid::RedrawAll() { ForceRefresh(); Update(); }
-void DictionaryGrid::CommitEdit() {}
-bool DictionaryGrid::ProcessKey(int, int) { return false; }
-bool DictionaryGrid::DeleteSelectedRows() { return false; }
-void DictionaryGrid::RemoveRowBlocks(const std::vector<int>&, const std::vector<int>&) {}
-void DictionaryGrid::GetSelectedRowBlocks(std::vector<int>&, std::vector<int>&) const {}
-bool DictionaryGrid::Copy() { return false; }
-bool DictionaryGrid::Cut() { return false; }
-bool DictionaryGrid::Paste() { return false; }
-bool DictionaryGrid::PasteText(const std::u16string&) { return false; }
-void DictionaryGrid::ClearSelectedCells() {}
-void DictionaryGrid::SortRows(int, bool) {}
-void DictionaryGrid::DrawRowLabel(wxDC& dc, int row) { wxGrid::DrawRowLabel(dc, row); }
-void DictionaryGrid::DrawColLabel(wxDC& dc, int col) { wxGrid::DrawColLabel(dc, col); }
-void DictionaryGrid::DrawCellHighlight(wxDC& dc, const wxGridCellAttr* attr) { wxGrid::DrawCellHighlight(dc, attr); }
-void DictionaryGrid::SendNotification(int) {}
+
 DictionaryGridTable* DictionaryGrid::Table() const { return static_cast<DictionaryGridTable*>(GetTable()); }
+
+int DictionaryGrid::GetRowCount() const { return Table()->RowCount(); }
+
+void DictionaryGrid::SetRowCount(int count)
+{
+    count = std::max(count, 0);
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
+    const int current = GetRowCount();
+    if (count > current)
+        AppendRows(count - current);
+    else if (count < current)
+        DeleteRows(count, current - count);
+    m_bModified = true;
+    RedrawAll();
+}
+
+std::u16string DictionaryGrid::GetValueText(int row, int col) const
+{
+    if (row < 1 || row > GetRowCount() || col < 1 || col > DictionaryGridTable::kColumns)
+        return {};
+    return Table()->Text(row - 1, col - 1);
+}
+
+void DictionaryGrid::StoreValue(int row, int col, std::u16string text)
+{
+    if (row < 1 || row > GetRowCount() || col < 1 || col > DictionaryGridTable::kColumns)
+        return;
+    Table()->StoreText(row - 1, col - 1, std::move(text));
+}
+
+void DictionaryGrid::SetValueText(int row, int col, const std::u16string& text)
+{
+    if (row < 1 || row > GetRowCount() || col < 1 || col > DictionaryGridTable::kColumns)
+        return;
+    Table()->StoreText(row - 1, col - 1, text);
+    m_bModified = true;
+    RefreshBlock(row - 1, col - 1, row - 1, col - 1);
+}
+
+void DictionaryGrid::AssignRows(std::vector<Row> rows)
+{
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
+    ClearSelection();
+    {
+        wxGridUpdateLocker lock(this);
+        Table()->AssignRows(std::move(rows));
+    }
+    m_bModified = true;
+    RedrawAll();
+}
+
+void DictionaryGrid::RedrawAll()
+{
+    ForceRefresh();
+    Update();
+}
+
+void DictionaryGrid::CommitEdit()
+{
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
+}
+
+void DictionaryGrid::SendNotification(int code)
+{
+    wxWindow* parent = GetParent();
+    if (!parent || m_bDestroying)
+        return;
+    wxCommandEvent event(EVT_DICTIONARY_GRID, GetId());
+    event.SetInt(code);
+    event.SetEventObject(this);
+    parent->GetEventHandler()->ProcessEvent(event);
+}
+
+bool DictionaryGrid::MoveCurrentCell(int row, int col)
+{
+    if (row < 1 || row > GetRowCount() || col < 1 || col > GetNumberCols())
+        return false;
+    // SetCurrentCell reports a veto of the move, unlike MoveCursorRight and friends.
+    if (!SetCurrentCell(row - 1, col - 1))
+        return false;
+    MakeCellVisible(row - 1, col - 1);
+    return true;
+}
+
+bool DictionaryGrid::ProcessKey(int keyCode, int modifiers)
+{
+    const bool shift = (modifiers & wxMOD_SHIFT) != 0;
+    const bool control = (modifiers & wxMOD_CONTROL) != 0;
+
+    if (keyCode == WXK_TAB) {
+        const int rows = GetRowCount();
+        const int cols = GetNumberCols();
+        int row = GetGridCursorRow() + 1;
+        int col = GetGridCursorCol() + 1;
+        const bool hasCell = row >= 1 && row <= rows && col >= 1 && col <= cols;
+        ClearSelection();
+        if (!shift) {
+            if (rows == 0 || (hasCell && col == cols && row == rows)) {
+                if (m_bTabAppendsRow) {
+                    SetRowCount(rows + 1);
+                    if (rows == 0)
+                        MoveCurrentCell(1, 1);
+                    else if (MoveCurrentCell(row, 1))
+                        MoveCurrentCell(row + 1, 1);
+                    SendNotification(DGN_ROW_APPENDED);
+                }
+            } else if (!hasCell) {
+                MoveCurrentCell(1, 1);
+            } else if (col < cols) {
+                MoveCurrentCell(row, col + 1);
+            } else if (MoveCurrentCell(row, 1)) {
+                MoveCurrentCell(row + 1, 1);
+            }
+        } else if (rows > 0) {
+            if (!hasCell || (col == 1 && row == 1))
+                MoveCurrentCell(rows, cols);
+            else if (col > 1)
+                MoveCurrentCell(row, col - 1);
+            else if (MoveCurrentCell(row, cols))
+                MoveCurrentCell(row - 1, cols);
+        }
+        return true;
+    }
+
+    if (keyCode == WXK_DELETE || keyCode == WXK_NUMPAD_DELETE) {
+        if (m_bDeleteKeyDeletesRows && DeleteSelectedRows())
+            return true;
+        // wx's own Delete would open the editor and drop one character; this is the
+        // spreadsheet's: clear the selection, or cut it with Shift.
+        if (shift)
+            Cut();
+        else
+            ClearSelectedCells();
+        return true;
+    }
+
+    if (control && (keyCode == 'C' || keyCode == WXK_INSERT || keyCode == WXK_NUMPAD_INSERT))
+        return Copy() || true;
+    if (control && keyCode == 'X')
+        return Cut() || true;
+    if ((control && keyCode == 'V') || (shift && (keyCode == WXK_INSERT || keyCode == WXK_NUMPAD_INSERT)))
+        return Paste() || true;
+    return false;
+}
+
+void DictionaryGrid::GetSelectedRowBlocks(std::vector<int>& first, std::vector<int>& last) const
+{
+    first.clear();
+    last.clear();
+    // wx's own row blocks stay empty in cell selection mode; whole rows are the blocks that
+    // span every column.
+    const int lastCol = GetNumberCols() - 1;
+    std::vector<std::pair<int, int>> blocks;
+    for (const wxGridBlockCoords& block : GetSelectedBlocks())
+        if (block.GetLeftCol() <= 0 && block.GetRightCol() >= lastCol)
+            blocks.emplace_back(block.GetTopRow() + 1, block.GetBottomRow() + 1);
+    std::sort(blocks.begin(), blocks.end());
+    for (const auto& block : blocks) {
+        if (!first.empty() && block.first <= last.back() + 1) {
+            last.back() = std::max(last.back(), block.second);
+            continue;
+        }
+        first.push_back(block.first);
+        last.push_back(block.second);
+    }
+}
+
+bool DictionaryGrid::DeleteSelectedRows()
+{
+    if (!IsEditable())
+        return false;
+    std::vector<int> first, last;
+    GetSelectedRowBlocks(first, last);
+    if (first.empty() || first.front() < 1)
+        return false;
+    const int n = last.front() - first.front() + 1;
+    const int total = GetRowCount();
+    s_bAllowRowDelete = true;
+    SendNotification(DGN_ROWS_DELETING);
+    if (!s_bAllowRowDelete)
+        return true;
+    if (m_bProtectAllRows && total == n)
+        return false;
+    RemoveRowBlocks(first, last);
+    SendNotification(DGN_ROWS_DELETED);
+    return true;
+}
+
+void DictionaryGrid::RemoveRowBlocks(const std::vector<int>& first, const std::vector<int>& last)
+{
+    CommitEdit();
+    {
+        wxGridUpdateLocker lock(this);
+        // Last block first, so the row numbers of the blocks still to go stay valid.
+        for (std::size_t i = std::min(first.size(), last.size()); i-- > 0;) {
+            const int top = std::max(first[i], 1);
+            const int bottom = std::min(last[i], GetRowCount());
+            if (top <= bottom)
+                DeleteRows(top - 1, bottom - top + 1);
+        }
+        ClearSelection();
+    }
+    m_bModified = true;
+    RedrawAll();
+}
+
+bool DictionaryGrid::GetSelectionBox(int& top, int& left, int& bottom, int& right) const
+{
+    top = left = INT_MAX;
+    bottom = right = -1;
+    for (const wxGridBlockCoords& block : GetSelectedBlocks()) {
+        top = std::min(top, block.GetTopRow());
+        left = std::min(left, block.GetLeftCol());
+        bottom = std::max(bottom, block.GetBottomRow());
+        right = std::max(right, block.GetRightCol());
+    }
+    if (bottom < 0) {
+        top = bottom = GetGridCursorRow();
+        left = right = GetGridCursorCol();
+    }
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, GetRowCount() - 1);
+    right = std::min(right, GetNumberCols() - 1);
+    return top <= bottom && left <= right;
+}
+
+bool DictionaryGrid::Copy()
+{
+    int top, left, bottom, right;
+    if (!GetSelectionBox(top, left, bottom, right))
+        return false;
+    std::u16string text;
+    for (int row = top; row <= bottom; ++row) {
+        if (row > top)
+            text += u'\n';
+        for (int col = left; col <= right; ++col) {
+            if (col > left)
+                text += u'\t';
+            AppendClipboardCell(text, Table()->Text(row, col));
+        }
+    }
+    wxClipboardLocker clipboard;
+    if (!clipboard)
+        return false;
+    return wxTheClipboard->SetData(new wxTextDataObject(ToWx(text)));
+}
+
+void DictionaryGrid::ClearRange(int top, int left, int bottom, int right)
+{
+    for (int row = top; row <= bottom; ++row)
+        for (int col = left; col <= right; ++col)
+            Table()->StoreText(row, col, {});
+}
+
+bool DictionaryGrid::Cut()
+{
+    if (!m_bAllowCutPaste || !IsEditable())
+        return false;
+    int top, left, bottom, right;
+    if (!GetSelectionBox(top, left, bottom, right) || !Copy())
+        return false;
+    ClearRange(top, left, bottom, right);
+    m_bModified = true;
+    RedrawAll();
+    return true;
+}
+
+void DictionaryGrid::ClearSelectedCells()
+{
+    if (!IsEditable())
+        return;
+    const int rows = GetRowCount();
+    const int cols = GetNumberCols();
+    bool any = false;
+    for (const wxGridBlockCoords& block : GetSelectedBlocks()) {
+        any = true;
+        ClearRange(std::max(block.GetTopRow(), 0), std::max(block.GetLeftCol(), 0),
+                   std::min(block.GetBottomRow(), rows - 1), std::min(block.GetRightCol(), cols - 1));
+    }
+    const int row = GetGridCursorRow();
+    const int col = GetGridCursorCol();
+    if (!any) {
+        if (row < 0 || row >= rows || col < 0 || col >= cols)
+            return;
+        ClearRange(row, col, row, col);
+    }
+    m_bModified = true;
+    RedrawAll();
+}
+
+bool DictionaryGrid::Paste()
+{
+    if (!m_bAllowCutPaste)
+        return false;
+    wxTextDataObject data;
+    {
+        wxClipboardLocker clipboard;
+        if (!clipboard || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || !wxTheClipboard->GetData(data)) {
+            RedrawAll();
+            return false;
+        }
+    }
+    return PasteText(FromWx(data.GetText()));
+}
+
+bool DictionaryGrid::PasteText(const std::u16string& text)
+{
+    if (!m_bAllowCutPaste || !IsEditable())
+        return false;
+    CommitEdit();
+    const std::vector<std::vector<std::u16string>> cells = ParseClipboardText(text);
+    if (cells.empty()) {
+        RedrawAll();
+        return false;
+    }
+    // An empty grid, or one without a current cell, takes the paste at its first cell.
+    int top = GetGridCursorRow();
+    int left = GetGridCursorCol();
+    if (top < 0 || left < 0 || top >= GetRowCount() || left >= GetNumberCols())
+        top = left = 0;
+    const int needed = top + static_cast<int>(cells.size());
+    {
+        wxGridUpdateLocker lock(this);
+        if (needed > GetRowCount())
+            AppendRows(needed - GetRowCount());
+        // The grid keeps its columns: what lies right of the last column is dropped.
+        const int cols = GetNumberCols();
+        for (std::size_t r = 0; r < cells.size(); ++r)
+            for (std::size_t c = 0; c < cells[r].size() && left + static_cast<int>(c) < cols; ++c)
+                Table()->StoreText(top + static_cast<int>(r), left + static_cast<int>(c), cells[r][c]);
+    }
+    m_bModified = true;
+    RedrawAll();
+    return true;
+}
+
+void DictionaryGrid::SortRows(int col, bool ascending)
+{
+    if (col < 1 || col > GetNumberCols())
+        return;
+    CommitEdit();
+    Table()->SortRows(col - 1, ascending);
+    m_bModified = true;
+    RedrawAll();
+    SendNotification(DGN_ROWS_SORTED);
+}
+
+void DictionaryGrid::OnKeyDown(wxKeyEvent& event)
+{
+    // Tab comes back as wxEVT_GRID_TABBING, also from an open editor.
+    if (event.GetKeyCode() == WXK_TAB || !ProcessKey(event.GetKeyCode(), event.GetModifiers()))
+        event.Skip();
+}
+
+void DictionaryGrid::OnCharHook(wxKeyEvent& event)
+{
+    // Esc in the editor cancels that edit only; without an editor it is the dialog's.
+    if (event.GetKeyCode() == WXK_ESCAPE && IsCellEditControlShown()) {
+        if (wxGridCellEditor* editor = GetCellEditor(GetGridCursorRow(), GetGridCursorCol())) {
+            editor->Reset();
+            editor->DecRef();
+        }
+        DisableCellEditControl();
+        return;
+    }
+    event.Skip();
+}
+
+void DictionaryGrid::OnTabbing(wxGridEvent& event)
+{
+    ProcessKey(WXK_TAB, event.ShiftDown() ? wxMOD_SHIFT : wxMOD_NONE);
+}
+
+void DictionaryGrid::OnSelectCell(wxGridEvent& event)
+{
+    event.Skip();
+    const int oldRow = GetGridCursorRow();
+    const int oldCol = GetGridCursorCol();
+    const int newRow = event.GetRow();
+    const int newCol = event.GetCol();
+    if (m_pLayout) {
+        GetGridRowLabelWindow()->Refresh();
+        GetGridColLabelWindow()->Refresh();
+    }
+    // The first current cell of the grid is no move; clicking the current cell is none either.
+    if (oldRow < 0 || oldCol < 0 || (oldRow == newRow && oldCol == newCol))
+        return;
+    if (!s_nCellAcceptGuard) {
+        ++s_nCellAcceptGuard;
+        SendNotification(DGN_CELL_CHANGING);
+        --s_nCellAcceptGuard;
+    }
+    if (!s_nCellMoveGuard) {
+        ++s_nCellMoveGuard;
+        if (newRow != oldRow)
+            SendNotification(DGN_ROW_CHANGED);
+        SendNotification(DGN_CELL_CHANGED);
+        --s_nCellMoveGuard;
+    }
+}
+
+void DictionaryGrid::OnEditorText(wxCommandEvent& event)
+{
+    if (m_bIgnoreEditorText || !IsCellEditControlEnabled()) {
+        event.Skip();
+        return;
+    }
+    m_bModified = true;
+    m_nLastRow = static_cast<std::uint32_t>(GetGridCursorRow() + 1);
+    m_nLastCol = static_cast<std::uint32_t>(GetGridCursorCol() + 1);
+    SendNotification(DGN_CELL_MODIFIED);
+}
+
+void DictionaryGrid::OnCellValueChanged(wxGridEvent& event)
+{
+    m_bModified = true;
+    event.Skip();
+}
+
+void DictionaryGrid::OnLabelDoubleClick(wxGridEvent& event)
+{
+    const int row = event.GetRow();
+    const int col = event.GetCol();
+    if (row < 0 && col >= 0) {
+        if (!m_pLayout || m_pLayout->bSortRowsOnHeaderDblClick) {
+            const bool ascending = col != m_nSortColumn || !m_bSortAscending;
+            m_nSortColumn = col;
+            m_bSortAscending = ascending;
+            SortRows(col + 1, ascending);
+        }
+        m_nLastRow = 0;
+        m_nLastCol = static_cast<std::uint32_t>(col + 1);
+    } else {
+        // A row label (or the corner): the columns are never sorted.
+        m_nLastRow = static_cast<std::uint32_t>(row + 1);
+        m_nLastCol = static_cast<std::uint32_t>(std::max(col + 1, 0));
+    }
+    SendNotification(DGN_CELL_DBLCLK);
+}
+
+void DictionaryGrid::OnCellDoubleClick(wxGridEvent& event)
+{
+    event.Skip();
+    const auto row = static_cast<std::uint32_t>(event.GetRow() + 1);
+    const auto col = static_cast<std::uint32_t>(event.GetCol() + 1);
+    // After wx's own handling of the double click (it opens the editor).
+    CallAfter([this, row, col] {
+        m_nLastRow = row;
+        m_nLastCol = col;
+        SendNotification(DGN_CELL_DBLCLK);
+    });
+}
+
+void DictionaryGrid::OnColSize(wxGridSizeEvent& event)
+{
+    event.Skip();
+    const int dragged = event.GetRowOrCol();
+    if (dragged < 0)
+        return;
+    const int width = GetColSize(dragged);
+    const int lastRow = GetNumberRows() - 1;
+    std::vector<std::pair<int, int>> columns;
+    bool draggedSelected = false;
+    for (const wxGridBlockCoords& block : GetSelectedBlocks()) {
+        if (block.GetTopRow() > 0 || block.GetBottomRow() < lastRow)
+            continue;
+        columns.emplace_back(block.GetLeftCol(), block.GetRightCol());
+        draggedSelected = draggedSelected || (dragged >= block.GetLeftCol() && dragged <= block.GetRightCol());
+    }
+    if (!draggedSelected)
+        return;
+    // The other selected whole columns take the new width; the modified flag stays as it is.
+    BeginBatch();
+    for (const auto& range : columns)
+        for (int col = range.first; col <= range.second; ++col)
+            if (col != dragged)
+                SetColSize(col, width);
+    EndBatch();
+}
+
+void DictionaryGrid::OnColAutoSize(wxGridSizeEvent&)
+{
+    // Handled without skipping: wx would measure every row, a million of them after a load.
+}
+
+void DictionaryGrid::OnEditorCreated(wxGridEditorCreatedEvent& event)
+{
+    event.Skip();
+    if (wxControl* control = event.GetControl())
+        control->Bind(wxEVT_KILL_FOCUS, &DictionaryGrid::OnKillFocus, this);
+}
+
+void DictionaryGrid::OnChildFocus(wxChildFocusEvent& event)
+{
+    event.Skip();
+    if (!m_bActive) {
+        m_bActive = true;
+        SendNotification(DGN_ACTIVATED);
+    }
+}
+
+void DictionaryGrid::OnKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    // On GTK the event does not say where the focus goes; look once it has arrived.
+    CallAfter(&DictionaryGrid::CheckDeactivated);
+}
+
+void DictionaryGrid::CheckDeactivated()
+{
+    if (IsBeingDeleted() || !m_bActive)
+        return;
+    for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent())
+        if (window == this)
+            return;
+    CommitEdit();
+    m_bActive = false;
+    SendNotification(DGN_DEACTIVATED);
+}
+
+void DictionaryGrid::OnSysColourChanged(wxSysColourChangedEvent& event)
+{
+    event.Skip();
+    if (m_pLayout)
+        ApplyGridLayoutColours(*m_pLayout, *this);
+}
+
+void DictionaryGrid::DrawRowLabel(wxDC& dc, int row)
+{
+    if (!m_pLayout) {
+        wxGrid::DrawRowLabel(dc, row);
+        return;
+    }
+    const int height = GetRowHeight(row);
+    if (height <= 0 || GetRowLabelSize() <= 0)
+        return;
+    const wxRect rect(0, GetRowTop(row), GetRowLabelSize(), height);
+    if (row == GetGridCursorRow()) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.DrawRectangle(rect);
+    }
+    wxRect border = rect;
+    if (wxGridCellAttrProvider* provider = GetTable()->GetAttrProvider())
+        provider->GetRowHeaderRenderer(row).DrawBorder(*this, dc, border);
+    // Row labels keep the normal weight of the standard font; wx has one label font for all.
+    dc.SetFont(GetDefaultCellFont());
+    dc.SetTextForeground(GetLabelTextColour());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    int hAlign, vAlign;
+    GetRowLabelAlignment(&hAlign, &vAlign);
+    wxRect text = rect;
+    text.Deflate(2, 1);
+    DrawTextRectangle(dc, GetRowLabelValue(row), text, hAlign, vAlign);
+}
+
+void DictionaryGrid::DrawColLabel(wxDC& dc, int col)
+{
+    if (m_pLayout && col == GetGridCursorCol() && GetColWidth(col) > 0) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.DrawRectangle(GetColLeft(col), 0, GetColWidth(col), GetColLabelSize());
+    }
+    wxGrid::DrawColLabel(dc, col);
+}
+
+void DictionaryGrid::DrawCellHighlight(wxDC& dc, const wxGridCellAttr* attr)
+{
+    if (!m_pLayout) {
+        wxGrid::DrawCellHighlight(dc, attr);
+        return;
+    }
+    if (IsCellEditControlShown())
+        return;
+    const int row = GetGridCursorRow();
+    const int col = GetGridCursorCol();
+    if (row < 0 || col < 0)
+        return;
+    // A plain 1 px frame: an inverted one (wxINVERT) draws nothing with GTK's cairo.
+    const wxRect rect = CellToRect(row, col);
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(rect.x, rect.y, rect.width + 1, rect.height + 1);
+}

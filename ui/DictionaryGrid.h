@@ -10,6 +10,7 @@
 #include <wx/grid.h>
 
 class DictionaryGridTable;
+struct GridLayout;
 
 /// Notification event sent synchronously to the parent: GetId() is the control id,
 /// GetInt() one of the DGN_ codes, GetEventObject() the grid.
@@ -62,7 +63,7 @@ public:
     void StoreValue(int row, int col, std::u16string text);
     /// Sets the modified flag and redraws the cell.
     void SetValueText(int row, int col, const std::u16string& text);
-    /// Replaces every row (at least one row stays, as at creation), one repaint; sets the modified flag.
+    /// Replaces every row (none is allowed), one repaint; sets the modified flag.
     void AssignRows(std::vector<Row> rows);
     /// Repaints the whole grid before returning.
     void RedrawAll();
@@ -96,6 +97,11 @@ public:
     /// DGN_ROWS_SORTED.
     void SortRows(int col, bool ascending);
 
+    /// The layout Initialise() applied, or nullptr for the plain default grid.
+    const GridLayout* GetLayout() const { return m_pLayout; }
+    /// The grid's own table.
+    DictionaryGridTable* Table() const;
+
     /// Row of the cell the last DGN_BUTTON_CLICKED, DGN_CELL_DBLCLK or DGN_CELL_MODIFIED concerned.
     std::uint32_t m_nLastRow = 0;
     std::uint32_t m_nLastCol = 0;
@@ -117,9 +123,30 @@ protected:
 
 private:
     void SendNotification(int code);
-    DictionaryGridTable* Table() const;
+    bool MoveCurrentCell(int row, int col);
+    bool GetSelectionBox(int& top, int& left, int& bottom, int& right) const;
+    void ClearRange(int top, int left, int bottom, int right);
+    void CheckDeactivated();
 
-    bool m_bLayoutApplied = false;
+    void OnKeyDown(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnTabbing(wxGridEvent& event);
+    void OnSelectCell(wxGridEvent& event);
+    void OnEditorText(wxCommandEvent& event);
+    void OnCellValueChanged(wxGridEvent& event);
+    void OnLabelDoubleClick(wxGridEvent& event);
+    void OnCellDoubleClick(wxGridEvent& event);
+    void OnColSize(wxGridSizeEvent& event);
+    void OnColAutoSize(wxGridSizeEvent& event);
+    void OnEditorCreated(wxGridEditorCreatedEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
+
+    const GridLayout* m_pLayout = nullptr;
+    bool m_bInitialised = false;
+    bool m_bActive = false;
+    bool m_bDestroying = false;
     bool m_bSortAscending = true;
     int m_nSortColumn = -1;
     bool m_bIgnoreEditorText = false;

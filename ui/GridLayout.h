@@ -25,6 +25,8 @@ struct GridLayout {
     const char* pszStandardFace;
     int nStandardPointSize;
     std::array<GridColumnStyle, 4> arrColumnStyles;   // data columns 1..4
+    bool bSortRowsOnHeaderDblClick;              // double-click on a column label sorts the rows
+    bool bSortColsOnHeaderDblClick;              // double-click on a row label sorts the columns
 };
 
 /// The layout of that name, or nullptr.
@@ -50,6 +52,21 @@ GridUnits MeasureGridUnits(const GridLayout& layout, wxWindow& window);
 /// Configures the grid (sizes, styles, colours, interaction settings) from the layout.
 /// The grid must already have its table with the layout's columns.
 void ApplyGridLayout(const GridLayout& layout, wxGrid& grid);
+/// Resolves the system colours of the layout again (after a change of the colour scheme).
+void ApplyGridLayoutColours(const GridLayout& layout, wxGrid& grid);
+
+/// Word-wrapping text renderer with a 2 px side margin and none above, so the one line that a
+/// 1.2-unit row shows keeps its descenders; lines below the cell are not drawn.
+class GridWrapRenderer : public wxGridCellStringRenderer {
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override;
+    wxGridCellRenderer* Clone() const override { return new GridWrapRenderer; }
+};
+
+/// The lines of text broken at spaces to fit width (a longer word keeps its own line), at most
+/// maxLines of them; '\n' also breaks.
+wxArrayString WrapGridText(wxDC& dc, const wxString& text, int width, int maxLines);
 
 /// The column attribute of a data column (1..4), with the window colour (cells) over the
 /// button-face default (the area around the cells).
