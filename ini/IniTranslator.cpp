@@ -1,6 +1,7 @@
 #include "ini/IniTranslator.h"
 
 #include "dictionary/TranslationDictionary.h"
+#include "ini/IniLine.h"
 #include "text/AtomicOutputFile.h"
 #include "text/InputFile.h"
 #include "text/Paths.h"
@@ -8,33 +9,14 @@
 
 #include <string_view>
 
-namespace {
-
-constexpr char16_t kByteOrderMark = u'\uFEFF';
-
-/// The translator's key: the code units before the first '=' less the one directly before it
-/// (normally the closing quote), every '"' removed. Nothing is trimmed.
-void TakeTranslatorKey(std::u16string_view text, std::size_t equalsPos, std::u16string& key)
-{
-    const std::size_t length = equalsPos == 0 ? 0 : equalsPos - 1;
-    // One pass without a capacity check per unit: every unit is stored, only the non-quotes
-    // advance the end.
-    key.resize(length);
-    char16_t* out = key.data();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char16_t c = text[i];
-        out[kept] = c;
-        kept += c != u'"';
-    }
-    key.resize(kept);
-}
-
-}  // namespace
+using ini_line::AssignWithoutQuotes;
+using ini_line::FindUnit;
+using ini_line::kByteOrderMark;
 
 std::u16string TranslatedIniPath(const std::u16string& iniPath, const std::u16string& dictionaryPath)
 {
-    // The 4 are cut before the base name is taken, so "german" survives a short extension.
+    // The 4 units are cut before the base name is taken, so a name shorter than that lets
+    // part of its folder's name through ("dir/ab" gives "di").
     return CutExtension(CleanUpPath(iniPath)) + u"_" + BaseName(CutExtension(CleanUpPath(dictionaryPath))) + u".ini";
 }
 
@@ -67,12 +49,14 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
         if (hasMark)
             text.remove_prefix(1);
 
-        const std::size_t equalsPos = text.find(u'=');
+        const std::size_t equalsPos = FindUnit(text, u'=');
         if (equalsPos == std::u16string_view::npos) {
             output.WriteUtf16(line);
             continue;
         }
-        TakeTranslatorKey(text, equalsPos, key);
+        // The key: the units before the first '=' less the one directly before it (normally
+        // the closing quote), every '"' removed. Nothing is trimmed.
+        AssignWithoutQuotes(text.substr(0, equalsPos == 0 ? 0 : equalsPos - 1), key);
         // The dictionary never holds an empty English Text.
         if (key.empty() || !dictionary.LookupMenuText(key, translation)) {
             output.WriteUtf16(line);

@@ -1,5 +1,6 @@
 #include "ini/IniWordExtractor.h"
 
+#include "ini/IniLine.h"
 #include "text/AtomicOutputFile.h"
 #include "text/InputFile.h"
 #include "text/Paths.h"
@@ -9,7 +10,9 @@
 
 namespace {
 
-constexpr char16_t kByteOrderMark = u'\uFEFF';
+using ini_line::AssignWithoutQuotes;
+using ini_line::FindUnit;
+using ini_line::kByteOrderMark;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -62,13 +65,10 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
             text.remove_prefix(1);
         firstLine = false;
 
-        const std::size_t equalsPos = text.find(u'=');
+        const std::size_t equalsPos = FindUnit(text, u'=');
         if (equalsPos == std::u16string_view::npos)
             continue;
-        word.clear();
-        for (char16_t c : text.substr(0, equalsPos))
-            if (c != u'"')
-                word.push_back(c);
+        AssignWithoutQuotes(text.substr(0, equalsPos), word);
         bytes.clear();
         AppendWordListLine(word, bytes);
         output.Write(bytes.data(), bytes.size());

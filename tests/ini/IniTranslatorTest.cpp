@@ -137,6 +137,7 @@ TEST(TranslatedIniPath, CutsFourUnitsAndTakesTheBaseName)
         {u"menu.ini", u"dict.utf16", u"menu_dict.u.ini"},
         {u"menu.ini", u"de.c", u"menu_.ini"},
         {u"menu.ini", u"x/de.c", u"menu_.ini"},
+        {u"menu.ini", u"dir/ab", u"menu_di.ini"},
         {u"menu.ini", u"a/b.d/german.csv", u"menu_german.ini"},
         {u"menu.ini", u"C:\\dict\\german.csv", u"menu_C:\\dict\\german.ini"},
         {u" \"menu.ini\" ", u"\"german.csv\"", u"menu_german.ini"},
