@@ -8,6 +8,11 @@
 
 #include <string_view>
 
+std::u16string WordListPath(const std::u16string& iniPath)
+{
+    return CutExtension(iniPath) + u".txt";
+}
+
 namespace {
 
 using ini_line::AssignWithoutQuotes;
@@ -33,15 +38,6 @@ void AppendWordListLine(std::u16string_view key, std::string& bytes)
     }
     bytes += "\r\n";
 }
-
-}  // namespace
-
-std::u16string WordListPath(const std::u16string& iniPath)
-{
-    return CutExtension(iniPath) + u".txt";
-}
-
-namespace {
 
 /// Writes the word list file of iniPath; words, when given, receives the entries on success.
 void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* words)
