@@ -1,0 +1,160 @@
+// Micro-benchmarks of the core: loading a dictionary file, LookupMenuText (a hit on the first
+// attempt, a hit on the fourth, misses) and TranslateIniFile.
+//   glossmith_core_bench [--small] [benchmark flags]
+// The data is generated into a private folder under $BENCH_DATA (default /tmp/glossmith-bench)
+// and removed at the end; --small uses small files, for a quick smoke run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/DataGenerator.h"
+#include "dictionary/TranslationDictionary.h"
+#include "ini/IniTranslator.h"
+#include "text/Text.h"
+
+namespace {
+
+std::u16string U16(const std::string& path) { return DecodeUtf8Lossless(path); }
+
+struct Keys {
+    std::vector<std::u16string> attempt1, attempt4, miss, missAllAttempts;
+};
+
+// Keys made from the rows as loaded, so each kind finds (or misses) exactly as named.
+Keys MakeKeys(const TranslationDictionary& dictionary)
+{
+    Keys keys;
+    const int count = dictionary.GetCount();
+    for (int i = 0, step = count / 1024 + 1; i < count && keys.attempt1.size() < 1024; i += step) {
+        std::u16string english, translated, level, description;
+        dictionary.GetEntry(i, english, translated, level, description);
+        if (translated.empty())
+            continue;
+        keys.attempt1.push_back(english);
+        keys.miss.push_back(english + u" Zq");
+        if (english.find_first_of(u"&\\") == std::u16string::npos) {
+            std::u16string key(1, u'&');
+            key.append(english);
+            keys.attempt4.push_back(key + u"\\t Alt+F4");
+            keys.missAllAttempts.push_back(key + u" Zq\\tCtrl+Q\\t Alt+F4");
+        }
+    }
+    return keys;
+}
+
+void BenchLoad(benchmark::State& state, const std::string& path)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        const TranslationDictionary dictionary(U16(path));
+        rows = dictionary.GetCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+void BenchLookup(benchmark::State& state, const TranslationDictionary* dictionary,
+                 const std::vector<std::u16string>* keys, bool expectFound)
+{
+    if (keys->empty()) {
+        state.SkipWithError("no keys of this kind");
+        return;
+    }
+    std::size_t i = 0;
+    std::u16string translated;
+    for (auto _ : state) {
+        translated.clear();
+        const bool found = dictionary->LookupMenuText((*keys)[i], translated);
+        if (found != expectFound) {
+            state.SkipWithError("a key was not looked up as its kind says");
+            break;
+        }
+        benchmark::DoNotOptimize(translated.data());
+        if (++i == keys->size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BenchTranslate(benchmark::State& state, const std::string& ini, const std::string& dictionary)
+{
+    for (auto _ : state) {
+        const std::u16string output = TranslateIniFile(U16(ini), U16(dictionary));
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(ini)));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bool small = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--small") == 0) {
+            small = true;
+        } else {
+            std::fprintf(stderr, "glossmith_core_bench: unknown argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+
+    const char* base = std::getenv("BENCH_DATA");
+    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
+    std::filesystem::create_directories(root);
+    std::string pattern = (root / "micro-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("glossmith_core_bench: mkdtemp");
+        return 1;
+    }
+    const std::string folder = pattern + "/";
+    const std::vector<std::uint64_t> sizes = small ? std::vector<std::uint64_t>{1000, 10000}
+                                                   : std::vector<std::uint64_t>{10000, 100000};
+    const std::string ini = folder + "menu.ini";
+    int status = 0;
+    try {
+        for (std::uint64_t rows : sizes)
+            WriteDictionaryFile(folder + "dict" + std::to_string(rows) + ".csv", rows);
+        WriteIniFile(ini, small ? 200'000 : 10'000'000, sizes.back());
+
+        const TranslationDictionary lookupDictionary(U16(folder + "dict" + std::to_string(sizes.back()) + ".csv"));
+        const Keys keys = MakeKeys(lookupDictionary);
+
+        for (std::uint64_t rows : sizes) {
+            const std::string path = folder + "dict" + std::to_string(rows) + ".csv";
+            benchmark::RegisterBenchmark(("LoadDictionary/" + std::to_string(rows)).c_str(), BenchLoad, path)
+                ->Unit(benchmark::kMillisecond);
+        }
+        std::string rows = std::to_string(sizes.back());
+        rows.insert(0, 1, '/');
+        benchmark::RegisterBenchmark(("LookupMenuText/HitAttempt1" + rows).c_str(), BenchLookup, &lookupDictionary,
+                                     &keys.attempt1, true);
+        benchmark::RegisterBenchmark(("LookupMenuText/HitAttempt4" + rows).c_str(), BenchLookup, &lookupDictionary,
+                                     &keys.attempt4, true);
+        benchmark::RegisterBenchmark(("LookupMenuText/Miss" + rows).c_str(), BenchLookup, &lookupDictionary,
+                                     &keys.miss, false);
+        benchmark::RegisterBenchmark(("LookupMenuText/MissAllAttempts" + rows).c_str(), BenchLookup,
+                                     &lookupDictionary, &keys.missAllAttempts, false);
+        for (std::uint64_t dictRows : sizes) {
+            const std::string path = folder + "dict" + std::to_string(dictRows) + ".csv";
+            benchmark::RegisterBenchmark(("TranslateIniFile/dict" + std::to_string(dictRows)).c_str(), BenchTranslate,
+                                         ini, path)
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "glossmith_core_bench: %s\n", e.what());
+        status = 1;
+    }
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return status;
+}
