@@ -1,0 +1,201 @@
+// The real program started with no argument: without a display it refuses with a clear line,
+// with one its window appears with its title and buttons, and EXIT ends it with status 0.
+#include "DialogTestSupport.h"
+
+#include "ui/Resource.h"
+#include "ui/TranslationDialog.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+extern char** environ;
+
+namespace {
+
+/// A started program; killed if the test leaves it running.
+class Child {
+public:
+    /// Starts the binary without arguments, the environment less the named variables,
+    /// stderr into a pipe.
+    explicit Child(const std::vector<std::string>& unset)
+    {
+        std::vector<std::string> keep;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            bool drop = false;
+            for (const std::string& name : unset)
+                drop = drop || entry.rfind(name + "=", 0) == 0;
+            if (!drop)
+                keep.push_back(entry);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : keep)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        char binary[] = GLOSSMITH_BINARY;
+        char* argv[] = {binary, nullptr};
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], 2);
+            close(fds[0]);
+            close(fds[1]);
+            execve(binary, argv, envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        m_errFd = fds[0];
+    }
+    ~Child()
+    {
+        if (m_pid > 0 && !m_bReaped) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_errFd >= 0)
+            close(m_errFd);
+    }
+    bool Started() const { return m_pid > 0; }
+    /// The exit status once the program has ended within the time, else -1.
+    int WaitForExit(int seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_bReaped = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            Pump(50);
+        }
+        return -1;
+    }
+    /// Everything the program wrote to stderr (call after it ended).
+    std::string Stderr()
+    {
+        std::string text;
+        char buffer[512];
+        for (ssize_t n; (n = read(m_errFd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, std::size_t(n));
+        return text;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_errFd = -1;
+    bool m_bReaped = false;
+};
+
+std::string RunCommand(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+struct TopWindow {
+    std::string id;
+    wxRect rect;  // absolute
+};
+
+/// The top-level X window with this title, from xwininfo's tree of the root window.
+bool FindWindowByTitle(const std::string& title, TopWindow& found)
+{
+    const std::string tree = RunCommand("xwininfo -root -tree 2>/dev/null");
+    const std::regex line("(0x[0-9a-f]+) \"" + title + "\":.*\\s(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)");
+    std::smatch match;
+    if (!std::regex_search(tree, match, line))
+        return false;
+    found.id = match[1];
+    found.rect = wxRect(std::stoi(match[4]), std::stoi(match[5]), std::stoi(match[2]), std::stoi(match[3]));
+    return true;
+}
+
+/// How much the pixels of a rectangle differ from its first pixel: 0 for a plain area.
+int DifferentPixels(const wxImage& image, const wxRect& rect)
+{
+    int different = 0;
+    const unsigned char r0 = image.GetRed(rect.x, rect.y), g0 = image.GetGreen(rect.x, rect.y),
+                        b0 = image.GetBlue(rect.x, rect.y);
+    for (int y = rect.y; y < rect.GetBottom(); ++y)
+        for (int x = rect.x; x < rect.GetRight(); ++x)
+            if (image.GetRed(x, y) != r0 || image.GetGreen(x, y) != g0 || image.GetBlue(x, y) != b0)
+                ++different;
+    return different;
+}
+
+}  // namespace
+
+TEST(AppBinary, WithoutDisplaySaysSoAndFails)
+{
+    Child child({"DISPLAY", "WAYLAND_DISPLAY"});
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.WaitForExit(20), 1);
+    EXPECT_EQ(child.Stderr(), "glossmith: no display (DISPLAY is not set); see --help\n");
+}
+
+TEST(AppBinary, ShowsTheDialogAndExitEndsItWithStatusZero)
+{
+    // Where the controls are: the same template and fonts in this process.
+    wxSize clientSize;
+    struct Button {
+        int id;
+        wxRect rect;  // client coordinates
+    };
+    std::vector<Button> buttons;
+    {
+        TranslationDialog reference;
+        clientSize = reference.GetClientSize();
+        for (int id : {int(wxID_OK), IDC_LOAD_DICTIONARY, IDC_SAVE_DICTIONARY, IDC_TRANSLATE_INI, IDC_EXTRACT_INI_WORDS})
+            buttons.push_back({id, reference.FindWindow(id)->GetRect()});
+    }
+
+    Child child({});
+    ASSERT_TRUE(child.Started());
+    TopWindow window;
+    bool found = false;
+    for (int i = 0; i < 200 && !found; ++i) {
+        Pump(50);
+        found = FindWindowByTitle("Edit Velmora Dictonary for translation", window);
+    }
+    ASSERT_TRUE(found) << "no window with the dialog's title appeared";
+    EXPECT_EQ(window.rect.GetSize(), clientSize);
+    Pump(700);  // its first paint
+
+    const std::string shot = "glossmith-window.png";
+    RunCommand("import -window " + window.id + " " + shot);
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(image.GetSize(), clientSize);
+    for (const Button& button : buttons) {
+        SCOPED_TRACE(button.id);
+        // A button has a frame and a label; the dialog's face around it is plain.
+        EXPECT_GT(DifferentPixels(image, button.rect), button.rect.width * 2);
+    }
+
+    wxUIActionSimulator sim;
+    const wxRect exitRect = buttons.front().rect;
+    sim.MouseMove(window.rect.GetPosition() + exitRect.GetPosition() + exitRect.GetSize() / 2);
+    Pump(250);
+    sim.MouseClick();
+    EXPECT_EQ(child.WaitForExit(20), 0);
+}

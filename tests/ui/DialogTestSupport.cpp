@@ -1,0 +1,107 @@
+#include "DialogTestSupport.h"
+
+#include "dictionary/TranslationDictionary.h"
+#include "ui/Resource.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include <wx/app.h>
+
+void Pump(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "glossmith-dialog-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::u16string U16(const std::filesystem::path& path)
+{
+    return path.u16string();
+}
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string Utf16Bytes(const std::u16string& text, bool mark)
+{
+    std::string bytes = mark ? std::string("\xFF\xFE") : std::string();
+    for (char16_t unit : text) {
+        bytes += char(unit & 0xFF);
+        bytes += char(unit >> 8);
+    }
+    return bytes;
+}
+
+void WriteDictionary(const std::filesystem::path& path, const std::vector<DictionaryRow>& rows)
+{
+    TranslationDictionary dictionary;
+    for (DictionaryRow row : rows)
+        dictionary.AddEntry(row.english, row.translated, row.level, row.description);
+    dictionary.SaveFile(U16(path));
+}
+
+std::vector<DictionaryRow> ReadDictionary(const std::filesystem::path& path)
+{
+    const TranslationDictionary dictionary(U16(path));
+    std::vector<DictionaryRow> rows(std::size_t(dictionary.GetCount()));
+    for (int i = 0; i < dictionary.GetCount(); ++i) {
+        DictionaryRow& row = rows[std::size_t(i)];
+        dictionary.GetEntry(i, row.english, row.translated, row.level, row.description);
+    }
+    return rows;
+}
+
+int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const
+{
+    EXPECT_EQ(dialog->GetMessage(), m_message);
+    EXPECT_EQ(dialog->GetCaption(), IDS_PROGRAM_NAME);
+    return m_answer;
+}
+
+int ExpectCloseQuestion::OnInvoked(wxMessageDialog* dialog) const
+{
+    EXPECT_EQ(dialog->GetMessage(), IDS_CLOSE_QUESTION);
+    EXPECT_EQ(dialog->GetCaption(), IDS_PROGRAM_NAME);
+    // GTK keeps the labels with its own mnemonic mark.
+    const auto plain = [](wxString label) {
+        label.Replace("_", "");
+        label.Replace("&", "");
+        return label;
+    };
+    EXPECT_EQ(plain(dialog->GetYesLabel()), "Save");
+    EXPECT_EQ(plain(dialog->GetNoLabel()), "Discard");
+    EXPECT_EQ(plain(dialog->GetCancelLabel()), "Cancel");
+    EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxCANCEL);
+    return m_answer;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Helpers of the dialog tests: event pumping, files in a private folder, expectations for
+// message boxes, and a dialog whose About menu is recorded instead of popped up.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+#include "ui/TranslationDialog.h"
+
+/// Set by a test that lets a modal dialog really run (it closes it itself).
+extern bool g_bAllowRealModals;
+
+/// Lets wx handle pending events, input and repaints for about the given time.
+void Pump(int milliseconds = 150);
+
+/// A folder of its own for one test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::u16string U16(const std::filesystem::path& path);
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+/// UTF-16 LE bytes of the text, with the mark FF FE in front when mark is set.
+std::string Utf16Bytes(const std::u16string& text, bool mark);
+
+struct DictionaryRow {
+    std::u16string english, translated, level, description;
+};
+/// Writes a dictionary file through TranslationDictionary (rows the rules accept).
+void WriteDictionary(const std::filesystem::path& path, const std::vector<DictionaryRow>& rows);
+/// The rows of a dictionary file as TranslationDictionary reads them.
+std::vector<DictionaryRow> ReadDictionary(const std::filesystem::path& path);
+
+/// Expects one message box with exactly this message and the caption "glossmith".
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    explicit ExpectMessage(const wxString& message, int answer = wxID_OK)
+        : m_message(message), m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override;
+    wxString GetDefaultDescription() const override { return "message box \"" + m_message + "\""; }
+
+private:
+    wxString m_message;
+    int m_answer;
+};
+
+/// Expects the close question and gives the answer (wxID_YES Save, wxID_NO Discard, wxID_CANCEL).
+class ExpectCloseQuestion : public wxExpectModalBase<wxMessageDialog, ExpectCloseQuestion> {
+public:
+    explicit ExpectCloseQuestion(int answer) : m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override;
+    wxString GetDefaultDescription() const override { return "the close question"; }
+
+private:
+    int m_answer;
+};
+
+/// The main dialog with the About menu recorded instead of shown.
+class RecordingDialog : public TranslationDialog {
+public:
+    int m_nMenuRequests = 0;
+    wxPoint m_lastMenuPosition;
+
+protected:
+    void PopupAboutMenu(const wxPoint& position) override
+    {
+        ++m_nMenuRequests;
+        m_lastMenuPosition = position;
+    }
+};
