@@ -38,7 +38,7 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
     Utf16LineReader reader(iniFile);
     // Reused for every line: no allocation per line once they have grown.
     std::u16string line;
-    std::u16string key;
+    std::u16string keyWithoutQuotes;
     std::u16string translation;
     bool firstLine = true;
     while (reader.ReadLine(line)) {
@@ -55,8 +55,15 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
             continue;
         }
         // The key: the units before the first '=' less the one directly before it (normally
-        // the closing quote), every '"' removed. Nothing is trimmed.
-        AssignWithoutQuotes(text.substr(0, equalsPos == 0 ? 0 : equalsPos - 1), key);
+        // the closing quote), every '"' removed. Nothing is trimmed. A key whose only quote
+        // is the opening one is used in place, without a copy.
+        std::u16string_view key = text.substr(0, equalsPos == 0 ? 0 : equalsPos - 1);
+        if (!key.empty() && key.front() == u'"')
+            key.remove_prefix(1);
+        if (FindUnit(key, u'"') != std::u16string_view::npos) {
+            AssignWithoutQuotes(key, keyWithoutQuotes);
+            key = keyWithoutQuotes;
+        }
         // The dictionary never holds an empty English Text.
         if (key.empty() || !dictionary.LookupMenuText(key, translation)) {
             output.WriteUtf16(line);

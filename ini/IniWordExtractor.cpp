@@ -22,21 +22,35 @@ using ini_line::kByteOrderMark;
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-/// The word list's 8-bit form of a key: U+0001-U+00FF as that byte, every other character
-/// (U+0000, a pair, a lone surrogate, anything above U+00FF) as one '?', then CR LF.
-void AppendWordListLine(std::u16string_view key, std::string& bytes)
+/// Writes the word list line of a key, its '"'s still in: U+0001-U+00FF as that byte, every
+/// other character (U+0000, a pair, a lone surrogate, anything above U+00FF) as one '?', then
+/// CR LF. The quotes go first, so a pair they split is still one character.
+void WriteWordListLine(std::u16string_view key, AtomicOutputFile& output)
 {
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        const char16_t c = key[i];
-        if (c >= 0x0001 && c <= 0x00FF) {
-            bytes.push_back(static_cast<char>(c));
+    char chunk[4096];
+    std::size_t used = 0;
+    bool afterHighSurrogate = false;
+    for (const char16_t c : key) {
+        if (c == u'"')
+            continue;
+        if (afterHighSurrogate && IsLowSurrogate(c)) {
+            afterHighSurrogate = false;  // the pair's '?' is written already
             continue;
         }
-        if (IsHighSurrogate(c) && i + 1 < key.size() && IsLowSurrogate(key[i + 1]))
-            ++i;
-        bytes.push_back('?');
+        afterHighSurrogate = IsHighSurrogate(c);
+        if (used == sizeof chunk) {
+            output.Write(chunk, used);
+            used = 0;
+        }
+        chunk[used++] = (c >= 0x0001 && c <= 0x00FF) ? static_cast<char>(c) : '?';
     }
-    bytes += "\r\n";
+    if (used + 2 > sizeof chunk) {
+        output.Write(chunk, used);
+        used = 0;
+    }
+    chunk[used++] = '\r';
+    chunk[used++] = '\n';
+    output.Write(chunk, used);
 }
 
 /// Writes the word list file of iniPath; words, when given, receives the entries on success.
@@ -53,7 +67,6 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
     std::vector<std::u16string> found;
     std::u16string line;
     std::u16string word;
-    std::string bytes;
     bool firstLine = true;
     while (reader.ReadLine(line)) {
         std::u16string_view text = line;
@@ -64,11 +77,10 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
         const std::size_t equalsPos = FindUnit(text, u'=');
         if (equalsPos == std::u16string_view::npos)
             continue;
-        AssignWithoutQuotes(text.substr(0, equalsPos), word);
-        bytes.clear();
-        AppendWordListLine(word, bytes);
-        output.Write(bytes.data(), bytes.size());
+        const std::u16string_view key = text.substr(0, equalsPos);
+        WriteWordListLine(key, output);
         if (words) {
+            AssignWithoutQuotes(key, word);
             word.push_back(u'\n');
             found.push_back(word);
         }

@@ -50,6 +50,8 @@ TEST_F(IniTranslatorTest, RewritesKnownEntriesAndCopiesTheRest)
         {"unquoted key loses its last unit", u"Files=x\r\n", u"\"File\"=\"Datei\"\r\n"},
         {"unquoted key without a spare unit", u"File=x\r\n", u"File=x\r\n"},
         {"key cut at the first equals sign", u"FileX=Y=Z\n", u"\"File\"=\"Datei\"\r\n"},
+        {"quotes inside the key removed", u"\"Fi\"le\"=\"x\"\r\n", u"\"File\"=\"Datei\"\r\n"},
+        {"no opening quote", u"File\"=\"x\"\r\n", u"\"File\"=\"Datei\"\r\n"},
         {"line beginning with equals", u"=File\r\n\"=File\"\r\n", u"=File\r\n\"=File\"\r\n"},
         {"case of A-Z ignored, key kept as written", u"\"FILE\"=\"\"\r\n", u"\"FILE\"=\"Datei\"\r\n"},
         {"ampersand fallback", u"\"&File\"=\"&File\"\r\n", u"\"&File\"=\"Datei\"\r\n"},

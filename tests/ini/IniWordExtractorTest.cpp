@@ -44,7 +44,7 @@ TEST_F(IniWordExtractorTest, WritesOneLineAndOneWordPerEntry)
         Words words;
         std::string file;
     };
-    const std::u16string longKey(3000, u'k');
+    const std::u16string longKey(5000, u'k');
     const Case cases[] = {
         {"no equals sign at all", u"[Menu]\r\n; x\r\n", {}, ""},
         {"empty file", u"", {}, ""},
@@ -59,7 +59,7 @@ TEST_F(IniWordExtractorTest, WritesOneLineAndOneWordPerEntry)
         {"leading mark is not part of the key", u"\uFEFF\"File\"=\"x\"\r\n", {u"File\n"}, "File\r\n"},
         {"leading mark before a section", u"\uFEFF[M]\r\n\"File\"=\"x\"\r\n", {u"File\n"}, "File\r\n"},
         {"long line gives one entry", longKey + u"=" + longKey + u"=v\r\n", {longKey + u"\n"},
-         std::string(3000, 'k') + "\r\n"},
+         std::string(5000, 'k') + "\r\n"},
         {"Latin-1 as one byte each", u"\"\u00E9\u00FF\u0001\"=\"\"\r\n", {u"\u00E9\u00FF\u0001\n"},
          "\xE9\xFF\x01\r\n"},
         {"CR inside the key is a plain byte", u"a\rb=c\r\n", {u"a\rb\n"}, "a\rb\r\n"},
@@ -67,6 +67,7 @@ TEST_F(IniWordExtractorTest, WritesOneLineAndOneWordPerEntry)
         {"above U+00FF as '?'", u"\u0100\u20AC=c\r\n", {u"\u0100\u20AC\n"}, "??\r\n"},
         {"surrogate pair as one '?'", u"x\U0001F600y=c\r\n", {u"x\U0001F600y\n"}, "x?y\r\n"},
         {"lone surrogates as '?' each", u"\xDC00\xD800=c\r\n", {u"\xDC00\xD800\n"}, "??\r\n"},
+        {"pair split by a quote is one character", u"\xD83D\"\xDE00=c\r\n", {u"\U0001F600\n"}, "?\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
