@@ -32,6 +32,49 @@ Encoding DetectEncoding(InputFile& file, std::size_t& markSize)
     return Encoding::Ansi;
 }
 
+// The first '"' at or after from, or npos. Quotes are few in a line and memchr scans fast,
+// so the byte 0x22 is searched and each hit checked as a whole unit.
+std::size_t FindQuote(std::u16string_view text, std::size_t from)
+{
+    const char* bytes = reinterpret_cast<const char*>(text.data());
+    const std::size_t size = text.size() * 2;
+    std::size_t at = from * 2;
+    while (at < size) {
+        const void* hit = std::memchr(bytes + at, '"', size - at);
+        if (!hit)
+            break;
+        const auto offset = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
+        if (text[offset / 2] == u'"')
+            return offset / 2;
+        at = offset + 1;
+    }
+    return std::u16string_view::npos;
+}
+
+// The first '"' followed by the given units (one or two of them).
+std::size_t FindQuoteThen(std::u16string_view text, std::u16string_view after)
+{
+    for (std::size_t q = FindQuote(text, 0); q != std::u16string_view::npos; q = FindQuote(text, q + 1))
+        if (text.substr(q + 1, after.size()) == after)
+            return q;
+    return std::u16string_view::npos;
+}
+
+// The first ",\"": a '"' right after a ','.
+std::size_t FindCommaQuote(std::u16string_view text)
+{
+    for (std::size_t q = FindQuote(text, 1); q != std::u16string_view::npos; q = FindQuote(text, q + 1))
+        if (text[q - 1] == u',')
+            return q - 1;
+    return std::u16string_view::npos;
+}
+
+void ReplaceQuotes(std::u16string& text)
+{
+    for (std::size_t q = FindQuote(text, 0); q != std::u16string_view::npos; q = FindQuote(text, q + 1))
+        text[q] = u' ';
+}
+
 void Warn(InputFile& file, const WarningCallback& warn)
 {
     if (warn)
@@ -131,22 +174,23 @@ void TranslationDictionary::ParseLine(std::u16string& line)
     const std::u16string_view text = TrimView(line);
     if (text.size() < 6)
         return;
-    const std::size_t endEnglish = text.find(u"\",\"");
+    // Each field ends at the first separator of its kind: "\",\"", "\",", ",\"", '"'.
+    const std::size_t endEnglish = FindQuoteThen(text, u",\"");
     if (endEnglish == std::u16string_view::npos)
         return;
     const std::u16string_view english = TrimView(text.substr(0, endEnglish));
     const std::u16string_view rest = text.substr(endEnglish + 3);
     std::u16string_view translated = rest, level, description;
-    const std::size_t endTranslated = rest.find(u"\",");
+    const std::size_t endTranslated = FindQuoteThen(rest, u",");
     if (endTranslated != std::u16string_view::npos) {
         translated = rest.substr(0, endTranslated);
         const std::u16string_view s = rest.substr(endTranslated + 2);
         level = s;
-        const std::size_t endLevel = s.find(u",\"");
+        const std::size_t endLevel = FindCommaQuote(s);
         if (endLevel != std::u16string_view::npos) {
             level = s.substr(0, endLevel);
             const std::u16string_view t = s.substr(endLevel + 2);
-            const std::size_t quote = t.find(u'"');
+            const std::size_t quote = FindQuote(t, 0);
             if (quote != std::u16string_view::npos)
                 description = t.substr(0, quote);
         }
@@ -156,10 +200,7 @@ void TranslationDictionary::ParseLine(std::u16string& line)
     if (english.empty() || english == translated)
         return;
     m_arrEnglish.emplace_back(english);
-    std::u16string& stored = m_arrTranslated.emplace_back(translated);
-    for (char16_t& c : stored)
-        if (c == u'"')
-            c = u' ';
+    ReplaceQuotes(m_arrTranslated.emplace_back(translated));
     m_arrLevel.emplace_back(TrimView(level));
     m_arrDescription.emplace_back(TrimView(description));
     m_hashes.push_back(HashNoCase(english));
@@ -262,24 +303,31 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
         total += size;
     }
     // Rows sorted by part, each part in row order, so the first of equal texts comes first.
-    std::vector<std::uint32_t> order(rows);
+    // The hash travels with the row: the build then reads memory in order.
+    struct Entry {
+        std::size_t hash;
+        std::uint32_t row;
+    };
+    std::vector<Entry> order(rows);
     {
         std::vector<std::size_t> next(start.begin(), start.end() - 1);
-        for (std::size_t row = 0; row < rows; ++row)
-            order[next[partOf(m_hashes[row])]++] = static_cast<std::uint32_t>(row);
+        for (std::size_t row = 0; row < rows; ++row) {
+            const std::size_t hash = m_hashes[row];
+            order[next[partOf(hash)]++] = Entry{hash, static_cast<std::uint32_t>(row)};
+        }
     }
     m_slots.assign(total, Slot{});
     std::vector<bool> duplicate;
     bool anyDuplicate = false;
-    for (const std::uint32_t row : order) {
-        const std::size_t hash = m_hashes[row];
-        const std::uint32_t tag = TagOf(hash);
-        Part& part = m_parts[partOf(hash)];
+    for (const Entry& entry : order) {
+        const std::uint32_t tag = TagOf(entry.hash);
+        Part& part = m_parts[partOf(entry.hash)];
         Slot* slots = m_slots.data() + part.offset;
-        std::size_t i = hash & part.mask;
+        std::size_t i = entry.hash & part.mask;
         bool found = false;
         for (; slots[i].row != 0; i = (i + 1) & part.mask) {
-            if (dropDuplicates && slots[i].tag == tag && EqualsNoCase(m_arrEnglish[slots[i].row - 1], m_arrEnglish[row])) {
+            if (dropDuplicates && slots[i].tag == tag &&
+                EqualsNoCase(m_arrEnglish[slots[i].row - 1], m_arrEnglish[entry.row])) {
                 found = true;
                 break;
             }
@@ -288,10 +336,10 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
             if (!anyDuplicate)
                 duplicate.assign(rows, false);
             anyDuplicate = true;
-            duplicate[row] = true;
+            duplicate[entry.row] = true;
             continue;
         }
-        slots[i] = Slot{row + 1, tag};
+        slots[i] = Slot{entry.row + 1, tag};
         ++part.count;
     }
     if (!anyDuplicate)
