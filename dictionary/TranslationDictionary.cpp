@@ -32,22 +32,14 @@ Encoding DetectEncoding(InputFile& file, std::size_t& markSize)
     return Encoding::Ansi;
 }
 
-// The first '"' at or after from, or npos. Quotes are few in a line and memchr scans fast,
-// so the byte 0x22 is searched and each hit checked as a whole unit.
+// The first '"' at or after from, or npos. Fields are short: a plain loop beats a call.
 std::size_t FindQuote(std::u16string_view text, std::size_t from)
 {
-    const char* bytes = reinterpret_cast<const char*>(text.data());
-    const std::size_t size = text.size() * 2;
-    std::size_t at = from * 2;
-    while (at < size) {
-        const void* hit = std::memchr(bytes + at, '"', size - at);
-        if (!hit)
-            break;
-        const auto offset = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
-        if (text[offset / 2] == u'"')
-            return offset / 2;
-        at = offset + 1;
-    }
+    const char16_t* p = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = from; i < n; ++i)
+        if (p[i] == u'"')
+            return i;
     return std::u16string_view::npos;
 }
 
