@@ -15,3 +15,8 @@ if(TARGET glossmith_ui)
   add_executable(dialog_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/DialogScreenshots.cpp)
   target_link_libraries(dialog_screenshots PRIVATE glossmith_ui)
 endif()
+
+# cmake --install gives the binary, the desktop entry, the icons and the man page.
+add_test(NAME dialog_install
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                 -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
