@@ -95,10 +95,9 @@ AtomicOutputFile::AtomicOutputFile(std::u16string targetPath, bool sync)
         throw FileError::FromErrno(m_target, errno);
     m_tempPath = temp;
     if (exists) {
-        // Replacing a file should not take it from its owner; only root can keep another
-        // owner, so a failure here just leaves the new file ours.
-        if (::fchown(m_fd, st.st_uid, st.st_gid) != 0) {
-        }
+        // Replacing a file should not take it from its owner; only root can give it to
+        // another owner, so for anyone else a failure here just leaves the new file theirs.
+        [[maybe_unused]] const int owned = ::fchown(m_fd, st.st_uid, st.st_gid);
     }
     if (::fchmod(m_fd, mode) != 0) {
         const int error = errno;
@@ -121,6 +120,8 @@ AtomicOutputFile::~AtomicOutputFile()
 
 void AtomicOutputFile::WriteAll(const char* data, std::size_t size)
 {
+    if (m_error != 0)
+        throw FileError::FromErrno(m_target, m_error);
     if (m_fd < 0)
         throw FileError::FromErrno(m_target, EBADF);
     while (size > 0) {
@@ -128,10 +129,13 @@ void AtomicOutputFile::WriteAll(const char* data, std::size_t size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw FileError::FromErrno(m_target, errno);
+            m_error = errno;
+            throw FileError::FromErrno(m_target, m_error);
         }
-        if (n == 0)
-            throw FileError::FromErrno(m_target, ENOSPC);
+        if (n == 0) {
+            m_error = ENOSPC;
+            throw FileError::FromErrno(m_target, m_error);
+        }
         data += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -146,6 +150,8 @@ void AtomicOutputFile::Flush()
 
 void AtomicOutputFile::Write(const void* data, std::size_t size)
 {
+    if (m_error != 0)
+        throw FileError::FromErrno(m_target, m_error);
     const char* p = static_cast<const char*>(data);
     if (m_used + size <= m_buffer.size()) {
         std::memcpy(m_buffer.data() + m_used, p, size);
@@ -179,15 +185,20 @@ void AtomicOutputFile::Commit()
 {
     if (m_committed)
         return;
+    // Once a step failed the temporary file is not sound; a second Commit fails the same way.
+    const auto fail = [this](int error) {
+        m_error = error;
+        throw FileError::FromErrno(m_target, error);
+    };
     Flush();
     if (m_sync && ::fsync(m_fd) != 0)
-        throw FileError::FromErrno(m_target, errno);
+        fail(errno);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
-        throw FileError::FromErrno(m_target, errno);
+        fail(errno);
     if (::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0)
-        throw FileError::FromErrno(m_target, errno);
+        fail(errno);
     m_committed = true;
     if (m_sync) {
         // The new name is durable once its folder is; the data already is, so a failure here

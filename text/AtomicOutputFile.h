@@ -39,6 +39,7 @@ private:
     bool m_committed = false;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
+    int m_error = 0;  // errno of a failed write: the output is incomplete and cannot be committed
 };
 
 /// Throws FileError(outputPath, "same file as an input") when outputPath names one of the

@@ -359,15 +359,17 @@ TEST(AtomicOutputFile, FailedWriteLeavesTheTargetAndNoTemporaryFile)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        return What([&] {
-            AtomicOutputFile out(dir.Path("out.ini"), true);
+        AtomicOutputFile out(dir.Path("out.ini"), true);
+        const std::string written = What([&] {
             const std::string chunk(1000, 'x');
             for (int i = 0; i < 1000; ++i)
                 out.Write(chunk.data(), chunk.size());
-            out.Commit();
         });
+        // The output is incomplete: it can never be committed.
+        return written + "|" + What([&] { out.Commit(); }) + "|" + What([&] { out.Write("x", 1); });
     }, false);
-    EXPECT_EQ(result, dir.Native("out.ini: File too large"));
+    const std::string efbig = dir.Native("out.ini: File too large");
+    EXPECT_EQ(result, efbig + "|" + efbig + "|" + efbig);
     EXPECT_EQ(ReadBytes(dir.Native("out.ini")), "precious");
     EXPECT_EQ(dir.Listing(), "out.ini");
 }
