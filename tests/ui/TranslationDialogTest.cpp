@@ -788,3 +788,30 @@ TEST_F(DialogTest, ContextMenuOutsideTheGridAndFromTheKeyboard)
         }
     }
 }
+
+TEST(AboutMenu, TheContextMenuEntryOpensTheAboutBox)
+{
+    auto* dialog = new TranslationDialog;
+    dialog->Show();
+    Pump();
+    wxUIActionSimulator sim;
+    // Once the menu is up, its one entry is chosen with the keyboard.
+    int ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (++ticks == 6) {
+            sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+        } else if (ticks == 40) {
+            sim.Char(WXK_ESCAPE);  // the menu did not take the keys: close it, the test fails
+            timer.Stop();
+        }
+    });
+    sim.MouseMove(dialog->ClientToScreen(dialog->ConvertDialogToPixels(wxPoint(3, 150))));
+    Pump(250);
+    timer.Start(50);
+    wxTEST_DIALOG((sim.MouseClick(wxMOUSE_BTN_RIGHT), Pump(1500)), ExpectAbout());
+    timer.Stop();
+    dialog->Destroy();
+    Pump(50);
+}
