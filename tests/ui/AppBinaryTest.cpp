@@ -162,12 +162,11 @@ TEST(AppBinary, ShowsTheDialogAndExitEndsItWithStatusZero)
         wxRect rect;  // client coordinates
     };
     std::vector<Button> buttons;
-    {
-        TranslationDialog reference;
-        clientSize = reference.GetClientSize();
-        for (int id : {int(wxID_OK), IDC_LOAD_DICTIONARY, IDC_SAVE_DICTIONARY, IDC_TRANSLATE_INI, IDC_EXTRACT_INI_WORDS})
-            buttons.push_back({id, reference.FindWindow(id)->GetRect()});
-    }
+    // Never shown; it lives to the end, so the simulator has a window of this process to go by.
+    TranslationDialog reference;
+    clientSize = reference.GetClientSize();
+    for (int id : {int(wxID_OK), IDC_LOAD_DICTIONARY, IDC_SAVE_DICTIONARY, IDC_TRANSLATE_INI, IDC_EXTRACT_INI_WORDS})
+        buttons.push_back({id, reference.FindWindow(id)->GetRect()});
 
     Child child({});
     ASSERT_TRUE(child.Started());

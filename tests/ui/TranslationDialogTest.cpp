@@ -617,6 +617,26 @@ TEST_F(CloseTest, SaveFromTheQuestionCommitsAPendingEdit)
     EXPECT_EQ(saved[0].english, u"Hello");
 }
 
+TEST_F(CloseTest, EscInACellEditorCancelsOnlyTheEdit)
+{
+    m_pGrid->SetValueText(1, 1, u"Before");
+    m_pGrid->SetModified(false);
+    wxUIActionSimulator sim;
+    const wxRect cell = m_pGrid->CellToRect(0, 0);
+    sim.MouseMove(m_pGrid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.height / 2)));
+    Pump(250);
+    sim.MouseClick();
+    Pump(250);
+    sim.Text("x");
+    Pump();
+    ASSERT_TRUE(m_pGrid->IsCellEditControlShown());
+    sim.Char(WXK_ESCAPE);
+    Pump();
+    EXPECT_TRUE(m_pDialog->IsShown());
+    EXPECT_FALSE(m_pGrid->IsCellEditControlShown());
+    EXPECT_EQ(m_pGrid->GetValueText(1, 1), u"Before");
+}
+
 TEST_F(CloseTest, ExitEndsTheModalLoop)
 {
     m_pDialog->Hide();
