@@ -55,9 +55,9 @@ private:
 namespace {
 
 // Cells holding a separator or a quote are quoted as spreadsheets do, with '"' doubled.
-void AppendClipboardCell(std::u16string& out, const std::u16string& cell)
+void AppendClipboardCell(std::u16string& out, std::u16string_view cell)
 {
-    if (cell.find_first_of(u"\t\r\n\"") == std::u16string::npos) {
+    if (cell.find_first_of(u"\t\r\n\"") == std::u16string_view::npos) {
         out += cell;
         return;
     }
@@ -218,14 +218,14 @@ std::u16string DictionaryGrid::GetValueText(int row, int col) const
 {
     if (row < 1 || row > GetRowCount() || col < 1 || col > DictionaryGridTable::kColumns)
         return {};
-    return Table()->Text(row - 1, col - 1);
+    return std::u16string(Table()->Text(row - 1, col - 1));
 }
 
 void DictionaryGrid::StoreValue(int row, int col, std::u16string text)
 {
     if (row < 1 || row > GetRowCount() || col < 1 || col > DictionaryGridTable::kColumns)
         return;
-    Table()->StoreText(row - 1, col - 1, std::move(text));
+    Table()->StoreText(row - 1, col - 1, text);
 }
 
 void DictionaryGrid::SetValueText(int row, int col, const std::u16string& text)
@@ -239,12 +239,19 @@ void DictionaryGrid::SetValueText(int row, int col, const std::u16string& text)
 
 void DictionaryGrid::AssignRows(std::vector<Row> rows)
 {
+    AssignRows(static_cast<int>(rows.size()), [&rows](int i, Row& row) {
+        row = std::move(rows[static_cast<std::size_t>(i)]);
+    });
+}
+
+void DictionaryGrid::AssignRows(int count, const std::function<void(int, Row&)>& fill)
+{
     if (IsCellEditControlEnabled())
         DisableCellEditControl();
     ClearSelection();
     {
         wxGridUpdateLocker lock(this);
-        Table()->AssignRows(std::move(rows));
+        Table()->AssignRows(std::max(count, 0), fill);
     }
     m_bModified = true;
     RedrawAll();

@@ -4,6 +4,7 @@
 // that column widths never touch, and thirteen notifications to the parent window.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
     void SetValueText(int row, int col, const std::u16string& text);
     /// Replaces every row (none is allowed), one repaint; sets the modified flag.
     void AssignRows(std::vector<Row> rows);
+    /// The same for count rows that fill(i, row) writes one at a time into a reused Row, so
+    /// copying a million dictionary rows costs no allocation per text, e.g.
+    /// AssignRows(n, [&](int i, Row& r) { dictionary.GetEntry(i, r[0], r[1], r[2], r[3]); });
+    void AssignRows(int count, const std::function<void(int, Row&)>& fill);
     /// Repaints the whole grid before returning.
     void RedrawAll();
     /// Stores a pending cell edit (before saving or closing).

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "WxText.h"
 #include "text/Text.h"
 
-DictionaryGridTable::DictionaryGridTable(int rows) : m_arrRows(static_cast<std::size_t>(std::max(rows, 0))) {}
+DictionaryGridTable::DictionaryGridTable(int rows)
+    : m_arrRows(static_cast<std::size_t>(std::max(rows, 0))), m_arrChunks(1)
+{
+}
 
 int DictionaryGridTable::GetNumberRows() { return RowCount(); }
 
@@ -15,28 +20,27 @@ int DictionaryGridTable::GetNumberCols() { return kColumns; }
 
 bool DictionaryGridTable::IsEmptyCell(int row, int col)
 {
-    return row < 0 || row >= RowCount() || col < 0 || col >= kColumns || m_arrRows[row][col].empty();
+    return row < 0 || row >= RowCount() || col < 0 || col >= kColumns || Text(row, col).empty();
 }
 
 wxString DictionaryGridTable::GetValue(int row, int col)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= kColumns)
         return {};
-    return ToWx(m_arrRows[row][col]);
+    return ToWx(Text(row, col));
 }
 
 void DictionaryGridTable::SetValue(int row, int col, const wxString& value)
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= kColumns)
         return;
-    m_arrRows[row][col] = FromWx(value);
+    StoreText(row, col, FromWx(value));
 }
 
 void DictionaryGridTable::Clear()
 {
-    for (Row& row : m_arrRows)
-        for (std::u16string& text : row)
-            text.clear();
+    for (RowRefs& row : m_arrRows)
+        row.fill(TextRef{});
 }
 
 void DictionaryGridTable::Notify(int message, int pos, int count)
@@ -51,7 +55,7 @@ bool DictionaryGridTable::InsertRows(size_t pos, size_t numRows)
 {
     if (pos > m_arrRows.size())
         return false;
-    m_arrRows.insert(m_arrRows.begin() + static_cast<std::ptrdiff_t>(pos), numRows, Row{});
+    m_arrRows.insert(m_arrRows.begin() + static_cast<std::ptrdiff_t>(pos), numRows, RowRefs{});
     Notify(wxGRIDTABLE_NOTIFY_ROWS_INSERTED, static_cast<int>(pos), static_cast<int>(numRows));
     return true;
 }
@@ -91,16 +95,54 @@ wxString DictionaryGridTable::GetCornerLabelValue() const { return m_strCorner; 
 
 void DictionaryGridTable::SetCornerLabelValue(const wxString& label) { m_strCorner = label; }
 
-void DictionaryGridTable::AssignRows(std::vector<Row> rows)
+DictionaryGridTable::TextRef DictionaryGridTable::Intern(std::u16string_view text)
 {
-    const int oldCount = RowCount();
-    std::deque<Row> fresh(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    rows.clear();
-    m_arrRows.swap(fresh);
+    if (text.empty())
+        return {};
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("a grid cell cannot hold more than 4G characters");
+    constexpr std::size_t chunkSize = std::size_t(1) << kChunkBits;
+    std::vector<char16_t>* chunk = &m_arrChunks.back();
+    if (m_arrChunks.size() == 1 || chunk->size() + text.size() > chunkSize) {
+        if (m_arrChunks.size() > (std::numeric_limits<std::uint32_t>::max() >> kChunkBits))
+            throw std::length_error("the grid holds more text than it can address");
+        chunk = &m_arrChunks.emplace_back();
+        chunk->reserve(std::max(chunkSize, text.size()));
+    }
+    const TextRef ref{static_cast<std::uint32_t>(((m_arrChunks.size() - 1) << kChunkBits) | chunk->size()),
+                      static_cast<std::uint32_t>(text.size())};
+    chunk->insert(chunk->end(), text.begin(), text.end());
+    return ref;
+}
+
+void DictionaryGridTable::Replaced(int oldCount)
+{
     if (oldCount > 0)
         Notify(wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, oldCount);
     if (RowCount() > 0)
         Notify(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, RowCount(), 0);
+}
+
+void DictionaryGridTable::AssignRows(const std::vector<Row>& rows)
+{
+    AssignRows(static_cast<int>(rows.size()), [&rows](int i, Row& row) { row = rows[static_cast<std::size_t>(i)]; });
+}
+
+void DictionaryGridTable::AssignRows(int count, const std::function<void(int, Row&)>& fill)
+{
+    const int oldCount = RowCount();
+    m_arrRows.clear();
+    m_arrChunks.resize(1);
+    Row row;
+    for (int i = 0; i < count; ++i) {
+        for (std::u16string& text : row)
+            text.clear();
+        fill(i, row);
+        RowRefs& refs = m_arrRows.emplace_back();
+        for (std::size_t col = 0; col < kColumns; ++col)
+            refs[col] = Intern(row[col]);
+    }
+    Replaced(oldCount);
 }
 
 void DictionaryGridTable::SortRows(int col, bool ascending)
@@ -108,18 +150,18 @@ void DictionaryGridTable::SortRows(int col, bool ascending)
     if (col < 0 || col >= kColumns)
         return;
     // Sorting (text, index) pairs keeps the comparisons on contiguous memory; the rows move once.
-    std::vector<std::pair<const std::u16string*, std::uint32_t>> keys;
+    std::vector<std::pair<std::u16string_view, std::uint32_t>> keys;
     keys.reserve(m_arrRows.size());
     for (std::size_t i = 0; i < m_arrRows.size(); ++i)
-        keys.emplace_back(&m_arrRows[i][col], static_cast<std::uint32_t>(i));
+        keys.emplace_back(Text(static_cast<int>(i), col), static_cast<std::uint32_t>(i));
     if (ascending)
         std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return CompareNoCase(*a.first, *b.first) < 0; });
+                         [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) < 0; });
     else
         std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return CompareNoCase(*a.first, *b.first) > 0; });
-    std::deque<Row> sorted;
+                         [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) > 0; });
+    std::deque<RowRefs> sorted;
     for (const auto& key : keys)
-        sorted.push_back(std::move(m_arrRows[key.second]));
+        sorted.push_back(m_arrRows[key.second]);
     m_arrRows.swap(sorted);
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The grid's own data: rows of four UTF-16 texts, converted to wxString only when a cell is
-// drawn or edited, so a million-row dictionary costs little more than its texts.
+// drawn or edited. The texts live in one append-only buffer and the rows hold (offset, length)
+// pairs, so filling a million rows is a copy of their characters, without an allocation per
+// text, and sorting moves 32-byte rows.
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/grid.h>
@@ -15,6 +20,8 @@ public:
 
     /// Column labels: empty ones leave wx's default letters.
     explicit DictionaryGridTable(int rows = 1);
+    DictionaryGridTable(const DictionaryGridTable&) = delete;
+    DictionaryGridTable& operator=(const DictionaryGridTable&) = delete;
 
     int GetNumberRows() override;
     int GetNumberCols() override;
@@ -30,20 +37,45 @@ public:
     wxString GetCornerLabelValue() const override;
     void SetCornerLabelValue(const wxString& label) override;
 
-    /// Zero-based access without conversion.
-    const std::u16string& Text(int row, int col) const { return m_arrRows[row][col]; }
-    void StoreText(int row, int col, std::u16string text) { m_arrRows[row][col] = std::move(text); }
+    /// Zero-based access without conversion; the view lasts until the next store.
+    std::u16string_view Text(int row, int col) const
+    {
+        const TextRef& ref = m_arrRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+        return {m_arrChunks[ref.offset >> kChunkBits].data() + (ref.offset & kChunkMask), ref.length};
+    }
+    void StoreText(int row, int col, std::u16string_view text)
+    {
+        m_arrRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = Intern(text);
+    }
     int RowCount() const { return static_cast<int>(m_arrRows.size()); }
 
     /// Replaces every row and tells the view.
-    void AssignRows(std::vector<Row> rows);
+    void AssignRows(const std::vector<Row>& rows);
+    /// Replaces every row with count rows that fill gives, one at a time, in a Row whose
+    /// strings are reused (so copying into them does not allocate), and tells the view.
+    void AssignRows(int count, const std::function<void(int, Row&)>& fill);
     /// Stable sort of the rows by column col (zero-based), A-Z fold then code unit.
     void SortRows(int col, bool ascending);
 
 private:
-    void Notify(int message, int pos, int count);
+    // offset: chunk number in the high bits, position in the chunk in the low kChunkBits.
+    struct TextRef {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    static constexpr unsigned kChunkBits = 20;
+    static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
+    using RowRefs = std::array<TextRef, kColumns>;
 
-    std::deque<Row> m_arrRows;
+    TextRef Intern(std::u16string_view text);
+    void Notify(int message, int pos, int count);
+    void Replaced(int oldCount);
+
+    std::deque<RowRefs> m_arrRows;
+    // Every text stored so far, in chunks that never move (a text longer than a chunk gets
+    // one of its own); a changed or removed text leaves its old characters behind until the
+    // rows are replaced. Chunk 0 stays empty: the empty text.
+    std::vector<std::vector<char16_t>> m_arrChunks;
     std::array<wxString, kColumns> m_arrLabels;
     wxString m_strCorner;
 };

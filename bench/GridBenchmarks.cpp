@@ -1,0 +1,173 @@
+// The dictionary grid at a million rows: loading a dictionary file into the grid against
+// loading it into a TranslationDictionary alone, and sorting the grid by a column against a
+// std::stable_sort of that column's texts.
+//   glossmith_grid_bench [--small] [--rows N] [benchmark flags]      (needs a display)
+// The file is generated under $BENCH_DATA (default /tmp) and removed at the end.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "bench/DataGenerator.h"
+#include "dictionary/TranslationDictionary.h"
+#include "text/Text.h"
+#include "ui/DictionaryGrid.h"
+
+namespace {
+
+DictionaryGrid* s_pGrid = nullptr;
+std::string s_strPath;
+
+std::vector<DictionaryGrid::Row> ReadRows(const TranslationDictionary& dictionary)
+{
+    std::vector<DictionaryGrid::Row> rows(static_cast<std::size_t>(dictionary.GetCount()));
+    for (int i = 0; i < dictionary.GetCount(); ++i) {
+        DictionaryGrid::Row& row = rows[static_cast<std::size_t>(i)];
+        dictionary.GetEntry(i, row[0], row[1], row[2], row[3]);
+    }
+    return rows;
+}
+
+void BM_LoadDictionary(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const TranslationDictionary dictionary(DecodeUtf8Lossless(s_strPath));
+        benchmark::DoNotOptimize(dictionary.GetCount());
+    }
+}
+
+// What the main dialog's Load does: the file into a dictionary, its rows into the grid, one paint.
+void BM_LoadIntoGrid(benchmark::State& state)
+{
+    for (auto _ : state) {
+        {
+            const TranslationDictionary dictionary(DecodeUtf8Lossless(s_strPath));
+            s_pGrid->AssignRows(dictionary.GetCount(), [&dictionary](int i, DictionaryGrid::Row& row) {
+                dictionary.GetEntry(i, row[0], row[1], row[2], row[3]);
+            });
+        }
+        s_pGrid->RedrawAll();
+        s_pGrid->SetModified(false);
+        state.PauseTiming();
+        s_pGrid->SetRowCount(1);
+        wxTheApp->Yield(true);
+        state.ResumeTiming();
+    }
+}
+
+void BM_StableSortColumn(benchmark::State& state)
+{
+    const TranslationDictionary dictionary(DecodeUtf8Lossless(s_strPath));
+    const std::vector<DictionaryGrid::Row> rows = ReadRows(dictionary);
+    std::vector<std::u16string> texts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        texts.clear();
+        for (const auto& row : rows)
+            texts.push_back(row[0]);
+        state.ResumeTiming();
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const std::u16string& a, const std::u16string& b) { return CompareNoCase(a, b) < 0; });
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+
+// The grid's column-label sort: its rows in file order each time, sorted, repainted, notified.
+void BM_SortGrid(benchmark::State& state)
+{
+    const TranslationDictionary dictionary(DecodeUtf8Lossless(s_strPath));
+    const std::vector<DictionaryGrid::Row> rows = ReadRows(dictionary);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s_pGrid->AssignRows(rows);
+        wxTheApp->Yield(true);
+        state.ResumeTiming();
+        s_pGrid->SortRows(1, true);
+    }
+    s_pGrid->SetRowCount(1);
+}
+
+void Register(bool small)
+{
+    const int iterations = small ? 2 : 3;
+    benchmark::RegisterBenchmark("LoadDictionary", BM_LoadDictionary)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    benchmark::RegisterBenchmark("LoadIntoGrid", BM_LoadIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    benchmark::RegisterBenchmark("StableSortColumn", BM_StableSortColumn)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    benchmark::RegisterBenchmark("SortGrid", BM_SortGrid)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool small = false;
+    std::uint64_t rows = 1000000;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--small") == 0)
+            small = true;
+        else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc)
+            rows = std::strtoull(argv[++i], nullptr, 10);
+        else
+            rest.push_back(argv[i]);
+    }
+    if (small)
+        rows = 2000;
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "glossmith_grid_bench: no display (DISPLAY is not set)\n");
+        return 1;
+    }
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "glossmith_grid_bench: cannot start the GUI\n");
+        return 1;
+    }
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+
+    const char* folder = std::getenv("BENCH_DATA");
+    s_strPath = std::string(folder && *folder ? folder : "/tmp") + "/glossmith-grid-bench-" +
+                std::to_string(::getpid()) + ".csv";
+    int result = 0;
+    try {
+        WriteDictionaryFile(s_strPath, rows);
+        wxEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "grid bench", wxPoint(0, 0), wxSize(1000, 600));
+        s_pGrid = new DictionaryGrid(frame, 1002);
+        s_pGrid->SetLabel("IDR_TRANS_GRID");
+        s_pGrid->Initialise();
+        frame->Show();
+        wxTheApp->Yield(true);
+        Register(small);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        frame->Destroy();
+        wxTheApp->Yield(true);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "glossmith_grid_bench: %s\n", error.what());
+        result = 1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(s_strPath, ignored);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
