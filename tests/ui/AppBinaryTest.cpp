@@ -29,7 +29,7 @@ class Child {
 public:
     /// Starts the binary without arguments, the environment less the named variables,
     /// stderr into a pipe.
-    explicit Child(const std::vector<std::string>& unset)
+    explicit Child(const std::vector<std::string>& unset, std::vector<std::string> args = {})
     {
         std::vector<std::string> keep;
         for (char** e = environ; *e; ++e) {
@@ -45,7 +45,10 @@ public:
             envp.push_back(entry.data());
         envp.push_back(nullptr);
         char binary[] = GLOSSMITH_BINARY;
-        char* argv[] = {binary, nullptr};
+        std::vector<char*> argv = {binary};
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -54,7 +57,7 @@ public:
             dup2(fds[1], 2);
             close(fds[0]);
             close(fds[1]);
-            execve(binary, argv, envp.data());
+            execve(binary, argv.data(), envp.data());
             _exit(127);
         }
         close(fds[1]);
@@ -168,33 +171,37 @@ TEST(AppBinary, ShowsTheDialogAndExitEndsItWithStatusZero)
     for (int id : {int(wxID_OK), IDC_LOAD_DICTIONARY, IDC_SAVE_DICTIONARY, IDC_TRANSLATE_INI, IDC_EXTRACT_INI_WORDS})
         buttons.push_back({id, reference.FindWindow(id)->GetRect()});
 
-    Child child({});
-    ASSERT_TRUE(child.Started());
-    TopWindow window;
-    bool found = false;
-    for (int i = 0; i < 200 && !found; ++i) {
-        Pump(50);
-        found = FindWindowByTitle("Edit Velmora Dictonary for translation", window);
-    }
-    ASSERT_TRUE(found) << "no window with the dialog's title appeared";
-    EXPECT_EQ(window.rect.GetSize(), clientSize);
-    Pump(700);  // its first paint
+    // No argument, and arguments that are only blank.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{" ", "\t"}}) {
+        SCOPED_TRACE(args.size());
+        Child child({}, args);
+        ASSERT_TRUE(child.Started());
+        TopWindow window;
+        bool found = false;
+        for (int i = 0; i < 200 && !found; ++i) {
+            Pump(50);
+            found = FindWindowByTitle("Edit Velmora Dictonary for translation", window);
+        }
+        ASSERT_TRUE(found) << "no window with the dialog's title appeared";
+        EXPECT_EQ(window.rect.GetSize(), clientSize);
+        Pump(700);  // its first paint
 
-    const std::string shot = "glossmith-window.png";
-    RunCommand("import -window " + window.id + " " + shot);
-    wxImage image;
-    ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
-    ASSERT_EQ(image.GetSize(), clientSize);
-    for (const Button& button : buttons) {
-        SCOPED_TRACE(button.id);
-        // A button has a frame and a label; the dialog's face around it is plain.
-        EXPECT_GT(DifferentPixels(image, button.rect), button.rect.width * 2);
-    }
+        const std::string shot = "glossmith-window.png";
+        RunCommand("import -window " + window.id + " " + shot);
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
+        ASSERT_EQ(image.GetSize(), clientSize);
+        for (const Button& button : buttons) {
+            SCOPED_TRACE(button.id);
+            // A button has a frame and a label; the dialog's face around it is plain.
+            EXPECT_GT(DifferentPixels(image, button.rect), button.rect.width * 2);
+        }
 
-    wxUIActionSimulator sim;
-    const wxRect exitRect = buttons.front().rect;
-    sim.MouseMove(window.rect.GetPosition() + exitRect.GetPosition() + exitRect.GetSize() / 2);
-    Pump(250);
-    sim.MouseClick();
-    EXPECT_EQ(child.WaitForExit(20), 0);
+        wxUIActionSimulator sim;
+        const wxRect exitRect = buttons.front().rect;
+        sim.MouseMove(window.rect.GetPosition() + exitRect.GetPosition() + exitRect.GetSize() / 2);
+        Pump(250);
+        sim.MouseClick();
+        EXPECT_EQ(child.WaitForExit(20), 0);
+    }
 }

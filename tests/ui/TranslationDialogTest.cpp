@@ -417,6 +417,18 @@ TEST_F(DialogTest, TranslateWritesTheCopyAndLeavesTheGridAlone)
     EXPECT_FALSE(m_pGrid->IsModified());
 }
 
+TEST_F(DialogTest, TranslateWithAnAnsiDictionaryWarnsInAModalBox)
+{
+    const fs::path dictionary = m_folder / "ansi.csv";
+    WriteBytes(dictionary, "\"&File\",\"&Datei\",1,\"\"\r\n");
+    WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\""});
+    m_pChooser->Answer(dictionary.string());
+    m_pChooser->Answer((m_folder / "menu.ini").string());
+    wxTEST_DIALOG(Click(IDC_TRANSLATE_INI),
+                  ExpectMessage(wxString::FromUTF8(dictionary.string()) + "Is ANSI File"));
+    EXPECT_EQ(ReadBytes(m_folder / "menu_ansi.ini"), Utf16Bytes(u"\"&File\"=\"&Datei\"\r\n", false));
+}
+
 TEST_F(DialogTest, CancellingTheSecondTranslateDialogTranslatesNothing)
 {
     WriteDictionary(m_folder / "german.csv", {{u"&File", u"&Datei", u"1", u""}});
