@@ -1,6 +1,7 @@
 #include "dictionary/TranslationDictionary.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "text/AnsiLineReader.h"
 #include "text/AtomicOutputFile.h"
@@ -125,6 +126,8 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     m_arrLevel.reserve(rows);
     m_arrDescription.reserve(rows);
     m_hashes.reserve(rows);
+    m_entries.reserve(rows);
+    m_texts.reserve(static_cast<std::size_t>(file.SizeAtOpen() / unitBytes));
 
     std::u16string line;
     switch (encoding) {
@@ -195,7 +198,7 @@ void TranslationDictionary::ParseLine(std::u16string& line)
     ReplaceQuotes(m_arrTranslated.emplace_back(translated));
     m_arrLevel.emplace_back(TrimView(level));
     m_arrDescription.emplace_back(TrimView(description));
-    m_hashes.push_back(HashNoCase(english));
+    AppendTexts(HashNoCase(english));
 }
 
 bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& translated,
@@ -209,49 +212,93 @@ bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& tr
     if (english == translated)
         return false;
     const std::size_t hash = HashNoCase(english);
-    if (FindRow(english, hash) != kNoRow)
+    if (Find(english, hash))
         return false;
-    for (char16_t& c : translated)
-        if (c == u'"')
-            c = u' ';
+    ReplaceQuotes(translated);
     m_arrEnglish.push_back(english);
     m_arrTranslated.push_back(translated);
     m_arrLevel.push_back(level);
     m_arrDescription.push_back(description);
-    m_hashes.push_back(hash);
-    if (!Insert(static_cast<std::uint32_t>(m_arrEnglish.size() - 1)))
+    AppendTexts(hash);
+    if (!InsertLast())
         BuildIndex(false);
     return true;
 }
 
 namespace {
-inline std::uint32_t TagOf(std::size_t hash)
+
+std::uint32_t TagOf(std::size_t hash)
 {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
 }
+
+void PutLength(std::vector<char16_t>& texts, std::size_t length)
+{
+    texts.push_back(static_cast<char16_t>(length & 0xFFFF));
+    texts.push_back(static_cast<char16_t>(length >> 16));
+}
+
+std::size_t GetLength(const char16_t* at)
+{
+    return static_cast<std::size_t>(at[0]) | (static_cast<std::size_t>(at[1]) << 16);
+}
+
+std::u16string_view EnglishOf(const char16_t* entry)
+{
+    return {entry + 2, GetLength(entry)};
+}
+
+std::u16string_view TranslatedOf(const char16_t* entry)
+{
+    const char16_t* at = entry + 2 + GetLength(entry);
+    return {at + 2, GetLength(at)};
+}
+
 } // namespace
 
-std::uint32_t TranslationDictionary::FindRow(std::u16string_view english, std::size_t hash) const
+void TranslationDictionary::AppendTexts(std::size_t hash)
+{
+    const std::u16string& english = m_arrEnglish.back();
+    const std::u16string& translated = m_arrTranslated.back();
+    // Offsets are 32 bits, lengths too: that is some 8 GB of text.
+    const std::size_t offset = m_texts.size();
+    if (offset + english.size() + translated.size() + 4 >= 0xFFFFFFFFu)
+        throw std::length_error("dictionary too large");
+    PutLength(m_texts, english.size());
+    m_texts.insert(m_texts.end(), english.begin(), english.end());
+    PutLength(m_texts, translated.size());
+    m_texts.insert(m_texts.end(), translated.begin(), translated.end());
+    m_entries.push_back(static_cast<std::uint32_t>(offset));
+    m_hashes.push_back(hash);
+}
+
+const char16_t* TranslationDictionary::Find(std::u16string_view english, std::size_t hash) const
 {
     if (m_parts.empty())
-        return kNoRow;
+        return nullptr;
+    const std::size_t bit = (hash >> 7) & (m_filter.size() * 64 - 1);
+    if (!(m_filter[bit / 64] & (std::uint64_t(1) << (bit % 64))))
+        return nullptr;
     const std::uint32_t tag = TagOf(hash);
     const Part& part = m_parts[m_partBits == 0 ? 0 : tag >> (32 - m_partBits)];
     const Slot* slots = m_slots.data() + part.offset;
     for (std::size_t i = hash & part.mask;; i = (i + 1) & part.mask) {
         const Slot slot = slots[i];
-        if (slot.row == 0)
-            return kNoRow;
-        if (slot.tag == tag && EqualsNoCase(m_arrEnglish[slot.row - 1], english))
-            return slot.row - 1;
+        if (slot.entry == 0)
+            return nullptr;
+        if (slot.tag == tag) {
+            const char16_t* entry = m_texts.data() + (slot.entry - 1);
+            if (EqualsNoCase(EnglishOf(entry), english))
+                return entry;
+        }
     }
 }
 
-bool TranslationDictionary::Insert(std::uint32_t row)
+bool TranslationDictionary::InsertLast()
 {
     if (m_parts.empty())
         return false;
-    const std::size_t hash = m_hashes[row];
+    const std::size_t hash = m_hashes.back();
     const std::uint32_t tag = TagOf(hash);
     Part& part = m_parts[m_partBits == 0 ? 0 : tag >> (32 - m_partBits)];
     // Kept at most half full so that probes stay short.
@@ -259,10 +306,12 @@ bool TranslationDictionary::Insert(std::uint32_t row)
         return false;
     Slot* slots = m_slots.data() + part.offset;
     std::size_t i = hash & part.mask;
-    while (slots[i].row != 0)
+    while (slots[i].entry != 0)
         i = (i + 1) & part.mask;
-    slots[i] = Slot{row + 1, tag};
+    slots[i] = Slot{m_entries.back() + 1, tag};
     ++part.count;
+    const std::size_t bit = (hash >> 7) & (m_filter.size() * 64 - 1);
+    m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
     return true;
 }
 
@@ -294,6 +343,11 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
         m_parts[p].mask = size - 1;
         total += size;
     }
+    std::size_t filterBits = 1024;
+    while (filterBits < rows * 16)
+        filterBits *= 2;
+    m_filter.assign(filterBits / 64, 0);
+
     // Rows sorted by part, each part in row order, so the first of equal texts comes first.
     // The hash travels with the row: the build then reads memory in order.
     struct Entry {
@@ -317,9 +371,9 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
         Slot* slots = m_slots.data() + part.offset;
         std::size_t i = entry.hash & part.mask;
         bool found = false;
-        for (; slots[i].row != 0; i = (i + 1) & part.mask) {
+        for (; slots[i].entry != 0; i = (i + 1) & part.mask) {
             if (dropDuplicates && slots[i].tag == tag &&
-                EqualsNoCase(m_arrEnglish[slots[i].row - 1], m_arrEnglish[entry.row])) {
+                EqualsNoCase(EnglishOf(m_texts.data() + (slots[i].entry - 1)), m_arrEnglish[entry.row])) {
                 found = true;
                 break;
             }
@@ -331,12 +385,15 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
             duplicate[entry.row] = true;
             continue;
         }
-        slots[i] = Slot{entry.row + 1, tag};
+        slots[i] = Slot{m_entries[entry.row] + 1, tag};
         ++part.count;
+        const std::size_t bit = (entry.hash >> 7) & (filterBits - 1);
+        m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
     }
     if (!anyDuplicate)
         return;
 
+    // The texts of a dropped row stay in m_texts unreferenced; they are few.
     std::size_t kept = 0;
     for (std::size_t row = 0; row < rows; ++row) {
         if (duplicate[row])
@@ -346,6 +403,7 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
             m_arrTranslated[kept] = std::move(m_arrTranslated[row]);
             m_arrLevel[kept] = std::move(m_arrLevel[row]);
             m_arrDescription[kept] = std::move(m_arrDescription[row]);
+            m_entries[kept] = m_entries[row];
             m_hashes[kept] = m_hashes[row];
         }
         ++kept;
@@ -354,6 +412,7 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
     m_arrTranslated.resize(kept);
     m_arrLevel.resize(kept);
     m_arrDescription.resize(kept);
+    m_entries.resize(kept);
     m_hashes.resize(kept);
     BuildIndex(false);
 }
@@ -377,17 +436,20 @@ void TranslationDictionary::GetEntry(int index, std::u16string& english, std::u1
 
 bool TranslationDictionary::Contains(std::u16string_view english) const
 {
-    return FindRow(english, HashNoCase(english)) != kNoRow;
+    return Find(english, HashNoCase(english)) != nullptr;
 }
 
 bool TranslationDictionary::Lookup(std::u16string_view english, std::u16string& translated) const
 {
     // English Texts are unique under the fold, so the one matching row is the only
     // candidate: an empty translation means not found.
-    const std::uint32_t row = FindRow(english, HashNoCase(english));
-    if (row == kNoRow || m_arrTranslated[row].empty())
+    const char16_t* entry = Find(english, HashNoCase(english));
+    if (!entry)
         return false;
-    translated = m_arrTranslated[row];
+    const std::u16string_view text = TranslatedOf(entry);
+    if (text.empty())
+        return false;
+    translated.assign(text);
     return true;
 }
 

@@ -37,32 +37,38 @@ public:
     bool LookupMenuText(std::u16string_view text, std::u16string& translated) const;
 
 private:
-    static constexpr std::uint32_t kNoRow = 0xFFFFFFFF;
-
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
     void LoadFile(InputFile& file, const WarningCallback& warn);
     /// Parses one line of the file and appends its row, unindexed, when it passes the rules
     /// of AddEntry that need no index; the duplicates go when the index is built.
     void ParseLine(std::u16string& line);
-    /// The row whose English Text equals english under the A-Z fold, or kNoRow.
-    std::uint32_t FindRow(std::u16string_view english, std::size_t hash) const;
+    /// Appends the last row's English and Translated Text to m_texts.
+    void AppendTexts(std::size_t hash);
+    /// The m_texts entry whose English Text equals english under the A-Z fold, or nullptr.
+    const char16_t* Find(std::u16string_view english, std::size_t hash) const;
     /// Indexes every row; with dropDuplicates, every row whose English Text an earlier row
     /// has under the fold is removed first.
     void BuildIndex(bool dropDuplicates);
-    /// Puts row into its part of the index; false when that part is too full.
-    bool Insert(std::uint32_t row);
+    /// Puts the last row into its part of the index; false when that part is too full.
+    bool InsertLast();
 
     std::vector<std::u16string> m_arrEnglish;
     std::vector<std::u16string> m_arrTranslated;
     std::vector<std::u16string> m_arrDescription;
     std::vector<std::u16string> m_arrLevel;
 
+    // The lookup side, kept apart from the columns so that a lookup touches little memory:
+    // m_texts holds, for every row, the length of its English Text (two units), the text,
+    // the length of its Translated Text and that text, one after the other.
+    std::vector<char16_t> m_texts;
+    std::vector<std::uint32_t> m_entries;  // each row's offset in m_texts
+    std::vector<std::size_t> m_hashes;     // each row's HashNoCase
     // Index of the folded English Texts: open addressing, split by the top bits of the hash
     // into parts small enough to stay in the cache while a large file is indexed. A slot
-    // holds row + 1 (0 for free) and the high half of the row's hash, so most probes never
-    // touch a text; m_hashes[row] keeps every row's HashNoCase.
+    // holds the entry's offset + 1 (0 for free) and the high half of its hash, so that most
+    // probes never touch a text.
     struct Slot {
-        std::uint32_t row = 0;
+        std::uint32_t entry = 0;
         std::uint32_t tag = 0;
     };
     struct Part {
@@ -73,7 +79,9 @@ private:
     std::vector<Slot> m_slots;
     std::vector<Part> m_parts;
     unsigned m_partBits = 0;
-    std::vector<std::size_t> m_hashes;
+    // One bit per hash value (some 16 per row): a clear bit answers "not there" from the
+    // cache, and most keys a translation tries are not there.
+    std::vector<std::uint64_t> m_filter;
 };
 
 /// True when the file begins with a UTF-16 mark (FF FE or FE FF) or the UTF-8 mark; otherwise
