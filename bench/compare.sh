@@ -73,6 +73,9 @@ for name in "${names[@]}"; do m[$name]=$(median "$name"); done
 peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'; }
 rss_version=$(peak "$glossmith" --version)
 rss_translate=$(peak "$glossmith" menu100mb.ini dict10k.csv)
+rss_translate100k=$(peak "$glossmith" menu100mb.ini dict100k.csv)
+rss_load100k=$(peak "$glossmith" empty.ini dict100k.csv)
+rss_load1m=$(peak "$glossmith" empty.ini dict1m.csv)
 rm -f menu100mb_dict100k.ini empty_dict100k.ini empty_dict1m.ini menu100mb_dict10k.ini
 
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "MISSED" }'; }
@@ -96,3 +99,5 @@ printf 'peak resident memory, kB\n'
 printf '  %-46s %9s\n' "glossmith --version" "$rss_version" \
   "translate 100 MB INI with the 10k dict" "$rss_translate"
 printf '  %-46s %9s  %s\n' "difference" "$rss_delta" "<= 16384 $(verdict "$rss_delta" 16384)"
+printf '  %-46s %9s\n' "translate 100 MB INI with the 100k dict" "$rss_translate100k" \
+  "load the 100k-row dictionary" "$rss_load100k" "load the 1M-row dictionary" "$rss_load1m"
