@@ -144,26 +144,23 @@ void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
     if (!path)
         return;
-    // Everything is read before the grid is touched, so a failure leaves it as it was.
-    std::vector<DictionaryGrid::Row> rows;
+    // The whole file is read before the grid is touched, so a failure leaves it as it was.
+    std::optional<TranslationDictionary> dictionary;
     try {
-        const TranslationDictionary dictionary(
-            *path, [this](const std::u16string& message) { ShowWarning(message); });
-        rows.resize(std::size_t(dictionary.GetCount()));
-        for (int i = 0; i < dictionary.GetCount(); ++i) {
-            DictionaryGrid::Row& row = rows[std::size_t(i)];
-            dictionary.GetEntry(i, row[0], row[1], row[2], row[3]);
-        }
+        dictionary.emplace(*path, [this](const std::u16string& message) { ShowWarning(message); });
     } catch (...) {
         ReportFailure(IDS_LOAD_FAILED, *path);
         return;
     }
-    // AssignRows keeps one row, as a new grid has; a file with no row leaves none.
-    if (rows.empty())
-        m_pGrid->SetRowCount(0);
-    else
-        m_pGrid->AssignRows(std::move(rows));
-    m_pGrid->RedrawAll();
+    try {
+        // Straight from the dictionary into the grid's table, one repaint at the end.
+        m_pGrid->AssignRows(dictionary->GetCount(), [&dictionary](int i, DictionaryGrid::Row& row) {
+            dictionary->GetEntry(i, row[0], row[1], row[2], row[3]);
+        });
+    } catch (...) {
+        ReportFailure(IDS_LOAD_FAILED, *path);  // out of memory while the grid took the rows
+        return;
+    }
     m_pGrid->SetModified(false);
 }
 
