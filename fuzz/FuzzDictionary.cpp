@@ -73,6 +73,58 @@ void CheckInvariants(const TranslationDictionary& dictionary, const std::vector<
     FUZZ_CHECK(a == u"a" && b == u"b" && c == u"c" && d == u"d", "GetEntry outside the rows changed its outputs");
 }
 
+// LookupMenuText by its rules over a plain scan of the rows, to hold the index against.
+bool ReferenceLookup(const std::vector<Row>& rows, std::u16string_view key, std::u16string& translated)
+{
+    for (const Row& r : rows)
+        if (EqualsNoCase(r.english, key) && !r.translated.empty()) {
+            translated = r.translated;
+            return true;
+        }
+    return false;
+}
+
+bool ReferenceMenuLookup(const std::vector<Row>& rows, std::u16string_view text, std::u16string& translated)
+{
+    if (ReferenceLookup(rows, text, translated))
+        return true;
+    std::u16string key;
+    for (char16_t c : text)
+        if (c != u'&')
+            key += c;
+    if (key.size() != text.size() && ReferenceLookup(rows, key, translated))
+        return true;
+    const std::size_t ctrl = key.find(u"\\tCtrl");
+    if (ctrl != std::u16string::npos) {
+        key.resize(ctrl);
+        if (ReferenceLookup(rows, key, translated))
+            return true;
+    }
+    const std::size_t tabSpace = key.find(u"\\t ");
+    return tabSpace != std::u16string::npos && ReferenceLookup(rows, key.substr(0, tabSpace), translated);
+}
+
+// Menu texts made from the rows (and the row texts cut apart), through both lookups.
+void CheckMenuLookups(const TranslationDictionary& dictionary, const std::vector<Row>& rows)
+{
+    if (rows.size() > 64)
+        return;  // the reference is quadratic
+    for (const Row& r : rows) {
+        const std::u16string& e = r.english;
+        const std::u16string keys[] = {
+            e, u"&" + e, e.substr(0, e.size() / 2) + u"&" + e.substr(e.size() / 2), e + u"\\tCtrl+Q",
+            u"&" + e + u"\\t Alt+F4", e + u"\\tCtrl\\t x", e.substr(0, e.size() / 2), r.translated + u"\\t ",
+        };
+        for (const std::u16string& key : keys) {
+            std::u16string expected = u"untouched", actual = u"untouched";
+            const bool want = ReferenceMenuLookup(rows, key, expected);
+            const bool got = dictionary.LookupMenuText(key, actual);
+            FUZZ_CHECK(want == got && expected == actual, "LookupMenuText of [" + Show(key) + "] gives [" +
+                                                              Show(actual) + "], the rules give [" + Show(expected) + "]");
+        }
+    }
+}
+
 // What SaveFile must write for these rows.
 std::string SavedBytes(const std::vector<Row>& rows)
 {
@@ -110,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(warnings[0] == U16(input) + u"Is ANSI File", "warning: " + Show(warnings[0]));
         const std::vector<Row> rows0 = RowsOf(loaded);
         CheckInvariants(loaded, rows0, false);
+        CheckMenuLookups(loaded, rows0);
 
         loaded.SaveFile(U16(first));
         const std::string saved = ReadWholeFile(first);
