@@ -476,6 +476,15 @@ TEST_F(DialogTest, FailedTranslateShowsOneMessage)
                   ExpectMessage(Failure(IDS_TRANSLATE_FAILED, missing, "No such file or directory")));
     EXPECT_EQ(FilesIn(m_folder.Path()), (std::vector<fs::path>{"german.csv"}));
     EXPECT_EQ(wxString(IDS_TRANSLATE_FAILED), "The INI file could not be translated.");
+
+    // The message names the file that failed, here the dictionary.
+    WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\""});
+    const fs::path missingDictionary = m_folder / "gone.csv";
+    m_pChooser->Answer(missingDictionary.string());
+    m_pChooser->Answer((m_folder / "menu.ini").string());
+    wxTEST_DIALOG(Click(IDC_TRANSLATE_INI),
+                  ExpectMessage(Failure(IDS_TRANSLATE_FAILED, missingDictionary, "No such file or directory")));
+    EXPECT_EQ(FilesIn(m_folder.Path()), (std::vector<fs::path>{"german.csv", "menu.ini"}));
 }
 
 TEST_F(DialogTest, FailedHarvestShowsOneMessageAndLeavesTheGrid)
