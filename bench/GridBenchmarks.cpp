@@ -67,6 +67,23 @@ void BM_LoadIntoGrid(benchmark::State& state)
     }
 }
 
+// The same through a vector of rows: every text is allocated once more on the way.
+void BM_LoadIntoGridViaVector(benchmark::State& state)
+{
+    for (auto _ : state) {
+        {
+            const TranslationDictionary dictionary(DecodeUtf8Lossless(s_strPath));
+            s_pGrid->AssignRows(ReadRows(dictionary));
+        }
+        s_pGrid->RedrawAll();
+        s_pGrid->SetModified(false);
+        state.PauseTiming();
+        s_pGrid->SetRowCount(1);
+        wxTheApp->Yield(true);
+        state.ResumeTiming();
+    }
+}
+
 void BM_StableSortColumn(benchmark::State& state)
 {
     const TranslationDictionary dictionary(DecodeUtf8Lossless(s_strPath));
@@ -104,6 +121,7 @@ void Register(bool small)
     const int iterations = small ? 2 : 3;
     benchmark::RegisterBenchmark("LoadDictionary", BM_LoadDictionary)->Unit(benchmark::kMillisecond)->Iterations(iterations);
     benchmark::RegisterBenchmark("LoadIntoGrid", BM_LoadIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    benchmark::RegisterBenchmark("LoadIntoGridViaVector", BM_LoadIntoGridViaVector)->Unit(benchmark::kMillisecond)->Iterations(iterations);
     benchmark::RegisterBenchmark("StableSortColumn", BM_StableSortColumn)->Unit(benchmark::kMillisecond)->Iterations(iterations);
     benchmark::RegisterBenchmark("SortGrid", BM_SortGrid)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 }

@@ -597,6 +597,33 @@ TEST_F(GridTest, ColumnDragKeepsTheFlagWhileOneTypedCharacterSetsIt)
     EXPECT_EQ(m_grid->GetValueText(2, 3), u"x");
 }
 
+TEST_F(GridTest, DraggedWidthGoesToTheOtherSelectedWholeColumns)
+{
+    Fill(3);
+    m_grid->SelectCol(1);
+    m_grid->SelectCol(2, true);
+    Pump(200);
+    const int col4 = m_grid->GetColSize(3);
+    const wxRect rect = m_grid->CellToRect(0, 1);
+    const int edgeX = m_grid->CalcScrolledPosition(wxPoint(rect.x + rect.width, 0)).x;
+    const wxPoint edge = m_grid->GetGridColLabelWindow()->ClientToScreen(wxPoint(edgeX, m_grid->GetColLabelSize() / 2));
+    Pump(200);
+    m_sim.MouseMove(edge);
+    Pump(50);
+    m_sim.MouseDown();
+    Pump(50);
+    for (int dx = -5; dx >= -60; dx -= 5) {
+        m_sim.MouseMove(edge + wxPoint(dx, 0));
+        Pump(20);
+    }
+    m_sim.MouseUp();
+    Pump(200);
+    EXPECT_LT(m_grid->GetColSize(1), rect.width - 30);
+    EXPECT_EQ(m_grid->GetColSize(2), m_grid->GetColSize(1));
+    EXPECT_EQ(m_grid->GetColSize(3), col4);
+    EXPECT_FALSE(m_grid->IsModified());
+}
+
 TEST_F(GridTest, RowLabelAndNoColumnEdgesDoNotResize)
 {
     Fill(3);
@@ -785,6 +812,38 @@ TEST_F(GridTest, RowCountAndValuesFromCode)
     m_grid->AssignRows({});
     EXPECT_EQ(m_grid->GetRowCount(), 0);
     EXPECT_EQ(m_codes, Codes{});
+}
+
+TEST_F(GridTest, MillionRowsLoadScrollAndAppend)
+{
+    constexpr int kRows = 1000000;
+    m_grid->AssignRows(kRows, [](int i, DictionaryGrid::Row& row) {
+        row[0] = FromWx(wxString::Format("English text number %d", i + 1));
+        row[2].assign(1, u'1');   // not = u"1": GCC 12 warns falsely (-Wrestrict)
+    });
+    m_grid->SetModified(false);
+    ASSERT_EQ(m_grid->GetRowCount(), kRows);
+    Click(2, 2);
+    Key(WXK_END, wxMOD_CONTROL);
+    Pump(200);
+    EXPECT_EQ(Cursor(), std::make_pair(kRows, 4));
+    EXPECT_TRUE(m_grid->IsVisible(kRows - 1, 3));
+    EXPECT_EQ(m_grid->GetRowLabelValue(kRows - 1), "1000000");
+    EXPECT_EQ(m_grid->GetCellValue(kRows - 1, 0), "English text number 1000000");
+    m_codes.clear();
+    Key(WXK_TAB);
+    EXPECT_EQ(m_grid->GetRowCount(), kRows + 1);
+    EXPECT_EQ(Cursor(), std::make_pair(kRows + 1, 1));
+    EXPECT_EQ(m_codes.back(), DGN_ROW_APPENDED);
+    Key(WXK_HOME, wxMOD_CONTROL);
+    EXPECT_EQ(Cursor(), std::make_pair(1, 1));
+    EXPECT_TRUE(m_grid->IsVisible(0, 0));
+    m_grid->SelectRow(kRows - 1);
+    Pump(50);
+    Key(WXK_DELETE);
+    EXPECT_EQ(m_grid->GetRowCount(), kRows);
+    EXPECT_EQ(m_grid->GetValueText(kRows, 1), u"");
+    EXPECT_EQ(m_grid->GetValueText(kRows - 1, 1), u"English text number 999999");
 }
 
 TEST_F(GridTest, ScreenshotShowsHeadersAlignmentAndBackground)
