@@ -814,6 +814,40 @@ TEST_F(GridTest, RowCountAndValuesFromCode)
     EXPECT_EQ(m_codes, Codes{});
 }
 
+TEST_F(GridTest, SystemColoursAreResolvedAgainOnAThemeChange)
+{
+    m_grid->SetGridLineColour(*wxRED);
+    m_grid->SetDefaultCellBackgroundColour(*wxRED);
+    wxSysColourChangedEvent event;
+    m_grid->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(m_grid->GetGridLineColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    EXPECT_EQ(m_grid->GetDefaultCellBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    EXPECT_EQ(m_grid->GetCellBackgroundColour(0, 3), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+}
+
+TEST_F(GridTest, ClosingWithAnOpenEditorIsCleanAndSendsNothing)
+{
+    Fill(2);
+    Click(2, 2);
+    m_sim.Text("typed");
+    Pump(150);
+    ASSERT_TRUE(m_grid->IsCellEditControlShown());
+    std::u16string stored;
+    DictionaryGrid* grid = m_grid;
+    m_grid->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == grid)
+            stored = u"destroying";
+        event.Skip();
+    });
+    m_codes.clear();
+    m_frame->Destroy();
+    m_frame = nullptr;
+    Pump(100);
+    // The assertion handler fails the test if wx complains about the editor's event handler.
+    EXPECT_EQ(stored, u"destroying");
+    EXPECT_EQ(m_codes, Codes{});
+}
+
 TEST_F(GridTest, MillionRowsLoadScrollAndAppend)
 {
     constexpr int kRows = 1000000;
