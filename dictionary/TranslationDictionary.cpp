@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
 enum class Encoding { Utf16LE, Utf16BE, Utf8, Ansi };
 
 // Reads the first bytes of the file and leaves it at its first byte.
@@ -125,9 +127,7 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     m_arrTranslated.reserve(rows);
     m_arrLevel.reserve(rows);
     m_arrDescription.reserve(rows);
-    m_hashes.reserve(rows);
-    m_entries.reserve(rows);
-    m_texts.reserve(static_cast<std::size_t>(file.SizeAtOpen() / unitBytes));
+    m_loadHashes.reserve(rows);
 
     std::u16string line;
     switch (encoding) {
@@ -157,6 +157,7 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     }
     }
     BuildIndex(true);
+    std::vector<std::size_t>().swap(m_loadHashes);
 }
 
 void TranslationDictionary::ParseLine(std::u16string& line)
@@ -198,7 +199,7 @@ void TranslationDictionary::ParseLine(std::u16string& line)
     ReplaceQuotes(m_arrTranslated.emplace_back(translated));
     m_arrLevel.emplace_back(TrimView(level));
     m_arrDescription.emplace_back(TrimView(description));
-    AppendTexts(HashNoCase(english));
+    m_loadHashes.push_back(HashNoCase(english));
 }
 
 bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& translated,
@@ -212,25 +213,18 @@ bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& tr
     if (english == translated)
         return false;
     const std::size_t hash = HashNoCase(english);
-    if (Find(english, hash))
+    if (Find(english, hash) != kNone)
         return false;
     ReplaceQuotes(translated);
     m_arrEnglish.push_back(english);
     m_arrTranslated.push_back(translated);
     m_arrLevel.push_back(level);
     m_arrDescription.push_back(description);
-    AppendTexts(hash);
-    if (!InsertLast())
-        BuildIndex(false);
+    Insert(m_lookupsPrepared ? AppendTexts() : static_cast<std::uint32_t>(m_arrEnglish.size() - 1), hash);
     return true;
 }
 
 namespace {
-
-std::uint32_t TagOf(std::size_t hash)
-{
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
-}
 
 void PutLength(std::vector<char16_t>& texts, std::size_t length)
 {
@@ -254,9 +248,31 @@ std::u16string_view TranslatedOf(const char16_t* entry)
     return {at + 2, GetLength(at)};
 }
 
+// The parts of a hash: the top bits choose the part, the low bits the first slot, bits
+// 32-39 the fingerprint.
+std::uint8_t FingerprintOf(std::size_t hash)
+{
+    const auto fingerprint = static_cast<std::uint8_t>(static_cast<std::uint64_t>(hash) >> 32);
+    return fingerprint == 0 ? 1 : fingerprint;
+}
+
+std::size_t PartOf(std::size_t hash, unsigned partBits)
+{
+    return partBits == 0 ? 0 : static_cast<std::size_t>(static_cast<std::uint64_t>(hash) >> (64 - partBits));
+}
+
+// Slots for count entries: at most half full.
+std::size_t SlotsFor(std::size_t count)
+{
+    std::size_t size = 16;
+    while (size < count * 2)
+        size *= 2;
+    return size;
+}
+
 } // namespace
 
-void TranslationDictionary::AppendTexts(std::size_t hash)
+std::uint32_t TranslationDictionary::AppendTexts() const
 {
     const std::u16string& english = m_arrEnglish.back();
     const std::u16string& translated = m_arrTranslated.back();
@@ -268,51 +284,89 @@ void TranslationDictionary::AppendTexts(std::size_t hash)
     m_texts.insert(m_texts.end(), english.begin(), english.end());
     PutLength(m_texts, translated.size());
     m_texts.insert(m_texts.end(), translated.begin(), translated.end());
-    m_entries.push_back(static_cast<std::uint32_t>(offset));
-    m_hashes.push_back(hash);
+    return static_cast<std::uint32_t>(offset);
 }
 
-const char16_t* TranslationDictionary::Find(std::u16string_view english, std::size_t hash) const
+std::u16string_view TranslationDictionary::EnglishAt(std::uint32_t value) const
+{
+    return m_lookupsPrepared ? EnglishOf(m_texts.data() + value) : std::u16string_view(m_arrEnglish[value]);
+}
+
+std::size_t TranslationDictionary::Find(std::u16string_view english, std::size_t hash) const
 {
     if (m_parts.empty())
-        return nullptr;
-    const std::size_t bit = (hash >> 7) & (m_filter.size() * 64 - 1);
-    if (!(m_filter[bit / 64] & (std::uint64_t(1) << (bit % 64))))
-        return nullptr;
-    const std::uint32_t tag = TagOf(hash);
-    const Part& part = m_parts[m_partBits == 0 ? 0 : tag >> (32 - m_partBits)];
-    const Slot* slots = m_slots.data() + part.offset;
+        return kNone;
+    const Part& part = m_parts[PartOf(hash, m_partBits)];
+    const std::uint8_t fingerprint = FingerprintOf(hash);
+    const std::uint8_t* fingerprints = m_fingerprints.data() + part.offset;
     for (std::size_t i = hash & part.mask;; i = (i + 1) & part.mask) {
-        const Slot slot = slots[i];
-        if (slot.entry == 0)
-            return nullptr;
-        if (slot.tag == tag) {
-            const char16_t* entry = m_texts.data() + (slot.entry - 1);
-            if (EqualsNoCase(EnglishOf(entry), english))
-                return entry;
-        }
+        const std::uint8_t f = fingerprints[i];
+        if (f == 0)
+            return kNone;
+        if (f == fingerprint && EqualsNoCase(EnglishAt(m_values[part.offset + i]), english))
+            return part.offset + i;
     }
 }
 
-bool TranslationDictionary::InsertLast()
+void TranslationDictionary::PrepareLookups() const
 {
-    if (m_parts.empty())
-        return false;
-    const std::size_t hash = m_hashes.back();
-    const std::uint32_t tag = TagOf(hash);
-    Part& part = m_parts[m_partBits == 0 ? 0 : tag >> (32 - m_partBits)];
-    // Kept at most half full so that probes stay short.
-    if ((part.count + 1) * 2 > part.mask + 1)
-        return false;
-    Slot* slots = m_slots.data() + part.offset;
+    if (m_lookupsPrepared)
+        return;
+    std::size_t units = 0;
+    for (std::size_t row = 0; row < m_arrEnglish.size(); ++row)
+        units += m_arrEnglish[row].size() + m_arrTranslated[row].size() + 4;
+    if (units >= 0xFFFFFFFFu)
+        throw std::length_error("dictionary too large");
+    m_texts.reserve(units);
+    std::vector<std::uint32_t> offsets(m_arrEnglish.size());
+    for (std::size_t row = 0; row < m_arrEnglish.size(); ++row) {
+        offsets[row] = static_cast<std::uint32_t>(m_texts.size());
+        PutLength(m_texts, m_arrEnglish[row].size());
+        m_texts.insert(m_texts.end(), m_arrEnglish[row].begin(), m_arrEnglish[row].end());
+        PutLength(m_texts, m_arrTranslated[row].size());
+        m_texts.insert(m_texts.end(), m_arrTranslated[row].begin(), m_arrTranslated[row].end());
+    }
+    for (std::size_t i = 0; i < m_values.size(); ++i)
+        if (m_fingerprints[i] != 0)
+            m_values[i] = offsets[m_values[i]];
+    m_lookupsPrepared = true;
+}
+
+void TranslationDictionary::Insert(std::uint32_t value, std::size_t hash)
+{
+    if (m_parts.empty()) {
+        m_parts.assign(1, Part{0, 15, 0});
+        m_fingerprints.assign(16, 0);
+        m_values.assign(16, 0);
+    }
+    Part& part = m_parts[PartOf(hash, m_partBits)];
+    if ((part.count + 1) * 2 > part.mask + 1) {
+        // The part moves to a new region of twice the size at the end; the old one is left
+        // unused. Its entries are hashed again from their texts, which is rare enough.
+        const Part old = part;
+        const std::size_t size = (old.mask + 1) * 2;
+        part = Part{m_fingerprints.size(), size - 1, 0};
+        m_fingerprints.resize(part.offset + size, 0);
+        m_values.resize(part.offset + size, 0);
+        for (std::size_t i = 0; i <= old.mask; ++i) {
+            if (m_fingerprints[old.offset + i] == 0)
+                continue;
+            const std::uint32_t moved = m_values[old.offset + i];
+            const std::size_t movedHash = HashNoCase(EnglishAt(moved));
+            std::size_t j = movedHash & part.mask;
+            while (m_fingerprints[part.offset + j] != 0)
+                j = (j + 1) & part.mask;
+            m_fingerprints[part.offset + j] = FingerprintOf(movedHash);
+            m_values[part.offset + j] = moved;
+            ++part.count;
+        }
+    }
     std::size_t i = hash & part.mask;
-    while (slots[i].entry != 0)
+    while (m_fingerprints[part.offset + i] != 0)
         i = (i + 1) & part.mask;
-    slots[i] = Slot{m_entries.back() + 1, tag};
+    m_fingerprints[part.offset + i] = FingerprintOf(hash);
+    m_values[part.offset + i] = value;
     ++part.count;
-    const std::size_t bit = (hash >> 7) & (m_filter.size() * 64 - 1);
-    m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
-    return true;
 }
 
 void TranslationDictionary::BuildIndex(bool dropDuplicates)
@@ -323,30 +377,20 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
     while (m_partBits < 20 && (rows >> (m_partBits + 1)) >= 2048)
         ++m_partBits;
     const std::size_t partCount = std::size_t(1) << m_partBits;
-    const auto partOf = [this](std::size_t hash) -> std::size_t {
-        return m_partBits == 0 ? 0 : TagOf(hash) >> (32 - m_partBits);
-    };
 
     std::vector<std::size_t> start(partCount + 1, 0);
     for (std::size_t row = 0; row < rows; ++row)
-        ++start[partOf(m_hashes[row]) + 1];
+        ++start[PartOf(m_loadHashes[row], m_partBits) + 1];
     m_parts.assign(partCount, Part{});
     std::size_t total = 0;
     for (std::size_t p = 0; p < partCount; ++p) {
         const std::size_t count = start[p + 1];
         start[p + 1] += start[p];
-        // Room for three times the rows, so that many rows can be added before a rebuild.
-        std::size_t size = 16;
-        while (size < count * 3)
-            size *= 2;
+        const std::size_t size = SlotsFor(count);
         m_parts[p].offset = total;
         m_parts[p].mask = size - 1;
         total += size;
     }
-    std::size_t filterBits = 1024;
-    while (filterBits < rows * 16)
-        filterBits *= 2;
-    m_filter.assign(filterBits / 64, 0);
 
     // Rows sorted by part, each part in row order, so the first of equal texts comes first.
     // The hash travels with the row: the build then reads memory in order.
@@ -358,22 +402,23 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
     {
         std::vector<std::size_t> next(start.begin(), start.end() - 1);
         for (std::size_t row = 0; row < rows; ++row) {
-            const std::size_t hash = m_hashes[row];
-            order[next[partOf(hash)]++] = Entry{hash, static_cast<std::uint32_t>(row)};
+            const std::size_t hash = m_loadHashes[row];
+            order[next[PartOf(hash, m_partBits)]++] = Entry{hash, static_cast<std::uint32_t>(row)};
         }
     }
-    m_slots.assign(total, Slot{});
+    m_fingerprints.assign(total, 0);
+    m_values.assign(total, 0);
     std::vector<bool> duplicate;
     bool anyDuplicate = false;
     for (const Entry& entry : order) {
-        const std::uint32_t tag = TagOf(entry.hash);
-        Part& part = m_parts[partOf(entry.hash)];
-        Slot* slots = m_slots.data() + part.offset;
+        const std::uint8_t fingerprint = FingerprintOf(entry.hash);
+        Part& part = m_parts[PartOf(entry.hash, m_partBits)];
+        std::uint8_t* fingerprints = m_fingerprints.data() + part.offset;
         std::size_t i = entry.hash & part.mask;
         bool found = false;
-        for (; slots[i].entry != 0; i = (i + 1) & part.mask) {
-            if (dropDuplicates && slots[i].tag == tag &&
-                EqualsNoCase(EnglishOf(m_texts.data() + (slots[i].entry - 1)), m_arrEnglish[entry.row])) {
+        for (; fingerprints[i] != 0; i = (i + 1) & part.mask) {
+            if (dropDuplicates && fingerprints[i] == fingerprint &&
+                EqualsNoCase(m_arrEnglish[m_values[part.offset + i]], m_arrEnglish[entry.row])) {
                 found = true;
                 break;
             }
@@ -385,15 +430,13 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
             duplicate[entry.row] = true;
             continue;
         }
-        slots[i] = Slot{m_entries[entry.row] + 1, tag};
+        fingerprints[i] = fingerprint;
+        m_values[part.offset + i] = entry.row;
         ++part.count;
-        const std::size_t bit = (entry.hash >> 7) & (filterBits - 1);
-        m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
     }
     if (!anyDuplicate)
         return;
 
-    // The texts of a dropped row stay in m_texts unreferenced; they are few.
     std::size_t kept = 0;
     for (std::size_t row = 0; row < rows; ++row) {
         if (duplicate[row])
@@ -403,8 +446,7 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
             m_arrTranslated[kept] = std::move(m_arrTranslated[row]);
             m_arrLevel[kept] = std::move(m_arrLevel[row]);
             m_arrDescription[kept] = std::move(m_arrDescription[row]);
-            m_entries[kept] = m_entries[row];
-            m_hashes[kept] = m_hashes[row];
+            m_loadHashes[kept] = m_loadHashes[row];
         }
         ++kept;
     }
@@ -412,8 +454,7 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
     m_arrTranslated.resize(kept);
     m_arrLevel.resize(kept);
     m_arrDescription.resize(kept);
-    m_entries.resize(kept);
-    m_hashes.resize(kept);
+    m_loadHashes.resize(kept);
     BuildIndex(false);
 }
 
@@ -436,17 +477,18 @@ void TranslationDictionary::GetEntry(int index, std::u16string& english, std::u1
 
 bool TranslationDictionary::Contains(std::u16string_view english) const
 {
-    return Find(english, HashNoCase(english)) != nullptr;
+    return Find(english, HashNoCase(english)) != kNone;
 }
 
 bool TranslationDictionary::Lookup(std::u16string_view english, std::u16string& translated) const
 {
     // English Texts are unique under the fold, so the one matching row is the only
     // candidate: an empty translation means not found.
-    const char16_t* entry = Find(english, HashNoCase(english));
-    if (!entry)
+    PrepareLookups();
+    const std::size_t slot = Find(english, HashNoCase(english));
+    if (slot == kNone)
         return false;
-    const std::u16string_view text = TranslatedOf(entry);
+    const std::u16string_view text = TranslatedOf(m_texts.data() + m_values[slot]);
     if (text.empty())
         return false;
     translated.assign(text);

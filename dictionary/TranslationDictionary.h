@@ -42,15 +42,19 @@ private:
     /// Parses one line of the file and appends its row, unindexed, when it passes the rules
     /// of AddEntry that need no index; the duplicates go when the index is built.
     void ParseLine(std::u16string& line);
-    /// Appends the last row's English and Translated Text to m_texts.
-    void AppendTexts(std::size_t hash);
-    /// The m_texts entry whose English Text equals english under the A-Z fold, or nullptr.
-    const char16_t* Find(std::u16string_view english, std::size_t hash) const;
-    /// Indexes every row; with dropDuplicates, every row whose English Text an earlier row
-    /// has under the fold is removed first.
+    /// Appends the last row's English and Translated Text to m_texts; returns their offset.
+    std::uint32_t AppendTexts() const;
+    /// The English Text a slot's value names (a row, or an entry of m_texts once there).
+    std::u16string_view EnglishAt(std::uint32_t value) const;
+    /// The slot of the row whose English Text equals english under the A-Z fold, or npos.
+    std::size_t Find(std::u16string_view english, std::size_t hash) const;
+    /// Builds m_texts on the first lookup: loading alone (the grid's use) never needs it.
+    void PrepareLookups() const;
+    /// Indexes the rows loaded (m_loadHashes); with dropDuplicates, every row whose
+    /// English Text an earlier row has under the fold is removed first.
     void BuildIndex(bool dropDuplicates);
-    /// Puts the last row into its part of the index; false when that part is too full.
-    bool InsertLast();
+    /// Indexes a new row, growing its part of the index when it is half full.
+    void Insert(std::uint32_t value, std::size_t hash);
 
     std::vector<std::u16string> m_arrEnglish;
     std::vector<std::u16string> m_arrTranslated;
@@ -60,28 +64,24 @@ private:
     // The lookup side, kept apart from the columns so that a lookup touches little memory:
     // m_texts holds, for every row, the length of its English Text (two units), the text,
     // the length of its Translated Text and that text, one after the other.
-    std::vector<char16_t> m_texts;
-    std::vector<std::uint32_t> m_entries;  // each row's offset in m_texts
-    std::vector<std::size_t> m_hashes;     // each row's HashNoCase
+    mutable std::vector<char16_t> m_texts;
+    mutable bool m_lookupsPrepared = false;
     // Index of the folded English Texts: open addressing, split by the top bits of the hash
-    // into parts small enough to stay in the cache while a large file is indexed. A slot
-    // holds the entry's offset + 1 (0 for free) and the high half of its hash, so that most
-    // probes never touch a text.
-    struct Slot {
-        std::uint32_t entry = 0;
-        std::uint32_t tag = 0;
-    };
+    // into parts small enough to stay in the cache while a large file is indexed. A slot has
+    // a one-byte fingerprint of the hash (0: free) and, apart, its value: the row until
+    // PrepareLookups, then the row's offset in m_texts. Probing reads the small fingerprints
+    // only, and most keys a translation tries are not there.
     struct Part {
         std::size_t offset = 0;
         std::size_t mask = 0;
         std::size_t count = 0;
     };
-    std::vector<Slot> m_slots;
+    std::vector<std::uint8_t> m_fingerprints;
+    mutable std::vector<std::uint32_t> m_values;
     std::vector<Part> m_parts;
     unsigned m_partBits = 0;
-    // One bit per hash value (some 16 per row): a clear bit answers "not there" from the
-    // cache, and most keys a translation tries are not there.
-    std::vector<std::uint64_t> m_filter;
+    // Only while a file is loaded: each row's hash.
+    std::vector<std::size_t> m_loadHashes;
 };
 
 /// True when the file begins with a UTF-16 mark (FF FE or FE FF) or the UTF-8 mark; otherwise

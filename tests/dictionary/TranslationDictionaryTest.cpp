@@ -170,44 +170,113 @@ TEST(TranslationDictionary, GetEntryOutsideTheRowsLeavesTheOutputs)
     EXPECT_EQ(TranslationDictionary().GetCount(), 0);
 }
 
-TEST(TranslationDictionary, IndexAgreesWithALinearScan)
-{
-    // Random keys over a small alphabet collide under the fold often.
-    std::mt19937 random(7);
-    const std::u16string alphabet = u"aAbB&\\t C\u00E9";
-    TranslationDictionary dictionary;
-    Rows linear;
-    const auto linearFind = [&](std::u16string_view key) -> const Row* {
-        for (const Row& row : linear)
+namespace {
+
+// The rules as a linear scan over the rows, to check the index against.
+struct LinearDictionary {
+    Rows rows;
+    const Row* Find(std::u16string_view key) const
+    {
+        for (const Row& row : rows)
             if (EqualsNoCase(row.english, key))
                 return &row;
         return nullptr;
-    };
-    const auto randomKey = [&] {
-        std::u16string key(random() % 6, u' ');
-        for (char16_t& c : key)
-            c = alphabet[random() % alphabet.size()];
-        return key;
-    };
-    for (int i = 0; i < 5000; ++i) {
-        std::u16string english = randomKey(), translated = random() % 5 ? randomKey() : u"";
-        std::u16string e = english, t = translated;
-        Trim(e);
-        Trim(t);
-        const bool expected = !e.empty() && e != t && !linearFind(e);
-        ASSERT_EQ(dictionary.AddEntry(english, translated, u"", u""), expected);
-        if (expected)
-            linear.push_back({e, t, u"", u""});
-        const std::u16string key = randomKey();
-        const Row* row = linearFind(key);
-        ASSERT_EQ(dictionary.Contains(key), row != nullptr);
-        std::u16string found;
-        ASSERT_EQ(dictionary.Lookup(key, found), row && !row->translated.empty());
-        if (row && !row->translated.empty()) {
-            ASSERT_EQ(found, row->translated);
-        }
     }
-    EXPECT_EQ(RowsOf(dictionary), linear);
+    bool Add(std::u16string english, std::u16string translated)
+    {
+        Trim(english);
+        if (english.empty())
+            return false;
+        Trim(translated);
+        if (english == translated || Find(english))
+            return false;
+        for (char16_t& c : translated)
+            if (c == u'"')
+                c = u' ';
+        rows.push_back({english, translated, u"", u""});
+        return true;
+    }
+};
+
+// Random texts over a small alphabet collide under the fold often.
+std::u16string RandomText(std::mt19937& random, std::size_t maxLength)
+{
+    static const std::u16string alphabet = u"aAbB&\\t C\u00E9\"";
+    std::u16string text(random() % (maxLength + 1), u' ');
+    for (char16_t& c : text)
+        c = alphabet[random() % alphabet.size()];
+    return text;
+}
+
+void ExpectSameAnswers(const TranslationDictionary& dictionary, const LinearDictionary& linear,
+                       std::mt19937& random, bool lookups)
+{
+    for (int i = 0; i < 300; ++i) {
+        const std::u16string key = RandomText(random, 6);
+        const Row* row = linear.Find(key);
+        ASSERT_EQ(dictionary.Contains(key), row != nullptr) << EncodeUtf8Lossless(key);
+        if (!lookups)
+            continue;
+        std::u16string found = u"untouched";
+        const bool expected = row && !row->translated.empty();
+        ASSERT_EQ(dictionary.Lookup(key, found), expected) << EncodeUtf8Lossless(key);
+        ASSERT_EQ(found, expected ? row->translated : u"untouched");
+    }
+}
+
+} // namespace
+
+TEST(TranslationDictionary, IndexAgreesWithALinearScan)
+{
+    std::mt19937 random(7);
+    TranslationDictionary dictionary;
+    LinearDictionary linear;
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string english = RandomText(random, 6), translated = random() % 5 ? RandomText(random, 3) : u"";
+        const bool expected = linear.Add(english, translated);
+        ASSERT_EQ(dictionary.AddEntry(english, translated, u"", u""), expected);
+        if (i % 100 == 0)
+            ExpectSameAnswers(dictionary, linear, random, i >= 1500);
+    }
+    EXPECT_EQ(RowsOf(dictionary), linear.rows);
+}
+
+TEST(TranslationDictionary, LoadedIndexAgreesWithALinearScan)
+{
+    // Enough rows for an index in several parts, duplicates and rejected rows among them;
+    // then rows added before and after the first lookup.
+    TempDir dir;
+    std::mt19937 random(11);
+    LinearDictionary linear;
+    std::u16string file = u"\uFEFF";
+    for (int i = 0; i < 20000; ++i) {
+        const std::u16string english = i % 3 ? RandomText(random, 9) : RandomText(random, 4) + u"x";
+        const std::u16string translated = random() % 7 ? RandomText(random, 3) : english;
+        if (english.find(u'"') != std::u16string::npos || english.find(u'\\') != std::u16string::npos)
+            continue;
+        std::u16string trimmedTranslated = translated;
+        if (TrimView(trimmedTranslated).find(u'"') != std::u16string::npos)
+            continue;  // a quote would end the field when read
+        linear.Add(english, translated);
+        file += u"\"" + english + u"\",\"" + translated + u"\",,\"\"\r\n";
+    }
+    for (Row& row : linear.rows) {
+        row.level.clear();
+        row.description.clear();
+    }
+    WriteBytes(dir.Native("dict.csv"), Utf16Le(file));
+    TranslationDictionary dictionary(dir.Path("dict.csv"));
+    ASSERT_EQ(RowsOf(dictionary), linear.rows);
+    ExpectSameAnswers(dictionary, linear, random, false);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3000; ++i) {
+            std::u16string english = RandomText(random, 10), translated = RandomText(random, 3);
+            const bool expected = linear.Add(english, translated);
+            ASSERT_EQ(dictionary.AddEntry(english, translated, u"", u""), expected);
+        }
+        ExpectSameAnswers(dictionary, linear, random, round == 1);
+    }
+    EXPECT_EQ(RowsOf(dictionary), linear.rows);
 }
 
 TEST(DictionaryFile, SaveThenLoadGivesTheSameRows)
