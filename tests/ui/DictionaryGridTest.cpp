@@ -16,6 +16,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
@@ -846,6 +847,30 @@ TEST_F(GridTest, ClosingWithAnOpenEditorIsCleanAndSendsNothing)
     // The assertion handler fails the test if wx complains about the editor's event handler.
     EXPECT_EQ(stored, u"destroying");
     EXPECT_EQ(m_codes, Codes{});
+}
+
+TEST(GridDialogTest, DestroyedWithItsDialogAfterAnEdit)
+{
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "d", wxPoint(0, 0), wxSize(800, 400));
+    auto* grid = new DictionaryGrid(dialog, 1002, wxPoint(0, 0), wxSize(800, 400));
+    grid->SetLabel("IDR_TRANS_GRID");
+    grid->Initialise();
+    grid->SetRowCount(3);
+    dialog->Show();
+    Pump(300);
+    wxUIActionSimulator sim;
+    const wxRect rect = grid->CellToRect(1, 1);
+    sim.MouseMove(grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(rect.GetPosition() + wxPoint(5, 5))));
+    Pump(50);
+    sim.MouseClick();
+    Pump(200);
+    sim.Text("ab");
+    Pump(100);
+    sim.Char(WXK_RETURN);
+    Pump(200);
+    EXPECT_EQ(grid->GetValueText(2, 2), u"ab");
+    dialog->Destroy();
+    Pump(200);
 }
 
 TEST_F(GridTest, MillionRowsLoadScrollAndAppend)
