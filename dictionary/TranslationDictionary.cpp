@@ -1,6 +1,7 @@
 #include "dictionary/TranslationDictionary.h"
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include "text/AnsiLineReader.h"
@@ -499,18 +500,25 @@ bool TranslationDictionary::LookupMenuText(std::u16string_view text, std::u16str
 {
     if (Lookup(text, translated))
         return true;
-    std::u16string withoutAmpersands;
+    // Without an ampersand the key of the second attempt is the same as the first's, which
+    // was not found. Menu texts are short: the key without ampersands goes on the stack.
     std::u16string_view key = text;
+    char16_t shortKey[256];
+    std::u16string longKey;
     if (text.find(u'&') != std::u16string_view::npos) {
-        withoutAmpersands.reserve(text.size());
+        char16_t* out = shortKey;
+        if (text.size() > std::size(shortKey)) {
+            longKey.resize(text.size());
+            out = longKey.data();
+        }
+        std::size_t length = 0;
         for (char16_t c : text)
             if (c != u'&')
-                withoutAmpersands.push_back(c);
-        key = withoutAmpersands;
+                out[length++] = c;
+        key = std::u16string_view(out, length);
         if (Lookup(key, translated))
             return true;
     }
-    // Without an ampersand the key is the same as before and cannot be found now either.
     const std::size_t ctrl = key.find(u"\\tCtrl");
     if (ctrl != std::u16string_view::npos) {
         key = key.substr(0, ctrl);

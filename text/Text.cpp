@@ -1,6 +1,7 @@
 #include "text/Text.h"
 
 #include <cstdint>
+#include <cstring>
 
 bool IsWhiteSpace(char16_t c)
 {
@@ -64,17 +65,50 @@ int CompareNoCase(std::u16string_view a, std::u16string_view b)
     return raw < 0 ? -1 : (raw > 0 ? 1 : 0);
 }
 
+namespace {
+
+// A-Z to a-z in each of the four units of w at once: a unit below 0x8000 has its top bit
+// set after adding 0x8000 - 'A' when it is at least 'A', and after adding 0x8000 - '[' when
+// it is past 'Z'.
+std::uint64_t FoldAZ4(std::uint64_t w)
+{
+    constexpr std::uint64_t kHigh = 0x8000800080008000ULL;
+    const std::uint64_t low = w & ~kHigh;
+    const std::uint64_t atLeastA = low + 0x7FBF7FBF7FBF7FBFULL;
+    const std::uint64_t pastZ = low + 0x7FA57FA57FA57FA5ULL;
+    const std::uint64_t upper = atLeastA & ~pastZ & ~w & kHigh;
+    return w | (upper >> 10);
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t w)
+{
+    h ^= w * 0x9E3779B97F4A7C15ULL;
+    h = (h << 27) | (h >> 37);
+    return h * 0xC4CEB9FE1A85EC53ULL;
+}
+
+} // namespace
+
 std::size_t HashNoCase(std::u16string_view s)
 {
-    // FNV-1a over the folded units, with a final mix so the low bits spread well for
-    // power-of-two tables.
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (char16_t c : s) {
-        h ^= FoldAZ(c);
-        h *= 0x100000001b3ULL;
+    // Four folded units a step; the length goes in first so that trailing U+0000 counts.
+    const char16_t* p = s.data();
+    std::size_t n = s.size();
+    std::uint64_t h = 0x243F6A8885A308D3ULL ^ n;
+    for (; n >= 4; p += 4, n -= 4) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        h = Mix(h, FoldAZ4(w));
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n * sizeof(char16_t));
+        h = Mix(h, FoldAZ4(w));
     }
     h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
     h ^= h >> 33;
     return static_cast<std::size_t>(h);
 }

@@ -91,6 +91,32 @@ TEST(Text, FoldChangesOnlyAtoZ)
     }
 }
 
+TEST(Text, HashFollowsTheFold)
+{
+    // Texts of every length around the four-unit steps, in random case: equal under the
+    // fold means equal hashes; a different unit almost always means a different hash.
+    std::mt19937 random(3);
+    const std::u16string letters = u"AaZz@[`{\u00C0\u00E0\u0100\uFF21\uFF41\xD800";
+    for (std::size_t length = 0; length <= 13; ++length) {
+        for (int round = 0; round < 200; ++round) {
+            std::u16string text(length, u' ');
+            for (char16_t& c : text)
+                c = letters[random() % letters.size()];
+            std::u16string folded = text, changed = text;
+            for (char16_t& c : folded)
+                c = FoldAZ(c);
+            SCOPED_TRACE(Units(text));
+            ASSERT_EQ(HashNoCase(text), HashNoCase(folded));
+            if (length > 0) {
+                changed[random() % length] ^= 0x0100;
+                ASSERT_NE(HashNoCase(text), HashNoCase(changed));
+            }
+        }
+    }
+    EXPECT_NE(HashNoCase(u""), HashNoCase(std::u16string(1, u'\0')));
+    EXPECT_NE(HashNoCase(u"ab"), HashNoCase(u"ba"));
+}
+
 TEST(Text, CompareAndEqualsNoCase)
 {
     struct Case {
