@@ -136,8 +136,9 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     case Encoding::Utf16BE: {
         // An odd trailing byte is not a character and is ignored.
         Utf16LineReader reader(file, encoding == Encoding::Utf16BE);
-        while (reader.ReadLine(line))
-            ParseLine(line);
+        std::u16string_view view;
+        while (reader.ReadLineView(view))
+            ParseLine(view);
         break;
     }
     case Encoding::Utf8: {
@@ -161,14 +162,13 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     std::vector<std::size_t>().swap(m_loadHashes);
 }
 
-void TranslationDictionary::ParseLine(std::u16string& line)
+void TranslationDictionary::ParseLine(std::u16string_view line)
 {
     // The first character is dropped whatever it is: it is the opening quote of a row as
-    // written.
+    // written. (Made a space and trimmed away, as it was, it leaves the same text.)
     if (line.empty())
         return;
-    line[0] = u' ';
-    const std::u16string_view text = TrimView(line);
+    const std::u16string_view text = TrimView(line.substr(1));
     if (text.size() < 6)
         return;
     // Each field ends at the first separator of its kind: "\",\"", "\",", ",\"", '"'.

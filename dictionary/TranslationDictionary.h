@@ -12,7 +12,9 @@ class InputFile;
 using WarningCallback = std::function<void(const std::u16string& message)>;
 
 /// Ordered rows of English Text, Translated Text, Level and Description. Rows are only
-/// appended, through AddEntry; English Texts are unique under the A-Z fold.
+/// appended, through AddEntry; English Texts are unique under the A-Z fold. Lookups are
+/// indexed; the first one prepares a compact copy of the texts, so even const calls must
+/// not run on two threads at once.
 class TranslationDictionary {
 public:
     /// An empty path gives an empty dictionary; otherwise the file is loaded (throws FileError).
@@ -41,7 +43,7 @@ private:
     void LoadFile(InputFile& file, const WarningCallback& warn);
     /// Parses one line of the file and appends its row, unindexed, when it passes the rules
     /// of AddEntry that need no index; the duplicates go when the index is built.
-    void ParseLine(std::u16string& line);
+    void ParseLine(std::u16string_view line);
     /// Appends the last row's English and Translated Text to m_texts; returns their offset.
     std::uint32_t AppendTexts() const;
     /// The English Text a slot's value names (a row, or an entry of m_texts once there).

@@ -37,6 +37,24 @@ bool Utf16LineReader::ReadLine(std::u16string& line)
     }
 }
 
+bool Utf16LineReader::ReadLineView(std::u16string_view& line)
+{
+    if (!m_bigEndian && std::endian::native == std::endian::little) {
+        const std::size_t units = (m_end - m_begin) / 2;
+        const char* bytes = m_buffer.data() + m_begin;
+        const std::size_t lf = units > 0 ? FindLineFeed(bytes, units) : kNone;
+        if (lf != kNone) {
+            // An even offset of a new[]-aligned buffer: aligned for units.
+            line = std::u16string_view(reinterpret_cast<const char16_t*>(bytes), lf + 1);
+            m_begin += (lf + 1) * 2;
+            return true;
+        }
+    }
+    const bool more = ReadLine(m_spill);
+    line = m_spill;
+    return more;
+}
+
 void Utf16LineReader::Fill()
 {
     // At most one byte (half a unit) is left over; it goes to the front.

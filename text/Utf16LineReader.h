@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class InputFile;
@@ -14,6 +15,9 @@ public:
     explicit Utf16LineReader(InputFile& file, bool bigEndian = false);
     /// The next line into line; false at the end of the file.
     bool ReadLine(std::u16string& line);
+    /// The same without a copy where it can: line views the reader's buffer (or a string of
+    /// its own) and stays valid until the next call.
+    bool ReadLineView(std::u16string_view& line);
     /// After the end: whether the file had an odd number of bytes, and the last one.
     bool HasOddTrailingByte() const { return m_hasOddByte; }
     unsigned char OddTrailingByte() const { return m_oddByte; }
@@ -30,4 +34,5 @@ private:
     bool m_eof = false;
     bool m_hasOddByte = false;
     unsigned char m_oddByte = 0;
+    std::u16string m_spill;  // ReadLineView's line when it is not whole in the buffer
 };

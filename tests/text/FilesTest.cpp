@@ -28,6 +28,15 @@ std::vector<std::u16string> Utf16Lines(const std::string& path, bool bigEndian =
     EXPECT_TRUE(line.empty());
     if (odd)
         *odd = reader.HasOddTrailingByte() ? std::string(1, static_cast<char>(reader.OddTrailingByte())) : "";
+    // ReadLineView gives the same lines.
+    InputFile again(DecodeUtf8Lossless(path));
+    Utf16LineReader viewer(again, bigEndian);
+    std::vector<std::u16string> viewed;
+    std::u16string_view view;
+    while (viewer.ReadLineView(view))
+        viewed.push_back(std::u16string(view));
+    EXPECT_TRUE(viewed == lines);
+    EXPECT_EQ(viewer.HasOddTrailingByte(), reader.HasOddTrailingByte());
     return lines;
 }
 
