@@ -363,6 +363,14 @@ TEST_F(GridTest, TabFromAnOpenEditorCommitsAndMoves)
     EXPECT_EQ(m_grid->GetValueText(3, 4), u"z");
     EXPECT_EQ(m_grid->GetRowCount(), 4);
     EXPECT_EQ(Cursor(), std::make_pair(4, 1));
+
+    // Shift+Tab from an editor in column 1 goes to the end of the row above.
+    GoTo(2, 1);
+    m_sim.Text("q");
+    Pump(150);
+    Key(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_EQ(m_grid->GetValueText(2, 1), u"q");
+    EXPECT_EQ(Cursor(), std::make_pair(1, 4));
 }
 
 TEST_F(GridTest, DeleteRemovesSelectedBlocksLastFirstWithOneRedraw)
