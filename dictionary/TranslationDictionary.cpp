@@ -1,5 +1,6 @@
 #include "dictionary/TranslationDictionary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -121,9 +122,10 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     file.ReadFull(mark, markSize);
 
     // Rows are seldom shorter than 20 characters; reserving for that spares the copying of
-    // growing columns on a large file, and untouched reserve costs no memory.
+    // growing columns on a large file, and untouched reserve costs no memory. The cap keeps
+    // a huge file of few lines from asking for address space it never uses.
     const std::uint64_t unitBytes = (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) ? 2 : 1;
-    const auto rows = static_cast<std::size_t>(file.SizeAtOpen() / (unitBytes * 20));
+    const auto rows = static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeAtOpen() / (unitBytes * 20), 1u << 21));
     m_arrEnglish.reserve(rows);
     m_arrTranslated.reserve(rows);
     m_arrLevel.reserve(rows);
