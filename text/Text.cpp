@@ -80,11 +80,11 @@ std::uint64_t FoldAZ4(std::uint64_t w)
     return w | (upper >> 10);
 }
 
+// One multiply a step: a bijection of h ^ w, so no step loses what came before; the final
+// mix of HashNoCase spreads the high bits down.
 std::uint64_t Mix(std::uint64_t h, std::uint64_t w)
 {
-    h ^= w * 0x9E3779B97F4A7C15ULL;
-    h = (h << 27) | (h >> 37);
-    return h * 0xC4CEB9FE1A85EC53ULL;
+    return (h ^ w) * 0x9E3779B97F4A7C15ULL;
 }
 
 } // namespace
