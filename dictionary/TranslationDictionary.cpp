@@ -483,15 +483,20 @@ bool TranslationDictionary::Contains(std::u16string_view english) const
     return Find(english, HashNoCase(english)) != kNone;
 }
 
-bool TranslationDictionary::Lookup(std::u16string_view english, std::u16string& translated) const
+std::u16string_view TranslationDictionary::TranslationOf(std::u16string_view english, std::size_t hash) const
 {
     // English Texts are unique under the fold, so the one matching row is the only
     // candidate: an empty translation means not found.
-    PrepareLookups();
-    const std::size_t slot = Find(english, HashNoCase(english));
+    const std::size_t slot = Find(english, hash);
     if (slot == kNone)
-        return false;
-    const std::u16string_view text = TranslatedOf(m_texts.data() + m_values[slot]);
+        return {};
+    return TranslatedOf(m_texts.data() + m_values[slot]);
+}
+
+bool TranslationDictionary::Lookup(std::u16string_view english, std::u16string& translated) const
+{
+    PrepareLookups();
+    const std::u16string_view text = TranslationOf(english, HashNoCase(english));
     if (text.empty())
         return false;
     translated.assign(text);
@@ -500,7 +505,15 @@ bool TranslationDictionary::Lookup(std::u16string_view english, std::u16string& 
 
 bool TranslationDictionary::LookupMenuText(std::u16string_view text, std::u16string& translated) const
 {
-    if (Lookup(text, translated))
+    PrepareLookups();
+    const auto attempt = [&](std::u16string_view key) {
+        const std::u16string_view found = TranslationOf(key, HashNoCase(key));
+        if (found.empty())
+            return false;
+        translated.assign(found);
+        return true;
+    };
+    if (attempt(text))
         return true;
     // Without an ampersand the key of the second attempt is the same as the first's, which
     // was not found. Menu texts are short: the key without ampersands goes on the stack.
@@ -518,19 +531,17 @@ bool TranslationDictionary::LookupMenuText(std::u16string_view text, std::u16str
             if (c != u'&')
                 out[length++] = c;
         key = std::u16string_view(out, length);
-        if (Lookup(key, translated))
+        if (attempt(key))
             return true;
     }
     const std::size_t ctrl = key.find(u"\\tCtrl");
     if (ctrl != std::u16string_view::npos) {
         key = key.substr(0, ctrl);
-        if (Lookup(key, translated))
+        if (attempt(key))
             return true;
     }
     const std::size_t tabSpace = key.find(u"\\t ");
-    if (tabSpace == std::u16string_view::npos)
-        return false;
-    return Lookup(key.substr(0, tabSpace), translated);
+    return tabSpace != std::u16string_view::npos && attempt(key.substr(0, tabSpace));
 }
 
 void TranslationDictionary::SaveFile(const std::u16string& path) const

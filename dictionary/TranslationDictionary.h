@@ -50,6 +50,8 @@ private:
     std::u16string_view EnglishAt(std::uint32_t value) const;
     /// The slot of the row whose English Text equals english under the A-Z fold, or npos.
     std::size_t Find(std::u16string_view english, std::size_t hash) const;
+    /// The translation of english, or an empty view (the work of Lookup).
+    std::u16string_view TranslationOf(std::u16string_view english, std::size_t hash) const;
     /// Builds m_texts on the first lookup: loading alone (the grid's use) never needs it.
     void PrepareLookups() const;
     /// Indexes the rows loaded (m_loadHashes); with dropDuplicates, every row whose
