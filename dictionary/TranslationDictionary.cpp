@@ -534,13 +534,26 @@ bool TranslationDictionary::LookupMenuText(std::u16string_view text, std::u16str
         if (attempt(key))
             return true;
     }
-    const std::size_t ctrl = key.find(u"\\tCtrl");
+    // The first "\tCtrl" and the first "\t " (backslash, t: no tab) in one pass over the
+    // backslashes. A "\t " before the "\tCtrl" lies wholly before it, so it is also the
+    // first of the shorter key; one after it is not in that key.
+    std::size_t ctrl = std::u16string_view::npos, tabSpace = std::u16string_view::npos;
+    for (std::size_t p = key.find(u'\\'); p != std::u16string_view::npos && p + 2 < key.size();
+         p = key.find(u'\\', p + 1)) {
+        if (key[p + 1] != u't')
+            continue;
+        if (tabSpace == std::u16string_view::npos && key[p + 2] == u' ')
+            tabSpace = p;
+        if (key.substr(p + 2, 4) == u"Ctrl") {
+            ctrl = p;
+            break;
+        }
+    }
     if (ctrl != std::u16string_view::npos) {
         key = key.substr(0, ctrl);
         if (attempt(key))
             return true;
     }
-    const std::size_t tabSpace = key.find(u"\\t ");
     return tabSpace != std::u16string_view::npos && attempt(key.substr(0, tabSpace));
 }
 

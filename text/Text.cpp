@@ -102,7 +102,8 @@ std::size_t HashNoCase(std::u16string_view s)
     }
     if (n > 0) {
         std::uint64_t w = 0;
-        std::memcpy(&w, p, n * sizeof(char16_t));
+        for (std::size_t i = 0; i < n; ++i)
+            w |= static_cast<std::uint64_t>(p[i]) << (16 * i);
         h = Mix(h, FoldAZ4(w));
     }
     h ^= h >> 33;

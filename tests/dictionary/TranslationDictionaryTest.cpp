@@ -102,6 +102,12 @@ TEST(TranslationDictionary, LookupMenuTextFallbacks)
         {u" File", false, u"untouched"},                 // keys are not trimmed
         {u"Find\\tctrl+F", false, u"untouched"},         // "\tCtrl" is matched exactly
         {u"&&Find\\t \\tCtrl", true, u"Suchen"},
+        {u"Fin\\tCtrl+F\\t x", false, u"untouched"},     // a "\t " after "\tCtrl" is cut off
+        {u"Find\\tCtrl+F\\t x", true, u"Suchen"},        // attempt 3
+        {u"E&xit\\t \\tCtrl+Q", true, u"Beenden"},       // attempt 4 on the key of attempt 3
+        {u"Exit\\t", false, u"untouched"},
+        {u"Exit\\", false, u"untouched"},
+        {u"\\t Exit", false, u"untouched"},                // cut to nothing
         {u"", false, u"untouched"},
     };
     for (const Case& c : cases) {
