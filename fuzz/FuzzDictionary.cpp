@@ -2,6 +2,7 @@
 // keeps the dictionary's invariants; save writes exactly the documented bytes; and repeated
 // round trips load(save(D)) come to rest.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -174,13 +175,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckInvariants(d, rows1, false);
         FUZZ_CHECK(rows1.size() <= rows0.size(), "a round trip added rows");
 
-        // The rules can need a second round trip: an English Text that ends in "\"," once
-        // the white space after it is trimmed loses it to the Translated Text when read back,
-        // and a quote there becomes a trailing space that the next read trims. So the rows
-        // must come to rest, at the latest after a few round trips.
+        // The rules can need more round trips: an English Text that ends in "\"," once the
+        // white space after it is trimmed loses that to the next field when read back, where
+        // a quote becomes a trailing space that the next read trims; a text made of several
+        // such groups loses one a round trip. The rows must come to rest: no round trip may
+        // make the file longer or come back to an earlier state, and material only moves on.
         std::vector<Row> previous = rows1;
         std::string from = first, to = second;
-        for (int roundTrips = 1;; ++roundTrips) {
+        std::set<std::string> files;
+        std::size_t lastSize = saved.size();
+        for (std::size_t roundTrips = 1;; ++roundTrips) {
             const TranslationDictionary current(U16(from), warn);
             current.SaveFile(U16(to));
             const TranslationDictionary next(U16(to), warn);
@@ -188,9 +192,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckInvariants(next, rows, false);
             if (rows == previous)
                 break;
-            FUZZ_CHECK(roundTrips < 4, "rows still change after 4 round trips: " +
-                                           Difference(SavedBytes(previous), SavedBytes(rows)) + "\nbefore:" +
-                                           ShowRows(previous) + "\nafter:" + ShowRows(rows));
+            // The file that gave other rows than the ones it was written from.
+            const std::string file = ReadWholeFile(to);
+            const std::string change = "\nwritten from:" + ShowRows(previous) + "\nreads back as:" + ShowRows(rows);
+            FUZZ_CHECK(file.size() <= lastSize, "a round trip made the file longer:" + change);
+            FUZZ_CHECK(files.insert(file).second, "round trips go round in a circle:" + change);
+            FUZZ_CHECK(roundTrips <= saved.size(), "rows do not come to rest:" + change);
+            lastSize = file.size();
             previous = rows;
             std::swap(from, to);
         }
