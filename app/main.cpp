@@ -1,6 +1,7 @@
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Past a file-size limit write() then fails with EFBIG, which is reported and cleaned up,
+    // instead of the signal killing the process with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Decided before any GUI toolkit starts, so batch mode runs without a display.
     const CommandLine commandLine = ParseCommandLine(args);
