@@ -503,58 +503,171 @@ bool TranslationDictionary::Lookup(std::u16string_view english, std::u16string& 
     return true;
 }
 
-bool TranslationDictionary::LookupMenuText(std::u16string_view text, std::u16string& translated) const
+namespace {
+
+// A hint that p is read soon: the lookups of many keys overlap their cache misses this way.
+inline void Prefetch(const void* p)
 {
-    PrepareLookups();
-    const auto attempt = [&](std::u16string_view key) {
-        const std::u16string_view found = TranslationOf(key, HashNoCase(key));
-        if (found.empty())
-            return false;
-        translated.assign(found);
-        return true;
-    };
-    if (attempt(text))
-        return true;
-    // Without an ampersand the key of the second attempt is the same as the first's, which
-    // was not found. Menu texts are short: the key without ampersands goes on the stack.
-    std::u16string_view key = text;
-    char16_t shortKey[256];
-    std::u16string longKey;
-    if (text.find(u'&') != std::u16string_view::npos) {
-        char16_t* out = shortKey;
-        if (text.size() > std::size(shortKey)) {
-            longKey.resize(text.size());
-            out = longKey.data();
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+// The keys LookupMenuText tries for text, in their order: the text; without its ampersands
+// (only when it has one: otherwise that key is the first again, which was not found); then
+// that cut at the first "\tCtrl"; then cut at the first "\t " (backslash, t: no tab). The
+// key without ampersands is written at out, which advances; out has room for text.size().
+// Returns the number of keys.
+unsigned MenuTextKeys(std::u16string_view text, char16_t*& out, std::u16string_view* keys)
+{
+    unsigned count = 0;
+    keys[count++] = text;
+    // One pass finds whether there is an ampersand and the first backslash; most texts
+    // have neither.
+    const char16_t* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t firstAmpersand = n, firstBackslash = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if ((c == u'&') | (c == u'\\')) {
+            if (c == u'&') {
+                firstAmpersand = i;
+                break;
+            }
+            if (firstBackslash == n)
+                firstBackslash = i;
         }
+    }
+    std::u16string_view key = text;
+    std::size_t backslash = firstBackslash;
+    if (firstAmpersand != n) {
         std::size_t length = 0;
         for (char16_t c : text)
             if (c != u'&')
                 out[length++] = c;
         key = std::u16string_view(out, length);
-        if (attempt(key))
-            return true;
+        out += length;
+        keys[count++] = key;
+        backslash = key.find(u'\\');
     }
-    // The first "\tCtrl" and the first "\t " (backslash, t: no tab) in one pass over the
-    // backslashes. A "\t " before the "\tCtrl" lies wholly before it, so it is also the
-    // first of the shorter key; one after it is not in that key.
+    // The first "\tCtrl" and the first "\t " in one pass over the backslashes. A "\t "
+    // before the "\tCtrl" lies wholly before it, so it is also the first of the shorter key;
+    // one after it is not in that key.
     std::size_t ctrl = std::u16string_view::npos, tabSpace = std::u16string_view::npos;
-    for (std::size_t p = key.find(u'\\'); p != std::u16string_view::npos && p + 2 < key.size();
-         p = key.find(u'\\', p + 1)) {
-        if (key[p + 1] != u't')
+    for (std::size_t b = backslash; b < key.size() && b + 2 < key.size(); b = key.find(u'\\', b + 1)) {
+        if (key[b + 1] != u't')
             continue;
-        if (tabSpace == std::u16string_view::npos && key[p + 2] == u' ')
-            tabSpace = p;
-        if (key.substr(p + 2, 4) == u"Ctrl") {
-            ctrl = p;
+        if (tabSpace == std::u16string_view::npos && key[b + 2] == u' ')
+            tabSpace = b;
+        if (key.substr(b + 2, 4) == u"Ctrl") {
+            ctrl = b;
             break;
         }
     }
     if (ctrl != std::u16string_view::npos) {
         key = key.substr(0, ctrl);
-        if (attempt(key))
-            return true;
+        keys[count++] = key;
     }
-    return tabSpace != std::u16string_view::npos && attempt(key.substr(0, tabSpace));
+    if (tabSpace != std::u16string_view::npos)
+        keys[count++] = key.substr(0, tabSpace);
+    return count;
+}
+
+} // namespace
+
+bool TranslationDictionary::LookupMenuText(std::u16string_view text, std::u16string& translated) const
+{
+    std::u16string_view found;
+    LookupMenuTexts(std::span<const std::u16string_view>(&text, 1), std::span<std::u16string_view>(&found, 1));
+    if (found.empty())
+        return false;
+    translated.assign(found);
+    return true;
+}
+
+void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view> texts,
+                                            std::span<std::u16string_view> found) const
+{
+    PrepareLookups();
+    // Every key of every text first; then the work of Find for all of them as a pipeline,
+    // each step some keys behind the one before: hash a key and fetch its fingerprint and
+    // value; probe the fingerprints and fetch the candidate's texts; compare. By the time a
+    // step needs memory, the step before has fetched it.
+    std::size_t units = 0;
+    for (const std::u16string_view text : texts)
+        units += text.size();
+    if (m_scratch.size() < units)
+        m_scratch.resize(units);
+    char16_t* out = m_scratch.data();
+    m_attempts.resize(texts.size() * 4);
+    Attempt* attempts = m_attempts.data();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::u16string_view keys[4];
+        const unsigned n = MenuTextKeys(texts[i], out, keys);
+        for (unsigned k = 0; k < n; ++k)
+            attempts[count++] = Attempt{keys[k], 0, kNone, {}, i};
+    }
+
+    if (!m_parts.empty()) {
+        constexpr std::size_t kDistance = 12;
+        for (std::size_t a = 0; a < count + 2 * kDistance; ++a) {
+            if (a < count) {
+                Attempt& attempt = attempts[a];
+                attempt.hash = HashNoCase(attempt.key);
+                const Part& part = m_parts[PartOf(attempt.hash, m_partBits)];
+                // The value of the first slot probed is most often the one a hit needs.
+                const std::size_t first = part.offset + (attempt.hash & part.mask);
+                Prefetch(m_fingerprints.data() + first);
+                Prefetch(m_values.data() + first);
+            }
+            if (a >= kDistance && a - kDistance < count) {
+                Attempt& attempt = attempts[a - kDistance];
+                const Part& part = m_parts[PartOf(attempt.hash, m_partBits)];
+                const std::uint8_t* fingerprints = m_fingerprints.data() + part.offset;
+                const std::uint8_t fingerprint = FingerprintOf(attempt.hash);
+                for (std::size_t i = attempt.hash & part.mask;; i = (i + 1) & part.mask) {
+                    const std::uint8_t f = fingerprints[i];
+                    if (f == 0)
+                        break;
+                    if (f == fingerprint) {
+                        attempt.slot = part.offset + i;
+                        // Its English Text and, most often, the translation: some 100 bytes.
+                        const char16_t* entry = m_texts.data() + m_values[attempt.slot];
+                        Prefetch(entry);
+                        Prefetch(entry + 32);
+                        Prefetch(entry + 56);
+                        break;
+                    }
+                }
+            }
+            if (a >= 2 * kDistance) {
+                Attempt& attempt = attempts[a - 2 * kDistance];
+                std::size_t slot = attempt.slot;
+                if (slot == kNone)
+                    continue;
+                // English Texts are unique under the fold: the matching row is the only
+                // candidate, and an empty translation means not found.
+                if (!EqualsNoCase(EnglishOf(m_texts.data() + m_values[slot]), attempt.key)) {
+                    // Another key with the same fingerprint: the rest of the probe, as Find
+                    // does it.
+                    slot = Find(attempt.key, attempt.hash);
+                    if (slot == kNone)
+                        continue;
+                }
+                attempt.translation = TranslatedOf(m_texts.data() + m_values[slot]);
+            }
+        }
+    }
+
+    // Each text takes the first of its keys that was found.
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        found[i] = {};
+    for (std::size_t a = 0; a < count; ++a)
+        if (found[attempts[a].text].empty())
+            found[attempts[a].text] = attempts[a].translation;
 }
 
 void TranslationDictionary::SaveFile(const std::u16string& path) const

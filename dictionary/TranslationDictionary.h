@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ public:
     bool Lookup(std::u16string_view english, std::u16string& translated) const;
     /// Lookup with the fallbacks for '&' and the "\tCtrl" / "\t " suffixes.
     bool LookupMenuText(std::u16string_view text, std::u16string& translated) const;
+    /// LookupMenuText of many texts at once: found[i] views the translation of texts[i], or
+    /// is empty when there is none (found has at least texts.size() entries). The views stay
+    /// valid until the dictionary changes. Faster than one call a text: the index memory of
+    /// a group of texts is fetched together, not one cache miss after the other.
+    void LookupMenuTexts(std::span<const std::u16string_view> texts, std::span<std::u16string_view> found) const;
 
 private:
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
@@ -52,6 +58,14 @@ private:
     std::size_t Find(std::u16string_view english, std::size_t hash) const;
     /// The translation of english, or an empty view (the work of Lookup).
     std::u16string_view TranslationOf(std::u16string_view english, std::size_t hash) const;
+    /// One key LookupMenuTexts tries, on its way through the steps of a lookup.
+    struct Attempt {
+        std::u16string_view key;
+        std::size_t hash;
+        std::size_t slot;                  // the first slot with the key's fingerprint, or npos
+        std::u16string_view translation;   // the result: empty when not found
+        std::size_t text;                  // the index of the text it is a key of
+    };
     /// Builds m_texts on the first lookup: loading alone (the grid's use) never needs it.
     void PrepareLookups() const;
     /// Indexes the rows loaded (m_loadHashes); with dropDuplicates, every row whose
@@ -70,6 +84,9 @@ private:
     // the length of its Translated Text and that text, one after the other.
     mutable std::vector<char16_t> m_texts;
     mutable bool m_lookupsPrepared = false;
+    // LookupMenuTexts' keys without ampersands, and its attempts.
+    mutable std::vector<char16_t> m_scratch;
+    mutable std::vector<Attempt> m_attempts;
     // Index of the folded English Texts: open addressing, split by the top bits of the hash
     // into parts small enough to stay in the cache while a large file is indexed. A slot has
     // a one-byte fingerprint of the hash (0: free) and, apart, its value: the row until

@@ -55,6 +55,29 @@ bool Utf16LineReader::ReadLineView(std::u16string_view& line)
     return more;
 }
 
+bool Utf16LineReader::ReadLinesView(std::u16string_view& lines)
+{
+    if (!m_bigEndian && std::endian::native == std::endian::little) {
+        if (m_begin == m_end && !m_eof)
+            Fill();
+        // Everything up to the last line feed in the buffer; lines are short, so the search
+        // from the end is brief.
+        const std::size_t units = (m_end - m_begin) / 2;
+        const auto* text = reinterpret_cast<const char16_t*>(m_buffer.data() + m_begin);
+        for (std::size_t i = units; i > 0; --i) {
+            if (text[i - 1] == u'\n') {
+                lines = std::u16string_view(text, i);
+                m_begin += i * 2;
+                return true;
+            }
+        }
+    }
+    // No whole line in the buffer: one line that goes past it.
+    const bool more = ReadLine(m_spill);
+    lines = m_spill;
+    return more;
+}
+
 void Utf16LineReader::Fill()
 {
     // At most one byte (half a unit) is left over; it goes to the front.

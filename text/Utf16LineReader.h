@@ -18,6 +18,9 @@ public:
     /// The same without a copy where it can: line views the reader's buffer (or a string of
     /// its own) and stays valid until the next call.
     bool ReadLineView(std::u16string_view& line);
+    /// One or more whole lines at once, as they lie in the buffer (each but the file's last
+    /// ends in U+000A): for a caller that splits them itself. Valid until the next call.
+    bool ReadLinesView(std::u16string_view& lines);
     /// After the end: whether the file had an odd number of bytes, and the last one.
     bool HasOddTrailingByte() const { return m_hasOddByte; }
     unsigned char OddTrailingByte() const { return m_oddByte; }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -123,6 +126,42 @@ TEST(TranslationDictionary, LookupMenuTextFallbacks)
     std::u16string translated;
     EXPECT_TRUE(withAmpersand.LookupMenuText(u"&File", translated));
     EXPECT_EQ(translated, u"&Datei");
+}
+
+TEST(TranslationDictionary, LookupMenuTextsGivesEachTextItsOwnTranslation)
+{
+    // Many texts at once go through the lookup steps side by side; every text must still
+    // get the result of its own keys, whatever comes before and after it.
+    TranslationDictionary dictionary = Menu();
+    std::u16string e = u"Quit", t = u"";
+    ASSERT_TRUE(dictionary.AddEntry(e, t, u"", u""));
+    struct Case {
+        std::u16string_view text;
+        std::u16string_view translated;  // empty: not found
+    } cases[] = {
+        {u"&File", u"Datei"},
+        {u"Q&uit", u""},                         // the row has no translation
+        {u"E&xit\\t \\tCtrl+Q", u"Beenden"},
+        {u"nothing", u""},
+        {u"FILE", u"Datei"},
+        {u"&Open...\\tCtrl+O", u"\u00D6ffnen..."},
+        {u"", u""},
+        {u"Find\\t Ctrl+F", u"Suchen"},
+    };
+    constexpr std::size_t kCases = std::size(cases);
+    std::vector<std::u16string_view> texts;
+    std::vector<std::u16string_view> expected;
+    for (std::size_t i = 0; i < 25 * kCases; ++i) {
+        const Case& c = cases[(i * 3 + i / kCases) % kCases];
+        texts.push_back(c.text);
+        expected.push_back(c.translated);
+    }
+    std::vector<std::u16string_view> found(texts.size(), u"stale");
+    dictionary.LookupMenuTexts(texts, found);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(EncodeUtf8Lossless(std::u16string(texts[i])) + " at " + std::to_string(i));
+        EXPECT_EQ(found[i], expected[i]);
+    }
 }
 
 TEST(TranslationDictionary, AddEntryRules)
