@@ -116,13 +116,23 @@ void CheckMenuLookups(const TranslationDictionary& dictionary, const std::vector
             e, u"&" + e, e.substr(0, e.size() / 2) + u"&" + e.substr(e.size() / 2), e + u"\\tCtrl+Q",
             u"&" + e + u"\\t Alt+F4", e + u"\\tCtrl\\t x", e.substr(0, e.size() / 2), r.translated + u"\\t ",
         };
+        std::vector<std::u16string_view> views;
+        std::vector<std::u16string> expectations;
         for (const std::u16string& key : keys) {
             std::u16string expected = u"untouched", actual = u"untouched";
             const bool want = ReferenceMenuLookup(rows, key, expected);
             const bool got = dictionary.LookupMenuText(key, actual);
             FUZZ_CHECK(want == got && expected == actual, "LookupMenuText of [" + Show(key) + "] gives [" +
                                                               Show(actual) + "], the rules give [" + Show(expected) + "]");
+            views.push_back(key);
+            expectations.push_back(want ? expected : std::u16string());
         }
+        // The same texts all at once.
+        std::vector<std::u16string_view> found(views.size(), u"untouched");
+        dictionary.LookupMenuTexts(views, found);
+        for (std::size_t i = 0; i < views.size(); ++i)
+            FUZZ_CHECK(found[i] == expectations[i], "LookupMenuTexts of [" + Show(views[i]) + "] gives [" +
+                                                        Show(found[i]) + "], the rules give [" + Show(expectations[i]) + "]");
     }
 }
 
