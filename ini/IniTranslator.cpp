@@ -92,13 +92,8 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
                 output.WriteUtf16(std::u16string_view(runBegin, runLength));
             runBegin = nullptr;
             runLength = 0;
-            if (line.hasMark)
-                output.WriteUtf16(std::u16string_view(&kByteOrderMark, 1));
-            output.WriteUtf16(u"\"");
-            output.WriteUtf16(key);
-            output.WriteUtf16(u"\"=\"");
-            output.WriteUtf16(translation);
-            output.WriteUtf16(u"\"\r\n");
+            const std::u16string_view mark = line.hasMark ? std::u16string_view(&kByteOrderMark, 1) : std::u16string_view();
+            output.WriteUtf16({mark, u"\"", key, u"\"=\"", translation, u"\"\r\n"});
         }
         if (runLength > 0)
             output.WriteUtf16(std::u16string_view(runBegin, runLength));

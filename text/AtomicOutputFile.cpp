@@ -181,6 +181,28 @@ void AtomicOutputFile::WriteUtf16(std::u16string_view text)
     }
 }
 
+void AtomicOutputFile::WriteUtf16(std::initializer_list<std::u16string_view> parts)
+{
+    std::size_t size = 0;
+    for (const std::u16string_view part : parts)
+        size += part.size() * 2;
+    if (std::endian::native != std::endian::little || m_error != 0 || m_used + size > m_buffer.size()) {
+        for (const std::u16string_view part : parts)
+            WriteUtf16(part);
+        return;
+    }
+    // One test of the room for all of them.
+    char* out = m_buffer.data() + m_used;
+    for (const std::u16string_view part : parts) {
+        // An empty view may have no data at all, which memcpy must not be given.
+        if (part.empty())
+            continue;
+        std::memcpy(out, part.data(), part.size() * 2);
+        out += part.size() * 2;
+    }
+    m_used += size;
+}
+
 void AtomicOutputFile::Commit()
 {
     if (m_committed)

@@ -25,6 +25,8 @@ public:
     void Write(const void* data, std::size_t size);
     /// UTF-16 little-endian code units.
     void WriteUtf16(std::u16string_view text);
+    /// The parts one after the other, as WriteUtf16 of each; for many short parts.
+    void WriteUtf16(std::initializer_list<std::u16string_view> parts);
     void Commit();
     const std::u16string& TargetPath() const { return m_target; }
 
