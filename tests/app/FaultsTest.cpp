@@ -361,11 +361,10 @@ TEST_F(FaultsTest, A200MegabyteLineIsHandledWhole)
         const RunResult run = RunGlossmith({Dir("long.ini"), Dir("german.csv")});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
+        // Compared whole but never printed: a message of 200 MB helps nobody.
         const std::string output = ReadBytes(Dir("long_german.ini"));
-        if (c.expected.empty())
-            EXPECT_TRUE(output == ReadBytes(Dir("long.ini"))) << "output of " << output.size() << " bytes differs";
-        else
-            EXPECT_EQ(output, c.expected);
+        const std::string expected = c.expected.empty() ? ReadBytes(Dir("long.ini")) : c.expected;
+        EXPECT_TRUE(output == expected) << "output of " << output.size() << " bytes, expected " << expected.size();
     }
     const RunResult harvest = RunGlossmith({"--harvest", Dir("long.ini")});
     EXPECT_EQ(harvest.status, 0);
