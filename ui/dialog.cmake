@@ -36,10 +36,8 @@ glossmith_warnings(glossmith_ui)
 target_include_directories(glossmith_ui PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR})
 target_link_libraries(glossmith_ui PUBLIC glossmith_grid glossmith_ini ${wxWidgets_LIBRARIES})
 
-# Installed like a desktop application: the binary, its menu entry, icons and man page.
-if(TARGET glossmith)
-  install(TARGETS glossmith RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# Installed like a desktop application: its menu entry and icons (app/ installs the binary
+# and the man page).
 install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith-16.png
@@ -48,4 +46,3 @@ install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith-32.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME glossmith.png)
 install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/glossmith.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
