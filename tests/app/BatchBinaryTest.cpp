@@ -1,6 +1,10 @@
 // Runs the real glossmith binary: exit status, the exact stderr line, and what is left on disk.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <set>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -8,11 +12,11 @@
 #include <unistd.h>
 
 #include "app/BatchMode.h"
-#include "tests/ini/TestFiles.h"
+#include "tests/support/TestFiles.h"
+#include "text/Text.h"
 
 extern char** environ;
 
-using namespace testfiles;
 
 namespace {
 
@@ -87,7 +91,7 @@ class BatchBinaryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteBytes(m_folder / "menu.ini", Utf16Bytes(kMenu));
+        WriteBytes(m_folder / "menu.ini", Utf16Le(kMenu));
         WriteBytes(m_folder / "german.csv", DictionaryBytes(kGerman));
     }
 
@@ -102,7 +106,7 @@ TEST_F(BatchBinaryTest, TranslatesAndExitsZero)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadBytes(Dir("menu_german.ini")), Utf16Bytes(kMenuGerman));
+    EXPECT_EQ(ReadBytes(Dir("menu_german.ini")), Utf16Le(kMenuGerman));
     EXPECT_EQ(Names(m_folder.Path()), (Names_{"german.csv", "menu.ini", "menu_german.ini"}));
 }
 
@@ -132,13 +136,13 @@ TEST(BatchExamples, MenuWithGermanGivesTheDocumentedOutput)
                                     u"\"OK\"=\"OK\"\r\n"
                                     u"\"Cancel\"=\"Abbrechen\"\r\n"
                                     u"\"Close\"=\"Schlie\u00DFen\"\r\n";
-    EXPECT_EQ(ReadBytes(folder / "menu_german.ini"), Utf16Bytes(expected));
+    EXPECT_EQ(ReadBytes(folder / "menu_german.ini"), Utf16Le(expected));
 }
 
 TEST_F(BatchBinaryTest, CleansUpQuotedPathsAndKeepsEveryName)
 {
-    WriteBytes(Dir("my menu.ini"), Utf16Bytes(kMenu));
-    WriteBytes(Dir("m\xFF.ini"), Utf16Bytes(kMenu));
+    WriteBytes(Dir("my menu.ini"), Utf16Le(kMenu));
+    WriteBytes(Dir("m\xFF.ini"), Utf16Le(kMenu));
     struct Case {
         std::string ini;
         std::string output;
@@ -152,7 +156,7 @@ TEST_F(BatchBinaryTest, CleansUpQuotedPathsAndKeepsEveryName)
         const RunResult run = RunGlossmith({c.ini, Dir("german.csv")});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(ReadBytes(c.output), Utf16Bytes(kMenuGerman));
+        EXPECT_EQ(ReadBytes(c.output), Utf16Le(kMenuGerman));
     }
 }
 
@@ -178,7 +182,7 @@ TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
     mkdir(Dir("folder.ini").c_str(), 0755);
     mkdir(Dir("sub").c_str(), 0755);
     mkdir(Dir("sub/german.csv").c_str(), 0755);
-    WriteBytes(Dir("words.txt"), Utf16Bytes(u"\"A\"=\"B\"\r\n"));
+    WriteBytes(Dir("words.txt"), Utf16Le(u"\"A\"=\"B\"\r\n"));
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -211,12 +215,12 @@ TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(Names(m_folder.Path()), before);
     }
-    EXPECT_EQ(ReadBytes(Dir("words.txt")), Utf16Bytes(u"\"A\"=\"B\"\r\n"));
+    EXPECT_EQ(ReadBytes(Dir("words.txt")), Utf16Le(u"\"A\"=\"B\"\r\n"));
 }
 
 TEST_F(BatchBinaryTest, UnreadableInputsFailAsAnUnprivilegedUser)
 {
-    WriteBytes(Dir("secret.ini"), Utf16Bytes(kMenu));
+    WriteBytes(Dir("secret.ini"), Utf16Le(kMenu));
     WriteBytes(Dir("secret.csv"), DictionaryBytes(kGerman));
     chmod(Dir("secret.ini").c_str(), 0);
     chmod(Dir("secret.csv").c_str(), 0);
@@ -246,7 +250,7 @@ TEST_F(BatchBinaryTest, UnreadableInputsFailAsAnUnprivilegedUser)
 TEST_F(BatchBinaryTest, AFolderThatCannotBeWrittenFailsAndKeepsTheEarlierOutput)
 {
     mkdir(Dir("ro").c_str(), 0755);
-    WriteBytes(Dir("ro/menu.ini"), Utf16Bytes(kMenu));
+    WriteBytes(Dir("ro/menu.ini"), Utf16Le(kMenu));
     WriteBytes(Dir("ro/menu_german.ini"), "earlier output");
     chmod(Dir("ro/menu_german.ini").c_str(), 0666);
     WriteBytes(Dir("ansi.csv"), "\"File\",\"Datei\",1,\"\"\r\n");
@@ -278,7 +282,7 @@ TEST_F(BatchBinaryTest, AnOutputThatCannotBeReplacedIsRefused)
     // A folder everyone may write to, holding outputs that are a folder or read-only.
     mkdir(Dir("open").c_str(), 0777);
     chmod(Dir("open").c_str(), 0777);
-    WriteBytes(Dir("open/menu.ini"), Utf16Bytes(kMenu));
+    WriteBytes(Dir("open/menu.ini"), Utf16Le(kMenu));
     mkdir(Dir("open/menu_german.ini").c_str(), 0755);
     WriteBytes(Dir("open/menu.txt"), "read-only list");
     chmod(Dir("open/menu.txt").c_str(), 0444);
@@ -310,7 +314,7 @@ TEST_F(BatchBinaryTest, AWriteThatFailsHalfWayLeavesNoPartialFile)
     std::u16string big = u"[Menu]\r\n";
     for (int i = 0; i < 20000; ++i)
         big += u"\"Unknown key number " + std::u16string(1, char16_t(u'A' + i % 26)) + u"\"=\"value\"\r\n";
-    WriteBytes(Dir("big.ini"), Utf16Bytes(big));
+    WriteBytes(Dir("big.ini"), Utf16Le(big));
     WriteBytes(Dir("big_german.ini"), "earlier output");
     WriteBytes(Dir("big.txt"), "earlier list");
     struct Case {

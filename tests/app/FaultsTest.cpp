@@ -4,6 +4,8 @@
 // and nothing that existed before is lost.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -19,10 +21,10 @@
 #include <vector>
 
 #include "dictionary/TranslationDictionary.h"
-#include "tests/ini/TestFiles.h"
+#include "tests/support/TestFiles.h"
+#include "text/Text.h"
 #include "text/FileError.h"
 
-using namespace testfiles;
 using Names_ = std::set<std::string>;
 
 namespace {
@@ -145,13 +147,13 @@ void WriteLargeIni(const std::string& path, std::size_t bytes, std::string* tran
     std::string block, blockTranslated;
     for (int i = 0; i < 1000; ++i) {
         if (i % 10 == 0) {
-            block += Utf16Bytes(u"\"&File\"=\"&File\"\r\n");
-            blockTranslated += Utf16Bytes(u"\"&File\"=\"Datei\"\r\n");
+            block += Utf16Le(u"\"&File\"=\"&File\"\r\n");
+            blockTranslated += Utf16Le(u"\"&File\"=\"Datei\"\r\n");
         } else {
             const std::u16string line = u"\"Unknown menu text " + std::u16string(1, char16_t(u'A' + i % 26)) +
                                         u" \u00FCber\"=\"value\"\r\n";
-            block += Utf16Bytes(line);
-            blockTranslated += Utf16Bytes(line);
+            block += Utf16Le(line);
+            blockTranslated += Utf16Le(line);
         }
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -314,7 +316,7 @@ TEST_F(FaultsTest, AnInputTruncatedWhileItIsReadFailsAndWritesNothing)
         {"INI while harvested", {"--harvest", Dir("big.ini")}, Dir("big.ini")},
         {"dictionary while loaded", {Dir("menu.ini"), Dir("large.csv")}, Dir("large.csv")},
     };
-    WriteBytes(Dir("menu.ini"), Utf16Bytes(u"\"File\"=\"File\"\r\n"));
+    WriteBytes(Dir("menu.ini"), Utf16Le(u"\"File\"=\"File\"\r\n"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string original = ReadBytes(c.truncated);
@@ -345,7 +347,7 @@ TEST_F(FaultsTest, A200MegabyteLineIsHandledWhole)
     };
     const Case cases[] = {
         {"unknown key: copied byte for byte", u"\"Unknown", {}},
-        {"known key: rewritten, the rest of the line dropped", u"\"File\"=\"", Utf16Bytes(u"\"File\"=\"Datei\"\r\n")},
+        {"known key: rewritten, the rest of the line dropped", u"\"File\"=\"", Utf16Le(u"\"File\"=\"Datei\"\r\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,7 +355,7 @@ TEST_F(FaultsTest, A200MegabyteLineIsHandledWhole)
             std::string line(kUnits * 2, '\0');
             for (std::size_t i = 0; i < line.size(); i += 2)
                 line[i] = 'x';
-            const std::string head = Utf16Bytes(c.head), tail = Utf16Bytes(u"\"=\"value\"");
+            const std::string head = Utf16Le(c.head), tail = Utf16Le(u"\"=\"value\"");
             line.replace(0, head.size(), head);
             line.replace(line.size() - tail.size(), tail.size(), tail);
             WriteBytes(Dir("long.ini"), line);
@@ -384,7 +386,7 @@ TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)
         }
         return bytes;
     };
-    const std::string menu = Utf16Bytes(u"[Menu]\r\n\"&File\"=\"&File\"\r\n\"Other\"=\"Other\"\r\n");
+    const std::string menu = Utf16Le(u"[Menu]\r\n\"&File\"=\"&File\"\r\n\"Other\"=\"Other\"\r\n");
     WriteBytes(Dir("menu.ini"), menu);
 
     SCOPED_TRACE("random INI: no key is known, so it is copied exactly");
@@ -422,7 +424,7 @@ TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)
 
 TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
 {
-    WriteBytes(Dir("menu.ini"), Utf16Bytes(u"\"&File\"=\"&File\"\r\n"));
+    WriteBytes(Dir("menu.ini"), Utf16Le(u"\"&File\"=\"&File\"\r\n"));
     mkdir(Dir("folder.ini").c_str(), 0755);
     mkdir(Dir("folder.csv").c_str(), 0755);
     ASSERT_EQ(mkfifo(Dir("fifo.ini").c_str(), 0644), 0);
@@ -464,9 +466,9 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
 
 TEST_F(FaultsTest, OutputsThatAreNoRegularFileAreRefusedOrWrittenThrough)
 {
-    WriteBytes(Dir("a.ini"), Utf16Bytes(u"\"&File\"=\"&File\"\r\n"));
-    WriteBytes(Dir("b.ini"), Utf16Bytes(u"\"&File\"=\"&File\"\r\n"));
-    WriteBytes(Dir("c.ini"), Utf16Bytes(u"\"&File\"=\"&File\"\r\n"));
+    WriteBytes(Dir("a.ini"), Utf16Le(u"\"&File\"=\"&File\"\r\n"));
+    WriteBytes(Dir("b.ini"), Utf16Le(u"\"&File\"=\"&File\"\r\n"));
+    WriteBytes(Dir("c.ini"), Utf16Le(u"\"&File\"=\"&File\"\r\n"));
     mkdir(Dir("a_german.ini").c_str(), 0755);
     ASSERT_EQ(mkfifo(Dir("b_german.ini").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo(Dir("a.txt").c_str(), 0644), 0);
@@ -499,7 +501,7 @@ TEST_F(FaultsTest, OutputsThatAreNoRegularFileAreRefusedOrWrittenThrough)
     struct stat info {};
     ASSERT_EQ(lstat(Dir("c_german.ini").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(ReadBytes(Dir("made.ini")), Utf16Bytes(u"\"&File\"=\"Datei\"\r\n"));
+    EXPECT_EQ(ReadBytes(Dir("made.ini")), Utf16Le(u"\"&File\"=\"Datei\"\r\n"));
 }
 
 } // namespace

@@ -5,7 +5,7 @@ glossmith_add_test(glossmith_command_line_tests
 
 glossmith_add_test(glossmith_batch_tests
   SOURCES BatchBinaryTest.cpp
-  LIBS glossmith_batch
+  LIBS glossmith_batch glossmith_testfiles
 )
 add_dependencies(glossmith_batch_tests glossmith)
 target_compile_definitions(glossmith_batch_tests PRIVATE

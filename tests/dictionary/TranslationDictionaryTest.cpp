@@ -3,13 +3,14 @@
 #include <csignal>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "dictionary/TranslationDictionary.h"
-#include "tests/text/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
 #include "text/Text.h"
@@ -48,11 +49,11 @@ struct Loaded {
     std::vector<std::u16string> warnings;
 };
 
-Loaded Load(const TempDir& dir, const std::string& bytes, const std::string& name = "dict.csv")
+Loaded Load(const TempFolder& dir, const std::string& bytes, const std::string& name = "dict.csv")
 {
-    WriteBytes(dir.Native(name), bytes);
+    WriteBytes(dir / name, bytes);
     Loaded loaded;
-    TranslationDictionary dictionary(dir.Path(name),
+    TranslationDictionary dictionary(U16(dir / name),
                                      [&](const std::u16string& message) { loaded.warnings.push_back(message); });
     loaded.rows = RowsOf(dictionary);
     return loaded;
@@ -290,7 +291,7 @@ TEST(TranslationDictionary, LoadedIndexAgreesWithALinearScan)
 {
     // Enough rows for an index in several parts, duplicates and rejected rows among them;
     // then rows added before and after the first lookup.
-    TempDir dir;
+    TempFolder dir;
     std::mt19937 random(11);
     LinearDictionary linear;
     std::u16string file = u"\uFEFF";
@@ -309,8 +310,8 @@ TEST(TranslationDictionary, LoadedIndexAgreesWithALinearScan)
         row.level.clear();
         row.description.clear();
     }
-    WriteBytes(dir.Native("dict.csv"), Utf16Le(file));
-    TranslationDictionary dictionary(dir.Path("dict.csv"));
+    WriteBytes(dir / "dict.csv", Utf16Le(file));
+    TranslationDictionary dictionary(U16(dir / "dict.csv"));
     ASSERT_EQ(RowsOf(dictionary), linear.rows);
     ExpectSameAnswers(dictionary, linear, random, false);
     for (int round = 0; round < 2; ++round) {
@@ -326,7 +327,7 @@ TEST(TranslationDictionary, LoadedIndexAgreesWithALinearScan)
 
 TEST(DictionaryFile, SaveThenLoadGivesTheSameRows)
 {
-    TempDir dir;
+    TempFolder dir;
     const Rows rows = {
         {u"File", u"Datei", u"1", u"Main menu"},
         {u"&Open...\\tCtrl+O", u"\u00D6&ffnen...\\tStrg+O", u"2", u"with, commas"},
@@ -337,29 +338,29 @@ TEST(DictionaryFile, SaveThenLoadGivesTheSameRows)
     TranslationDictionary dictionary;
     for (Row row : rows)
         ASSERT_TRUE(dictionary.AddEntry(row.english, row.translated, row.level, row.description));
-    dictionary.SaveFile(dir.Path("dict.csv"));
-    const Loaded loaded = Load(dir, ReadBytes(dir.Native("dict.csv")));
+    dictionary.SaveFile(U16(dir / "dict.csv"));
+    const Loaded loaded = Load(dir, ReadBytes(dir / "dict.csv"));
     EXPECT_EQ(loaded.rows, rows);
     EXPECT_TRUE(loaded.warnings.empty());
-    EXPECT_EQ(dir.Listing(), "dict.csv");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"dict.csv"}));
 }
 
 TEST(DictionaryFile, WrittenForm)
 {
-    TempDir dir;
+    TempFolder dir;
     TranslationDictionary dictionary;
-    dictionary.SaveFile(dir.Path("empty.csv"));
-    EXPECT_EQ(ReadBytes(dir.Native("empty.csv")), "\xFF\xFE");
+    dictionary.SaveFile(U16(dir / "empty.csv"));
+    EXPECT_EQ(ReadBytes(dir / "empty.csv"), "\xFF\xFE");
 
     // The shortest line: a one-character English Text, all else empty, 10 characters.
     std::u16string e = u"x", t;
     ASSERT_TRUE(dictionary.AddEntry(e, t, u"", u""));
     e = u"Open", t = u"\u00D6ffnen";
     ASSERT_TRUE(dictionary.AddEntry(e, t, u"1", u"menu \"quoted\""));
-    dictionary.SaveFile(dir.Path("dict.csv"));
-    EXPECT_EQ(ReadBytes(dir.Native("dict.csv")),
+    dictionary.SaveFile(U16(dir / "dict.csv"));
+    EXPECT_EQ(ReadBytes(dir / "dict.csv"),
               Unicode(u"\"x\",\"\",,\"\"\r\n\"Open\",\"\u00D6ffnen\",1,\"menu \"quoted\"\"\r\n"));
-    const Loaded loaded = Load(dir, ReadBytes(dir.Native("dict.csv")), "again.csv");
+    const Loaded loaded = Load(dir, ReadBytes(dir / "dict.csv"), "again.csv");
     ASSERT_EQ(loaded.rows.size(), 2u);
     EXPECT_EQ(loaded.rows[0], (Row{u"x", u"", u"", u""}));
     EXPECT_EQ(loaded.rows[1].description, u"menu");  // cut at the quote when read, then trimmed
@@ -367,7 +368,7 @@ TEST(DictionaryFile, WrittenForm)
 
 TEST(DictionaryFile, LineParsing)
 {
-    TempDir dir;
+    TempFolder dir;
     struct Case {
         const char* what;
         std::u16string lines;
@@ -408,8 +409,8 @@ TEST(DictionaryFile, LineParsing)
 
 TEST(DictionaryFile, EightBitFiles)
 {
-    TempDir dir;
-    const std::u16string ansi = dir.Path("dict.csv") + u"Is ANSI File";
+    TempFolder dir;
+    const std::u16string ansi = U16(dir / "dict.csv") + u"Is ANSI File";
     struct Case {
         const char* what;
         std::string bytes;
@@ -436,7 +437,7 @@ TEST(DictionaryFile, EightBitFiles)
 
 TEST(DictionaryFile, OtherMarks)
 {
-    TempDir dir;
+    TempFolder dir;
     struct Case {
         const char* what;
         std::string bytes;
@@ -465,7 +466,7 @@ TEST(DictionaryFile, OtherMarks)
 
 TEST(DictionaryFile, IsUnicodeFile)
 {
-    TempDir dir;
+    TempFolder dir;
     struct Case {
         std::string bytes;
         bool unicode;
@@ -476,47 +477,47 @@ TEST(DictionaryFile, IsUnicodeFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        WriteBytes(dir.Native("f.csv"), c.bytes);
+        WriteBytes(dir / "f.csv", c.bytes);
         std::vector<std::u16string> warnings;
-        EXPECT_EQ(IsUnicodeFile(dir.Path("f.csv"), [&](const std::u16string& m) { warnings.push_back(m); }), c.unicode);
+        EXPECT_EQ(IsUnicodeFile(U16(dir / "f.csv"), [&](const std::u16string& m) { warnings.push_back(m); }), c.unicode);
         EXPECT_EQ(warnings, c.unicode ? std::vector<std::u16string>{}
-                                      : std::vector<std::u16string>{dir.Path("f.csv") + u"Is ANSI File"});
+                                      : std::vector<std::u16string>{U16(dir / "f.csv") + u"Is ANSI File"});
     }
 }
 
 TEST(DictionaryFile, LoadsFromAnOpenFile)
 {
-    TempDir dir;
-    WriteBytes(dir.Native("dict.csv"), "\"A\",\"B\",,\"\"\r\n");
-    InputFile file(dir.Path("dict.csv"));
+    TempFolder dir;
+    WriteBytes(dir / "dict.csv", "\"A\",\"B\",,\"\"\r\n");
+    InputFile file(U16(dir / "dict.csv"));
     char first[4];
     file.ReadFull(first, sizeof first);  // what was read before does not matter
     std::vector<std::u16string> warnings;
     const TranslationDictionary dictionary(file, [&](const std::u16string& m) { warnings.push_back(m); });
     EXPECT_EQ(RowsOf(dictionary), (Rows{{u"A", u"B", u"", u""}}));
-    EXPECT_EQ(warnings, std::vector<std::u16string>{dir.Path("dict.csv") + u"Is ANSI File"});
+    EXPECT_EQ(warnings, std::vector<std::u16string>{U16(dir / "dict.csv") + u"Is ANSI File"});
 }
 
 TEST(DictionaryFile, UnreadableFilesThrowWithoutWarning)
 {
-    TempDir dir;
-    ::mkdir(dir.Native("folder.csv").c_str(), 0700);
+    TempFolder dir;
+    ::mkdir((dir / "folder.csv").c_str(), 0700);
     std::vector<std::u16string> warnings;
     const WarningCallback warn = [&](const std::u16string& m) { warnings.push_back(m); };
-    EXPECT_EQ(What([&] { TranslationDictionary d(dir.Path("missing.csv"), warn); }),
-              dir.Native("missing.csv: No such file or directory"));
-    EXPECT_EQ(What([&] { TranslationDictionary d(dir.Path("folder.csv"), warn); }),
-              dir.Native("folder.csv: not a regular file"));
-    EXPECT_EQ(What([&] { IsUnicodeFile(dir.Path("missing.csv"), warn); }),
-              dir.Native("missing.csv: No such file or directory"));
+    EXPECT_EQ(What([&] { TranslationDictionary d(U16(dir / "missing.csv"), warn); }),
+              dir / "missing.csv: No such file or directory");
+    EXPECT_EQ(What([&] { TranslationDictionary d(U16(dir / "folder.csv"), warn); }),
+              dir / "folder.csv: not a regular file");
+    EXPECT_EQ(What([&] { IsUnicodeFile(U16(dir / "missing.csv"), warn); }),
+              dir / "missing.csv: No such file or directory");
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(What([&] { TranslationDictionary d(u"", warn); }), "no error");  // empty path: no file
 }
 
 TEST(DictionaryFile, FailedSaveLeavesTheOldFile)
 {
-    TempDir dir;
-    WriteBytes(dir.Native("dict.csv"), "old rows");
+    TempFolder dir;
+    WriteBytes(dir / "dict.csv", "old rows");
     TranslationDictionary dictionary;
     for (int i = 0; i < 20000; ++i) {
         std::u16string e = u"English " + DecodeUtf8Lossless(std::to_string(i)), t = u"translated";
@@ -526,12 +527,12 @@ TEST(DictionaryFile, FailedSaveLeavesTheOldFile)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{65536, 65536};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        return What([&] { dictionary.SaveFile(dir.Path("dict.csv")); });
+        return What([&] { dictionary.SaveFile(U16(dir / "dict.csv")); });
     }, false);
-    EXPECT_EQ(result, dir.Native("dict.csv: File too large"));
-    EXPECT_EQ(ReadBytes(dir.Native("dict.csv")), "old rows");
-    EXPECT_EQ(What([&] { dictionary.SaveFile(dir.Path("no/such/folder.csv")); }),
-              dir.Native("no/such/folder.csv: No such file or directory"));
-    EXPECT_EQ(What([&] { dictionary.SaveFile(DecodeUtf8Lossless(dir.Folder())); }), dir.Folder() + ": Is a directory");
-    EXPECT_EQ(dir.Listing(), "dict.csv");
+    EXPECT_EQ(result, dir / "dict.csv: File too large");
+    EXPECT_EQ(ReadBytes(dir / "dict.csv"), "old rows");
+    EXPECT_EQ(What([&] { dictionary.SaveFile(U16(dir / "no/such/folder.csv")); }),
+              dir / "no/such/folder.csv: No such file or directory");
+    EXPECT_EQ(What([&] { dictionary.SaveFile(DecodeUtf8Lossless(dir.Path())); }), dir.Path() + ": Is a directory");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"dict.csv"}));
 }

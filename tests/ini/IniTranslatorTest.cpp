@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <set>
+
 #include <unistd.h>
 
-#include "tests/ini/TestFiles.h"
+#include "tests/support/TestFiles.h"
+#include "text/Text.h"
 #include "text/FileError.h"
 
 using namespace std::string_literals;
-using namespace testfiles;
 
 namespace {
 
@@ -82,7 +86,7 @@ TEST_F(IniTranslatorTest, RewritesKnownEntriesAndCopiesTheRest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Translate(Utf16Bytes(c.ini)), Utf16Bytes(c.expected));
+        EXPECT_EQ(Translate(Utf16Le(c.ini)), Utf16Le(c.expected));
     }
 }
 
@@ -101,28 +105,28 @@ TEST_F(IniTranslatorTest, KeepsAnOddTrailingByteAtTheVeryEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Translate(Utf16Bytes(c.ini) + "\x7F"), Utf16Bytes(c.expected) + "\x7F");
+        EXPECT_EQ(Translate(Utf16Le(c.ini) + "\x7F"), Utf16Le(c.expected) + "\x7F");
     }
 }
 
 TEST_F(IniTranslatorTest, CleansUpBothPaths)
 {
-    WriteBytes(m_folder / "menu.ini", Utf16Bytes(u"\"File\"=\"x\"\r\n"));
+    WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"\r\n"));
     const std::u16string written = TranslateIniFile(U16(" \"" + (m_folder / "menu.ini") + "\"\t"),
                                                     U16("\"" + (m_folder / "german.csv") + "\" "));
     EXPECT_EQ(written, U16(m_folder / "menu_german.ini"));
-    EXPECT_EQ(ReadBytes(m_folder / "menu_german.ini"), Utf16Bytes(u"\"File\"=\"Datei\"\r\n"));
+    EXPECT_EQ(ReadBytes(m_folder / "menu_german.ini"), Utf16Le(u"\"File\"=\"Datei\"\r\n"));
 }
 
 TEST_F(IniTranslatorTest, WarnsOfAnAnsiDictionaryAndTranslatesWithIt)
 {
     WriteBytes(m_folder / "ansi.csv", "\"File\",\"Dat\xE9i\",1,\"\"\r\n");
-    WriteBytes(m_folder / "menu.ini", Utf16Bytes(u"\"File\"=\"x\"\r\n"));
+    WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"\r\n"));
     std::vector<std::u16string> warnings;
     TranslateIniFile(U16(m_folder / "menu.ini"), U16(m_folder / "ansi.csv"),
                      [&](const std::u16string& message) { warnings.push_back(message); });
     EXPECT_EQ(warnings, std::vector<std::u16string>{U16(m_folder / "ansi.csv") + u"Is ANSI File"});
-    EXPECT_EQ(ReadBytes(m_folder / "menu_ansi.ini"), Utf16Bytes(u"\"File\"=\"Dat\u00E9i\"\r\n"));
+    EXPECT_EQ(ReadBytes(m_folder / "menu_ansi.ini"), Utf16Le(u"\"File\"=\"Dat\u00E9i\"\r\n"));
 }
 
 TEST(TranslatedIniPath, CutsFourUnitsAndTakesTheBaseName)
@@ -152,7 +156,7 @@ TEST(TranslatedIniPath, CutsFourUnitsAndTakesTheBaseName)
 
 TEST_F(IniTranslatorTest, FailsWithThePathAndTheReasonAndWritesNothing)
 {
-    WriteBytes(m_folder / "menu.ini", Utf16Bytes(u"\"File\"=\"x\"\r\n"));
+    WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"\r\n"));
     mkdir((m_folder / "folder.ini").c_str(), 0755);
     mkdir((m_folder / "folder.csv").c_str(), 0755);
     struct Case {
@@ -189,7 +193,7 @@ TEST_F(IniTranslatorTest, FailsWithThePathAndTheReasonAndWritesNothing)
 
 TEST_F(IniTranslatorTest, RefusesAnOutputThatIsAnInput)
 {
-    const std::string ini = Utf16Bytes(u"\"File\"=\"x\"\r\n");
+    const std::string ini = Utf16Le(u"\"File\"=\"x\"\r\n");
     WriteBytes(m_folder / "menu.ini", ini);
     struct Case {
         const char* name;
@@ -215,7 +219,7 @@ TEST_F(IniTranslatorTest, RefusesAnOutputThatIsAnInput)
 
 TEST_F(IniTranslatorTest, RefusesTheOutputBeforeTheDictionaryIsLoaded)
 {
-    WriteBytes(m_folder / "menu.ini", Utf16Bytes(u"\"File\"=\"x\"\r\n"));
+    WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"\r\n"));
     WriteBytes(m_folder / "ansi.csv", "\"File\",\"Datei\",1,\"\"\r\n");
     ASSERT_EQ(symlink("menu.ini", (m_folder / "menu_ansi.ini").c_str()), 0);
     std::vector<std::u16string> warnings;
@@ -227,7 +231,7 @@ TEST_F(IniTranslatorTest, RefusesTheOutputBeforeTheDictionaryIsLoaded)
 
 TEST_F(IniTranslatorTest, AFailedRunKeepsTheEarlierOutput)
 {
-    WriteBytes(m_folder / "menu.ini", Utf16Bytes(u"\"File\"=\"x\"\r\n"));
+    WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"\r\n"));
     WriteBytes(m_folder / "menu_german.ini", "earlier output");
     mkdir((m_folder / "sub").c_str(), 0755);
     mkdir((m_folder / "sub/german.csv").c_str(), 0755);
@@ -239,7 +243,7 @@ TEST_F(IniTranslatorTest, AFailedRunKeepsTheEarlierOutput)
 TEST_F(IniTranslatorTest, ReplacesAnEarlierOutput)
 {
     WriteBytes(m_folder / "menu_german.ini", "earlier output, longer than the new one");
-    EXPECT_EQ(Translate(Utf16Bytes(u"\"File\"=\"x\"\r\n")), Utf16Bytes(u"\"File\"=\"Datei\"\r\n"));
+    EXPECT_EQ(Translate(Utf16Le(u"\"File\"=\"x\"\r\n")), Utf16Le(u"\"File\"=\"Datei\"\r\n"));
     EXPECT_EQ(Names(m_folder.Path()), (std::set<std::string>{"german.csv", "menu.ini", "menu_german.ini"}));
 }
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ini/TestFiles.h"
+#include <fstream>
+
+#include <set>
+
+#include "tests/support/TestFiles.h"
+#include "text/Text.h"
 #include "text/FileError.h"
 
 using namespace std::string_literals;
-using namespace testfiles;
 
 namespace {
 
@@ -71,7 +75,7 @@ TEST_F(IniWordExtractorTest, WritesOneLineAndOneWordPerEntry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(m_folder / "menu.ini", Utf16Bytes(c.ini));
+        WriteBytes(m_folder / "menu.ini", Utf16Le(c.ini));
         Words words;
         ExtractIniWords(U16(m_folder / "menu.ini"), words);
         EXPECT_EQ(words, c.words);
@@ -85,7 +89,7 @@ TEST_F(IniWordExtractorTest, WritesOneLineAndOneWordPerEntry)
 
 TEST_F(IniWordExtractorTest, IgnoresAnOddTrailingByte)
 {
-    WriteBytes(m_folder / "menu.ini", Utf16Bytes(u"\"File\"=\"x\"") + "\x41");
+    WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"") + "\x41");
     Words words;
     ExtractIniWords(U16(m_folder / "menu.ini"), words);
     EXPECT_EQ(words, Words{u"File\n"});
@@ -95,7 +99,7 @@ TEST_F(IniWordExtractorTest, IgnoresAnOddTrailingByte)
 TEST_F(IniWordExtractorTest, ReplacesAnEarlierWordList)
 {
     WriteBytes(m_folder / "menu.txt", "an earlier list, longer than the new one\r\n");
-    WriteBytes(m_folder / "menu.ini", Utf16Bytes(u"\"File\"=\"x\"\r\n"));
+    WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"\r\n"));
     Words words;
     ExtractIniWords(U16(m_folder / "menu.ini"), words);
     EXPECT_EQ(ReadBytes(m_folder / "menu.txt"), "File\r\n");

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <set>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/text/TestFiles.h"
+#include "tests/support/TestFiles.h"
 #include "text/AnsiLineReader.h"
 #include "text/AtomicOutputFile.h"
 #include "text/FileError.h"
@@ -74,7 +76,7 @@ using namespace std::string_literals;
 
 TEST(Utf16LineReader, SplitsAfterLineFeedOnly)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::u16string nul(1, u'\0');
     struct Case {
         std::u16string text;
@@ -93,32 +95,32 @@ TEST(Utf16LineReader, SplitsAfterLineFeedOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
-        WriteBytes(dir.Native("le"), Utf16Le(c.text));
+        WriteBytes(dir / "le", Utf16Le(c.text));
         std::string odd;
-        EXPECT_EQ(Utf16Lines(dir.Native("le"), false, &odd), c.lines);
+        EXPECT_EQ(Utf16Lines(dir / "le", false, &odd), c.lines);
         EXPECT_EQ(odd, "");
-        WriteBytes(dir.Native("be"), Utf16Be(c.text));
-        EXPECT_EQ(Utf16Lines(dir.Native("be"), true), c.lines);
+        WriteBytes(dir / "be", Utf16Be(c.text));
+        EXPECT_EQ(Utf16Lines(dir / "be", true), c.lines);
     }
 }
 
 TEST(Utf16LineReader, LinesLongerThanTheBufferComeWhole)
 {
-    TempDir dir;
+    TempFolder dir;
     std::u16string longLine;
     for (int i = 0; i < 1'000'003; ++i)
         longLine += static_cast<char16_t>(u'a' + i % 26);
     const std::u16string text = u"short\n" + longLine + u"\n" + longLine;
-    WriteBytes(dir.Native("f"), Utf16Le(text));
+    WriteBytes(dir / "f", Utf16Le(text));
     const Lines expected = {u"short\n", longLine + u"\n", longLine};
-    EXPECT_TRUE(Utf16Lines(dir.Native("f")) == expected);
-    WriteBytes(dir.Native("f"), Utf16Be(text));
-    EXPECT_TRUE(Utf16Lines(dir.Native("f"), true) == expected);
+    EXPECT_TRUE(Utf16Lines(dir / "f") == expected);
+    WriteBytes(dir / "f", Utf16Be(text));
+    EXPECT_TRUE(Utf16Lines(dir / "f", true) == expected);
 }
 
 TEST(Utf16LineReader, OddTrailingByteIsKeptApart)
 {
-    TempDir dir;
+    TempFolder dir;
     struct Case {
         std::string bytes;
         Lines lines;
@@ -129,16 +131,16 @@ TEST(Utf16LineReader, OddTrailingByteIsKeptApart)
         {"\xFF", {}, "\xFF"},
     };
     for (const Case& c : cases) {
-        WriteBytes(dir.Native("f"), c.bytes);
+        WriteBytes(dir / "f", c.bytes);
         std::string odd;
-        EXPECT_EQ(Utf16Lines(dir.Native("f"), false, &odd), c.lines);
+        EXPECT_EQ(Utf16Lines(dir / "f", false, &odd), c.lines);
         EXPECT_EQ(odd, c.odd);
     }
     // An odd byte exactly at a buffer boundary.
     std::string big = Utf16Le(std::u16string(256 * 1024 / 2 - 1, u'x') + u"\n") + "Z";
-    WriteBytes(dir.Native("f"), big);
+    WriteBytes(dir / "f", big);
     std::string odd;
-    const Lines lines = Utf16Lines(dir.Native("f"), false, &odd);
+    const Lines lines = Utf16Lines(dir / "f", false, &odd);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].size(), 256u * 1024 / 2);
     EXPECT_EQ(odd, "Z");
@@ -146,7 +148,7 @@ TEST(Utf16LineReader, OddTrailingByteIsKeptApart)
 
 TEST(AnsiLineReader, WindowsTextModeRules)
 {
-    TempDir dir;
+    TempFolder dir;
     struct Case {
         std::string bytes;
         Lines lines;
@@ -164,21 +166,21 @@ TEST(AnsiLineReader, WindowsTextModeRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        WriteBytes(dir.Native("f"), c.bytes);
-        EXPECT_EQ(AnsiLines(dir.Native("f")), c.lines);
+        WriteBytes(dir / "f", c.bytes);
+        EXPECT_EQ(AnsiLines(dir / "f"), c.lines);
     }
     std::string longLine(600'000, 'q');
-    WriteBytes(dir.Native("f"), longLine + "\r\n" + longLine);
+    WriteBytes(dir / "f", longLine + "\r\n" + longLine);
     const Lines expected = {DecodeUtf8Lossless(longLine), DecodeUtf8Lossless(longLine)};
-    EXPECT_TRUE(AnsiLines(dir.Native("f")) == expected);
+    EXPECT_TRUE(AnsiLines(dir / "f") == expected);
 }
 
 TEST(InputFile, RefusesWhatIsNotARegularFile)
 {
-    TempDir dir;
-    ASSERT_EQ(::mkfifo(dir.Native("fifo").c_str(), 0600), 0);
-    ::mkdir(dir.Native("folder").c_str(), 0700);
-    ASSERT_EQ(::symlink("folder", dir.Native("link").c_str()), 0);
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ::mkdir((dir / "folder").c_str(), 0700);
+    ASSERT_EQ(::symlink("folder", (dir / "link").c_str()), 0);
     struct Case {
         std::string name, message;
     } cases[] = {
@@ -190,7 +192,7 @@ TEST(InputFile, RefusesWhatIsNotARegularFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(What([&] { InputFile file(dir.Path(c.name)); }), dir.Native(c.message));
+        EXPECT_EQ(What([&] { InputFile file(U16(dir / c.name)); }), dir / c.message);
     }
     EXPECT_EQ(What([&] { InputFile file(u"/dev/null"); }), "/dev/null: not a regular file");
     EXPECT_EQ(What([&] { InputFile file(u""); }), ": No such file or directory");
@@ -198,11 +200,11 @@ TEST(InputFile, RefusesWhatIsNotARegularFile)
 
 TEST(InputFile, ReadsAReadOnlyFileAndNamesWithAnyBytes)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string name = "caf\xC3\xA9 \xE9 x.ini";  // UTF-8 plus an invalid byte
-    WriteBytes(dir.Native(name), "content");
-    ::chmod(dir.Native(name).c_str(), 0444);
-    InputFile file(dir.Path(name));
+    WriteBytes(dir / name, "content");
+    ::chmod((dir / name).c_str(), 0444);
+    InputFile file(U16(dir / name));
     char buffer[16];
     EXPECT_EQ(file.ReadFull(buffer, sizeof buffer), 7u);
     EXPECT_EQ(std::string(buffer, 7), "content");
@@ -216,33 +218,33 @@ TEST(InputFile, ReadsAReadOnlyFileAndNamesWithAnyBytes)
 TEST(InputFile, UnreadableFileGivesTheSystemsReason)
 {
     // Run as an unprivileged user when the tests run as root, who may read anything.
-    TempDir dir;
-    ::chmod(dir.Folder().c_str(), 0755);
-    WriteBytes(dir.Native("secret"), "x");
-    ::chmod(dir.Native("secret").c_str(), 0);
-    const std::string result = RunInChild([&] { return What([&] { InputFile file(dir.Path("secret")); }); }, true);
-    EXPECT_EQ(result, dir.Native("secret: Permission denied"));
+    TempFolder dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    WriteBytes(dir / "secret", "x");
+    ::chmod((dir / "secret").c_str(), 0);
+    const std::string result = RunInChild([&] { return What([&] { InputFile file(U16(dir / "secret")); }); }, true);
+    EXPECT_EQ(result, dir / "secret: Permission denied");
 }
 
 TEST(InputFile, FileThatShrinksWhileReadIsAnError)
 {
-    TempDir dir;
-    WriteBytes(dir.Native("f"), std::string(1000, 'x'));
-    InputFile file(dir.Path("f"));
-    ASSERT_EQ(::truncate(dir.Native("f").c_str(), 10), 0);
+    TempFolder dir;
+    WriteBytes(dir / "f", std::string(1000, 'x'));
+    InputFile file(U16(dir / "f"));
+    ASSERT_EQ(::truncate((dir / "f").c_str(), 10), 0);
     char buffer[4096];
     EXPECT_EQ(file.Read(buffer, sizeof buffer), 10u);
-    EXPECT_EQ(What([&] { file.Read(buffer, sizeof buffer); }), dir.Native("f: file changed while reading"));
+    EXPECT_EQ(What([&] { file.Read(buffer, sizeof buffer); }), dir / "f: file changed while reading");
 }
 
 TEST(InputFile, FileThatGrowsIsReadToItsEnd)
 {
-    TempDir dir;
-    WriteBytes(dir.Native("f"), "abc");
-    InputFile file(dir.Path("f"));
-    WriteBytes(dir.Native("f.new"), "abcdef");
+    TempFolder dir;
+    WriteBytes(dir / "f", "abc");
+    InputFile file(U16(dir / "f"));
+    WriteBytes(dir / "f.new", "abcdef");
     {
-        const int fd = ::open(dir.Native("f").c_str(), O_WRONLY | O_APPEND);
+        const int fd = ::open((dir / "f").c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, "def", 3), 3);
         ::close(fd);
@@ -254,38 +256,39 @@ TEST(InputFile, FileThatGrowsIsReadToItsEnd)
 
 TEST(AtomicOutputFile, WritesAndReplacesOnlyOnCommit)
 {
-    TempDir dir;
+    TempFolder dir;
     const mode_t oldMask = ::umask(022);
     {
-        AtomicOutputFile out(dir.Path("new.ini"), false);
+        AtomicOutputFile out(U16(dir / "new.ini"), false);
         out.WriteUtf16(u"\uFEFFab");
         out.Write("\x01", 1);
-        EXPECT_EQ(ReadBytes(dir.Native("new.ini")), "<missing>");
+        EXPECT_FALSE(Exists(dir / "new.ini"));
         out.Commit();
-        EXPECT_EQ(out.TargetPath(), dir.Path("new.ini"));
+        EXPECT_EQ(out.TargetPath(), U16(dir / "new.ini"));
     }
     ::umask(oldMask);
-    EXPECT_EQ(ReadBytes(dir.Native("new.ini")), "\xFF\xFE" "a\0b\0\x01"s);
-    EXPECT_EQ(ModeOf(dir.Native("new.ini")), 0644u);
-    EXPECT_EQ(dir.Listing(), "new.ini");
+    EXPECT_EQ(ReadBytes(dir / "new.ini"), "\xFF\xFE" "a\0b\0\x01"s);
+    EXPECT_EQ(ModeOf(dir / "new.ini"), 0644u);
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"new.ini"}));
 
     // Without Commit the target stays as it was and the temporary file goes.
-    WriteBytes(dir.Native("old.ini"), "old");
+    WriteBytes(dir / "old.ini", "old");
     {
-        AtomicOutputFile out(dir.Path("old.ini"), true);
+        AtomicOutputFile out(U16(dir / "old.ini"), true);
         out.Write("new", 3);
-        EXPECT_NE(dir.Listing().find(".old.ini."), std::string::npos);
+        const std::set<std::string> names = Names(dir.Path());
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.find(".old.ini.") != std::string::npos; }));
     }
-    EXPECT_EQ(ReadBytes(dir.Native("old.ini")), "old");
-    EXPECT_EQ(dir.Listing(), "new.ini old.ini");
+    EXPECT_EQ(ReadBytes(dir / "old.ini"), "old");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"new.ini", "old.ini"}));
 }
 
 TEST(AtomicOutputFile, LargeWritesPassTheBuffer)
 {
-    TempDir dir;
+    TempFolder dir;
     std::string expected;
     {
-        AtomicOutputFile out(dir.Path("big"), false);
+        AtomicOutputFile out(U16(dir / "big"), false);
         for (int i = 0; i < 50; ++i) {
             const std::string piece(static_cast<std::size_t>(i) * 37'001 % 700'000, static_cast<char>('a' + i % 26));
             out.Write(piece.data(), piece.size());
@@ -293,55 +296,55 @@ TEST(AtomicOutputFile, LargeWritesPassTheBuffer)
         }
         out.Commit();
     }
-    EXPECT_TRUE(ReadBytes(dir.Native("big")) == expected);
+    EXPECT_TRUE(ReadBytes(dir / "big") == expected);
 }
 
 TEST(AtomicOutputFile, KeepsTheModeOfTheTarget)
 {
-    TempDir dir;
-    WriteBytes(dir.Native("f"), "old");
-    ::chmod(dir.Native("f").c_str(), 0604);
-    AtomicOutputFile out(dir.Path("f"), true);
+    TempFolder dir;
+    WriteBytes(dir / "f", "old");
+    ::chmod((dir / "f").c_str(), 0604);
+    AtomicOutputFile out(U16(dir / "f"), true);
     out.Write("new", 3);
     out.Commit();
-    EXPECT_EQ(ReadBytes(dir.Native("f")), "new");
-    EXPECT_EQ(ModeOf(dir.Native("f")), 0604u);
+    EXPECT_EQ(ReadBytes(dir / "f"), "new");
+    EXPECT_EQ(ModeOf(dir / "f"), 0604u);
 }
 
 TEST(AtomicOutputFile, WritesThroughALink)
 {
-    TempDir dir;
-    ::mkdir(dir.Native("real").c_str(), 0700);
-    WriteBytes(dir.Native("real/target.csv"), "old");
-    ASSERT_EQ(::symlink("real/target.csv", dir.Native("link.csv").c_str()), 0);
-    ASSERT_EQ(::symlink("link.csv", dir.Native("link2.csv").c_str()), 0);
-    ASSERT_EQ(::symlink("real/absent.csv", dir.Native("dangling.csv").c_str()), 0);
+    TempFolder dir;
+    ::mkdir((dir / "real").c_str(), 0700);
+    WriteBytes(dir / "real/target.csv", "old");
+    ASSERT_EQ(::symlink("real/target.csv", (dir / "link.csv").c_str()), 0);
+    ASSERT_EQ(::symlink("link.csv", (dir / "link2.csv").c_str()), 0);
+    ASSERT_EQ(::symlink("real/absent.csv", (dir / "dangling.csv").c_str()), 0);
     for (const char* name : {"link.csv", "link2.csv"}) {
-        AtomicOutputFile out(dir.Path(name), false);
+        AtomicOutputFile out(U16(dir / name), false);
         out.Write(name, std::strlen(name));
         out.Commit();
-        EXPECT_EQ(ReadBytes(dir.Native("real/target.csv")), name);
+        EXPECT_EQ(ReadBytes(dir / "real/target.csv"), name);
     }
     {
-        AtomicOutputFile out(dir.Path("dangling.csv"), false);
+        AtomicOutputFile out(U16(dir / "dangling.csv"), false);
         out.Write("made", 4);
         out.Commit();
     }
-    EXPECT_EQ(ReadBytes(dir.Native("real/absent.csv")), "made");
+    EXPECT_EQ(ReadBytes(dir / "real/absent.csv"), "made");
     struct stat st {};
     for (const char* name : {"link.csv", "link2.csv", "dangling.csv"}) {
-        ASSERT_EQ(::lstat(dir.Native(name).c_str(), &st), 0);
+        ASSERT_EQ(::lstat((dir / name).c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
     }
-    EXPECT_EQ(dir.Listing(), "dangling.csv link.csv link2.csv real");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"dangling.csv", "link.csv", "link2.csv", "real"}));
 }
 
 TEST(AtomicOutputFile, RefusesTargetsTheOpenWouldRefuse)
 {
-    TempDir dir;
-    ::mkdir(dir.Native("folder").c_str(), 0700);
-    ASSERT_EQ(::mkfifo(dir.Native("fifo").c_str(), 0600), 0);
-    ASSERT_EQ(::symlink("loop", dir.Native("loop").c_str()), 0);
+    TempFolder dir;
+    ::mkdir((dir / "folder").c_str(), 0700);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
     struct Case {
         std::string name, message;
     } cases[] = {
@@ -353,22 +356,22 @@ TEST(AtomicOutputFile, RefusesTargetsTheOpenWouldRefuse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(What([&] { AtomicOutputFile out(dir.Path(c.name), false); }), dir.Native(c.message));
+        EXPECT_EQ(What([&] { AtomicOutputFile out(U16(dir / c.name), false); }), dir / c.message);
     }
     EXPECT_EQ(What([&] { AtomicOutputFile out(u"", false); }), ": No such file or directory");
-    EXPECT_EQ(dir.Listing(), "fifo folder loop");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"fifo", "folder", "loop"}));
 }
 
 TEST(AtomicOutputFile, FailedWriteLeavesTheTargetAndNoTemporaryFile)
 {
-    TempDir dir;
-    WriteBytes(dir.Native("out.ini"), "precious");
+    TempFolder dir;
+    WriteBytes(dir / "out.ini", "precious");
     // A file size limit with SIGXFSZ ignored makes write() fail with EFBIG half-way.
     const std::string result = RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        AtomicOutputFile out(dir.Path("out.ini"), true);
+        AtomicOutputFile out(U16(dir / "out.ini"), true);
         const std::string written = What([&] {
             const std::string chunk(1000, 'x');
             for (int i = 0; i < 1000; ++i)
@@ -377,49 +380,49 @@ TEST(AtomicOutputFile, FailedWriteLeavesTheTargetAndNoTemporaryFile)
         // The output is incomplete: it can never be committed.
         return written + "|" + What([&] { out.Commit(); }) + "|" + What([&] { out.Write("x", 1); });
     }, false);
-    const std::string efbig = dir.Native("out.ini: File too large");
+    const std::string efbig = dir / "out.ini: File too large";
     EXPECT_EQ(result, efbig + "|" + efbig + "|" + efbig);
-    EXPECT_EQ(ReadBytes(dir.Native("out.ini")), "precious");
-    EXPECT_EQ(dir.Listing(), "out.ini");
+    EXPECT_EQ(ReadBytes(dir / "out.ini"), "precious");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"out.ini"}));
 }
 
 TEST(AtomicOutputFile, FolderOrTargetTheUserMayNotWrite)
 {
     // Run as an unprivileged user when the tests run as root, who may write anything.
-    TempDir dir;
-    WriteBytes(dir.Native("theirs.ini"), "theirs");
-    ::chmod(dir.Native("theirs.ini").c_str(), 0444);
-    ::chmod(dir.Folder().c_str(), 0555);
+    TempFolder dir;
+    WriteBytes(dir / "theirs.ini", "theirs");
+    ::chmod((dir / "theirs.ini").c_str(), 0444);
+    ::chmod(dir.Path().c_str(), 0555);
     const std::string result = RunInChild([&] {
-        return What([&] { AtomicOutputFile out(dir.Path("new.ini"), false); }) + "|" +
-               What([&] { AtomicOutputFile out(dir.Path("theirs.ini"), false); });
+        return What([&] { AtomicOutputFile out(U16(dir / "new.ini"), false); }) + "|" +
+               What([&] { AtomicOutputFile out(U16(dir / "theirs.ini"), false); });
     }, true);
-    EXPECT_EQ(result, dir.Native("new.ini: Permission denied") + "|" + dir.Native("theirs.ini: Permission denied"));
-    EXPECT_EQ(ReadBytes(dir.Native("theirs.ini")), "theirs");
-    EXPECT_EQ(dir.Listing(), "theirs.ini");
+    EXPECT_EQ(result, dir / "new.ini: Permission denied" + "|" + dir / "theirs.ini: Permission denied");
+    EXPECT_EQ(ReadBytes(dir / "theirs.ini"), "theirs");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"theirs.ini"}));
 }
 
 TEST(RefuseIfSameFile, SameFileUnderAnyName)
 {
-    TempDir dir;
-    WriteBytes(dir.Native("in.ini"), "x");
-    WriteBytes(dir.Native("other.ini"), "y");
-    ASSERT_EQ(::symlink("in.ini", dir.Native("link.ini").c_str()), 0);
-    ASSERT_EQ(::link(dir.Native("in.ini").c_str(), dir.Native("hard.ini").c_str()), 0);
-    InputFile in(dir.Path("in.ini"));
-    InputFile other(dir.Path("other.ini"));
+    TempFolder dir;
+    WriteBytes(dir / "in.ini", "x");
+    WriteBytes(dir / "other.ini", "y");
+    ASSERT_EQ(::symlink("in.ini", (dir / "link.ini").c_str()), 0);
+    ASSERT_EQ(::link((dir / "in.ini").c_str(), (dir / "hard.ini").c_str()), 0);
+    InputFile in(U16(dir / "in.ini"));
+    InputFile other(U16(dir / "other.ini"));
     struct Case {
         std::string name, message;
     } cases[] = {
-        {"in.ini", dir.Native("in.ini: same file as an input")},
-        {"link.ini", dir.Native("link.ini: same file as an input")},
-        {"hard.ini", dir.Native("hard.ini: same file as an input")},
-        {"./in.ini", dir.Native("./in.ini: same file as an input")},
+        {"in.ini", dir / "in.ini: same file as an input"},
+        {"link.ini", dir / "link.ini: same file as an input"},
+        {"hard.ini", dir / "hard.ini: same file as an input"},
+        {"./in.ini", dir / "./in.ini: same file as an input"},
         {"new.ini", "no error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(What([&] { RefuseIfSameFile(dir.Path(c.name), {other.Identity(), in.Identity()}); }), c.message);
+        EXPECT_EQ(What([&] { RefuseIfSameFile(U16(dir / c.name), {other.Identity(), in.Identity()}); }), c.message);
     }
-    EXPECT_EQ(What([&] { RefuseIfSameFile(dir.Path("other.ini"), {in.Identity()}); }), "no error");
+    EXPECT_EQ(What([&] { RefuseIfSameFile(U16(dir / "other.ini"), {in.Identity()}); }), "no error");
 }

@@ -1,55 +1,68 @@
-#include "tests/text/TestFiles.h"
+#include "tests/support/TestFiles.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <dirent.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 #include "text/Text.h"
 
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "glossmith-test.XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    m_folder = pattern;
-}
+namespace {
 
-TempDir::~TempDir()
+// Gives the owner every right on folder and the folders in it, so that remove_all can enter
+// and empty the read-only ones a test made.
+void OpenUp(const std::filesystem::path& folder)
 {
     std::error_code ignored;
-    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(m_folder, ignored);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+            OpenUp(entry.path());
 }
 
-std::string TempDir::Native(std::string_view name) const
+}  // namespace
+
+TempFolder::TempFolder()
 {
-    return m_folder + "/" + std::string(name);
+    std::string pattern = (std::filesystem::temp_directory_path() / "glossmith-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+    ::chmod(m_path.c_str(), 0755);
 }
 
-std::u16string TempDir::Path(std::string_view name) const
+TempFolder::~TempFolder()
 {
-    return DecodeUtf8Lossless(Native(name));
+    std::error_code ignored;
+    OpenUp(m_path);
+    std::filesystem::remove_all(m_path, ignored);
 }
 
-std::string TempDir::Listing() const
+std::set<std::string> Names(const std::string& folder)
 {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::string out;
-    for (const auto& name : names)
-        out += (out.empty() ? "" : " ") + name;
-    return out;
+    std::set<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.insert(name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 void WriteBytes(const std::string& path, std::string_view bytes)
@@ -63,14 +76,13 @@ void WriteBytes(const std::string& path, std::string_view bytes)
 std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "<missing>";
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string Utf16Le(std::u16string_view text)
 {
     std::string out;
+    out.reserve(text.size() * 2);
     for (char16_t c : text) {
         out.push_back(static_cast<char>(c & 0xFF));
         out.push_back(static_cast<char>(c >> 8));
@@ -81,11 +93,24 @@ std::string Utf16Le(std::u16string_view text)
 std::string Utf16Be(std::u16string_view text)
 {
     std::string out;
+    out.reserve(text.size() * 2);
     for (char16_t c : text) {
         out.push_back(static_cast<char>(c >> 8));
         out.push_back(static_cast<char>(c & 0xFF));
     }
     return out;
+}
+
+std::string DictionaryBytes(std::u16string_view rows)
+{
+    std::u16string text(1, u'\uFEFF');
+    text.append(rows);
+    return Utf16Le(text);
+}
+
+std::u16string U16(const std::string& utf8)
+{
+    return DecodeUtf8Lossless(utf8);
 }
 
 bool RunningAsRoot()
