@@ -1,14 +1,14 @@
 # Dialog tests: a real window under Xvfb (run-tests starts it), plus one run of the real binary.
 if(TARGET glossmith_ui)
   glossmith_add_test(dialog_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/DialogTestMain.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/WxTestMain.cpp
             ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.cpp
             ${CMAKE_CURRENT_LIST_DIR}/TranslationDialogTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppBinaryTest.cpp
     LIBS glossmith_ui
     LABELS gui)
   target_include_directories(dialog_tests PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(dialog_tests PRIVATE GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>")
+  target_compile_definitions(dialog_tests PRIVATE GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>" GLOSSMITH_GUI_TESTS="dialog tests")
   add_dependencies(dialog_tests glossmith)
 
   # Not a test: writes docs/dialog.png and docs/about.png (run under Xvfb, see README).
