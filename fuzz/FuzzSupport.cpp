@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cerrno>
+#include <signal.h>
 #include <unistd.h>
 
 #include "text/Text.h"
@@ -24,12 +26,23 @@ const std::string& ScratchFolder()
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
+        // libFuzzer ends with _Exit, so the removal at exit does not always run: folders
+        // of processes that are gone are removed here.
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("glossmith-fuzz-", 0) != 0)
+                continue;
+            const long pid = std::strtol(name.c_str() + 15, nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                std::filesystem::remove_all(entry.path(), ignored);
+        }
         const std::filesystem::path path = base / ("glossmith-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
         std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(*folder, ignored);
+            std::error_code error;
+            std::filesystem::remove_all(*folder, error);
         });
         return new std::string(path.string() + "/");
     }();
