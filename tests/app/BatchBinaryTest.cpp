@@ -6,70 +6,16 @@
 #include <set>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/BatchMode.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestProcess.h"
 #include "text/Text.h"
 
-extern char** environ;
-
-
 namespace {
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-struct RunOptions {
-    /// Run as uid/gid 65534 when the tests run as root, so permissions count.
-    bool unprivileged = false;
-    /// ulimit -f in blocks with SIGXFSZ ignored, so a write fails with EFBIG; 0 for none.
-    int fileSizeLimit = 0;
-};
-
-RunResult RunGlossmith(const std::vector<std::string>& args, const RunOptions& options = {})
-{
-    std::vector<std::string> argv;
-    if (options.fileSizeLimit > 0)
-        argv = {"/bin/sh", "-c", "ulimit -f " + std::to_string(options.fileSizeLimit) + " && trap '' XFSZ && exec \"$@\"",
-                "sh"};
-    if (options.unprivileged && geteuid() == 0)
-        argv.insert(argv.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    argv.push_back(GLOSSMITH_BINARY);
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv)
-        pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-
-    TempFolder capture;
-    const std::string outPath = capture / "stdout";
-    const std::string errPath = capture / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    RunResult result;
-    EXPECT_EQ(spawned, 0) << "cannot start " << pointers[0];
-    if (spawned != 0)
-        return result;
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadBytes(outPath);
-    result.err = ReadBytes(errPath);
-    return result;
-}
 
 const std::u16string kMenu = u"[Menu]\r\n"
                              u"\"&File\"=\"&File\"\r\n"
@@ -102,7 +48,7 @@ protected:
 
 TEST_F(BatchBinaryTest, TranslatesAndExitsZero)
 {
-    const RunResult run = RunGlossmith({Dir("menu.ini"), Dir("german.csv"), "ignored", "also ignored"});
+    const ProcessResult run = RunGlossmith({Dir("menu.ini"), Dir("german.csv"), "ignored", "also ignored"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
@@ -115,7 +61,7 @@ TEST(BatchExamples, MenuWithGermanGivesTheDocumentedOutput)
     TempFolder folder;
     WriteBytes(folder / "menu.ini", ReadBytes(GLOSSMITH_EXAMPLES_DIR "/menu.ini"));
     WriteBytes(folder / "german.csv", ReadBytes(GLOSSMITH_EXAMPLES_DIR "/german.csv"));
-    const RunResult run = RunGlossmith({folder / "menu.ini", folder / "german.csv"});
+    const ProcessResult run = RunGlossmith({folder / "menu.ini", folder / "german.csv"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     const std::u16string expected = u"\uFEFF[Menu]\r\n"
@@ -153,7 +99,7 @@ TEST_F(BatchBinaryTest, CleansUpQuotedPathsAndKeepsEveryName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
-        const RunResult run = RunGlossmith({c.ini, Dir("german.csv")});
+        const ProcessResult run = RunGlossmith({c.ini, Dir("german.csv")});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(ReadBytes(c.output), Utf16Le(kMenuGerman));
@@ -163,7 +109,7 @@ TEST_F(BatchBinaryTest, CleansUpQuotedPathsAndKeepsEveryName)
 TEST_F(BatchBinaryTest, WarnsOfAnAnsiDictionaryOnOneLineWithoutWaiting)
 {
     WriteBytes(Dir("ansi.csv"), "\"File\",\"Datei\",1,\"\"\r\n");
-    const RunResult run = RunGlossmith({Dir("menu.ini"), Dir("ansi.csv")});
+    const ProcessResult run = RunGlossmith({Dir("menu.ini"), Dir("ansi.csv")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, Dir("ansi.csv") + "Is ANSI File\n");
     EXPECT_TRUE(Exists(Dir("menu_ansi.ini")));
@@ -171,7 +117,7 @@ TEST_F(BatchBinaryTest, WarnsOfAnAnsiDictionaryOnOneLineWithoutWaiting)
 
 TEST_F(BatchBinaryTest, HarvestsTheKeys)
 {
-    const RunResult run = RunGlossmith({"--harvest", Dir("menu.ini"), "ignored"});
+    const ProcessResult run = RunGlossmith({"--harvest", Dir("menu.ini"), "ignored"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadBytes(Dir("menu.txt")), "&File\r\n&Open...\\tCtrl+O\r\nE&xit\\t Alt+F4\r\nUnknown\r\n");
@@ -209,7 +155,7 @@ TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
     const Names_ before = Names(m_folder.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = RunGlossmith(c.args);
+        const ProcessResult run = RunGlossmith(c.args);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
@@ -240,7 +186,7 @@ TEST_F(BatchBinaryTest, UnreadableInputsFailAsAnUnprivilegedUser)
     const Names_ before = Names(m_folder.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = RunGlossmith(c.args, {.unprivileged = true});
+        const ProcessResult run = RunGlossmith(c.args, {.unprivileged = true});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(Names(m_folder.Path()), before);
@@ -269,7 +215,7 @@ TEST_F(BatchBinaryTest, AFolderThatCannotBeWrittenFailsAndKeepsTheEarlierOutput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = RunGlossmith(c.args, {.unprivileged = true});
+        const ProcessResult run = RunGlossmith(c.args, {.unprivileged = true});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(Names(Dir("ro")), (Names_{"menu.ini", "menu_german.ini"}));
@@ -300,7 +246,7 @@ TEST_F(BatchBinaryTest, AnOutputThatCannotBeReplacedIsRefused)
     const Names_ before = Names(Dir("open"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = RunGlossmith(c.args, {.unprivileged = true});
+        const ProcessResult run = RunGlossmith(c.args, {.unprivileged = true});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(Names(Dir("open")), before);
@@ -330,7 +276,7 @@ TEST_F(BatchBinaryTest, AWriteThatFailsHalfWayLeavesNoPartialFile)
     const Names_ before = Names(m_folder.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = RunGlossmith(c.args, {.fileSizeLimit = 64});
+        const ProcessResult run = RunGlossmith(c.args, {.fileSizeLimit = 64 * 512});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(Names(m_folder.Path()), before);
@@ -367,7 +313,7 @@ TEST_F(BatchBinaryTest, UsageHelpAndVersion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("no argument") : c.args[0]);
-        const RunResult run = RunGlossmith(c.args);
+        const ProcessResult run = RunGlossmith(c.args);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -22,80 +23,13 @@
 
 #include "dictionary/TranslationDictionary.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestProcess.h"
 #include "text/Text.h"
 #include "text/FileError.h"
 
 using Names_ = std::set<std::string>;
 
 namespace {
-
-constexpr int kDeadlineSeconds = 120;
-
-struct Child {
-    pid_t pid = -1;
-    std::string errPath;
-};
-
-struct Options {
-    /// RLIMIT_FSIZE in bytes with SIGXFSZ ignored, so a write past it fails with EFBIG; 0: none.
-    rlim_t fileSizeLimit = 0;
-};
-
-/// Starts the binary with stdout to /dev/null and stderr to a file; a run that hangs is ended
-/// by SIGALRM after the deadline (the alarm survives exec), which fails the test.
-Child Start(const TempFolder& capture, const std::vector<std::string>& args, const Options& options = {})
-{
-    Child child;
-    child.errPath = capture / "stderr";
-    std::vector<std::string> argv{GLOSSMITH_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv)
-        pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    child.pid = fork();
-    if (child.pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open("/dev/null", O_WRONLY);
-        const int err = open(child.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
-            _exit(125);
-        if (options.fileSizeLimit > 0) {
-            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
-            signal(SIGXFSZ, SIG_IGN);
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                _exit(125);
-        }
-        alarm(kDeadlineSeconds);
-        execv(pointers[0], pointers.data());
-        _exit(126);
-    }
-    EXPECT_GT(child.pid, 0) << "fork failed";
-    return child;
-}
-
-/// The exit status, or 128 + the signal that ended the process.
-int Wait(const Child& child)
-{
-    int status = 0;
-    EXPECT_EQ(waitpid(child.pid, &status, 0), child.pid);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-struct RunResult {
-    int status = -1;
-    std::string err;
-};
-
-RunResult RunGlossmith(const std::vector<std::string>& args, const Options& options = {})
-{
-    TempFolder capture;
-    const Child child = Start(capture, args, options);
-    RunResult result;
-    result.status = Wait(child);
-    result.err = ReadBytes(child.errPath);
-    return result;
-}
 
 /// Waits until the process's temporary output in folder holds data; false when the process
 /// ended first.
@@ -181,32 +115,21 @@ TranslationDictionary LargeDictionary(int rows)
 
 /// Runs SaveFile in a child process (so a file size limit or a kill affects only it) and
 /// returns the child; what() of a FileError goes to errPath, and the status is 0 saved, 1 not.
-Child StartSave(const TempFolder& capture, const TranslationDictionary& dictionary, const std::string& path,
-                const Options& options = {})
+Process StartSave(const TempFolder& capture, const TranslationDictionary& dictionary, const std::string& path,
+                const ProcessOptions& options = {})
 {
-    Child child;
-    child.errPath = capture / "stderr";
-    child.pid = fork();
-    if (child.pid == 0) {
-        if (options.fileSizeLimit > 0) {
-            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
-            signal(SIGXFSZ, SIG_IGN);
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        alarm(kDeadlineSeconds);
-        int status = 0;
-        std::string message;
-        try {
-            dictionary.SaveFile(U16(path));
-        } catch (const FileError& e) {
-            message = std::string(e.what()) + "\n";
-            status = 1;
-        }
-        std::ofstream(child.errPath, std::ios::binary) << message;
-        _exit(status);
-    }
-    EXPECT_GT(child.pid, 0) << "fork failed";
-    return child;
+    return StartChild(
+        capture,
+        [&] {
+            try {
+                dictionary.SaveFile(U16(path));
+            } catch (const FileError& e) {
+                std::fputs((std::string(e.what()) + "\n").c_str(), stderr);
+                return 1;
+            }
+            return 0;
+        },
+        options);
 }
 
 const std::u16string kGermanRows = u"\"File\",\"Datei\",1,\"\"\r\n";
@@ -228,7 +151,7 @@ TEST_F(FaultsTest, DiskFullHalfWayThroughALargeSaveKeepsTheEarlierFile)
     WriteBytes(Dir("big.txt"), "earlier list");
     WriteBytes(Dir("saved.csv"), "earlier dictionary");
     const Names_ before = Names(m_folder.Path());
-    const Options limited{.fileSizeLimit = 4 << 20};
+    const ProcessOptions limited{.fileSizeLimit = 4 << 20};
 
     struct Case {
         const char* name;
@@ -242,7 +165,7 @@ TEST_F(FaultsTest, DiskFullHalfWayThroughALargeSaveKeepsTheEarlierFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = RunGlossmith(c.args, limited);
+        const ProcessResult run = RunGlossmith(c.args, limited);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(Names(m_folder.Path()), before);
@@ -250,8 +173,8 @@ TEST_F(FaultsTest, DiskFullHalfWayThroughALargeSaveKeepsTheEarlierFile)
 
     SCOPED_TRACE("dictionary file");
     const TranslationDictionary dictionary = LargeDictionary(200000);
-    const Child save = StartSave(m_capture, dictionary, Dir("saved.csv"), limited);
-    EXPECT_EQ(Wait(save), 1);
+    const Process save = StartSave(m_capture, dictionary, Dir("saved.csv"), limited);
+    EXPECT_EQ(WaitProcess(save), 1);
     EXPECT_EQ(ReadBytes(save.errPath), Dir("saved.csv") + ": File too large\n");
     EXPECT_EQ(Names(m_folder.Path()), before);
     EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
@@ -266,11 +189,11 @@ TEST_F(FaultsTest, AProcessKilledDuringALargeSaveLeavesTheEarlierFile)
     WriteBytes(Dir("big_german.ini"), "earlier output");
     {
         SCOPED_TRACE("translated INI");
-        const Child run = Start(m_capture, {Dir("big.ini"), Dir("german.csv")});
+        const Process run = StartProgram(m_capture, GlossmithArgv({Dir("big.ini"), Dir("german.csv")}));
         ASSERT_TRUE(WaitForTemporaryOutput(run.pid, m_folder.Path(), "big_german.ini"))
             << "the run ended before it could be killed";
         kill(run.pid, SIGKILL);
-        EXPECT_EQ(Wait(run), 128 + SIGKILL);
+        EXPECT_EQ(WaitProcess(run), 128 + SIGKILL);
         EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
     }
     {
@@ -278,17 +201,17 @@ TEST_F(FaultsTest, AProcessKilledDuringALargeSaveLeavesTheEarlierFile)
         const std::string earlier = DictionaryBytes(kGermanRows);
         WriteBytes(Dir("saved.csv"), earlier);
         const TranslationDictionary dictionary = LargeDictionary(400000);
-        const Child save = StartSave(m_capture, dictionary, Dir("saved.csv"));
+        const Process save = StartSave(m_capture, dictionary, Dir("saved.csv"));
         ASSERT_TRUE(WaitForTemporaryOutput(save.pid, m_folder.Path(), "saved.csv"))
             << "the save ended before it could be killed";
         kill(save.pid, SIGKILL);
-        EXPECT_EQ(Wait(save), 128 + SIGKILL);
+        EXPECT_EQ(WaitProcess(save), 128 + SIGKILL);
         EXPECT_EQ(ReadBytes(Dir("saved.csv")), earlier);
         EXPECT_EQ(TranslationDictionary(U16(Dir("saved.csv"))).GetCount(), 1);
     }
     // The killed runs' temporary files stay behind under their own names; the next run
     // writes a complete result of its own and takes none of them for it.
-    const RunResult again = RunGlossmith({Dir("big.ini"), Dir("german.csv")});
+    const ProcessResult again = RunGlossmith({Dir("big.ini"), Dir("german.csv")});
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.err, "");
     EXPECT_TRUE(ReadBytes(Dir("big_german.ini")) == translated) << "the result is not the complete translation";
@@ -321,13 +244,13 @@ TEST_F(FaultsTest, AnInputTruncatedWhileItIsReadFailsAndWritesNothing)
         SCOPED_TRACE(c.name);
         const std::string original = ReadBytes(c.truncated);
         const Names_ before = Names(m_folder.Path());
-        const Child run = Start(m_capture, c.args);
+        const Process run = StartProgram(m_capture, GlossmithArgv(c.args));
         ASSERT_TRUE(WaitForReadPosition(run.pid, c.truncated, 1 << 20)) << "the run ended before the truncation";
         // Stopped, so the truncation lands while the file is still being read.
         kill(run.pid, SIGSTOP);
         ASSERT_EQ(truncate(c.truncated.c_str(), 4096), 0);
         kill(run.pid, SIGCONT);
-        EXPECT_EQ(Wait(run), 1);
+        EXPECT_EQ(WaitProcess(run), 1);
         EXPECT_EQ(ReadBytes(run.errPath), "glossmith: " + c.truncated + ": file changed while reading\n");
         EXPECT_EQ(Names(m_folder.Path()), before);
         EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
@@ -360,7 +283,7 @@ TEST_F(FaultsTest, A200MegabyteLineIsHandledWhole)
             line.replace(line.size() - tail.size(), tail.size(), tail);
             WriteBytes(Dir("long.ini"), line);
         }
-        const RunResult run = RunGlossmith({Dir("long.ini"), Dir("german.csv")});
+        const ProcessResult run = RunGlossmith({Dir("long.ini"), Dir("german.csv")});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         // Compared whole but never printed: a message of 200 MB helps nobody.
@@ -368,7 +291,7 @@ TEST_F(FaultsTest, A200MegabyteLineIsHandledWhole)
         const std::string expected = c.expected.empty() ? ReadBytes(Dir("long.ini")) : c.expected;
         EXPECT_TRUE(output == expected) << "output of " << output.size() << " bytes, expected " << expected.size();
     }
-    const RunResult harvest = RunGlossmith({"--harvest", Dir("long.ini")});
+    const ProcessResult harvest = RunGlossmith({"--harvest", Dir("long.ini")});
     EXPECT_EQ(harvest.status, 0);
     EXPECT_EQ(ReadBytes(Dir("long.txt")), "File\r\n");
 }
@@ -392,7 +315,7 @@ TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)
     SCOPED_TRACE("random INI: no key is known, so it is copied exactly");
     const std::string noise = "R" + randomBytes((1 << 20) + 1);  // odd size: a trailing byte too
     WriteBytes(Dir("noise.ini"), noise);
-    RunResult run = RunGlossmith({Dir("noise.ini"), Dir("german.csv")});
+    ProcessResult run = RunGlossmith({Dir("noise.ini"), Dir("german.csv")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(ReadBytes(Dir("noise_german.ini")) == noise);
@@ -457,7 +380,7 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
     const Names_ before = Names(m_folder.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = RunGlossmith(c.args);
+        const ProcessResult run = RunGlossmith(c.args);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(Names(m_folder.Path()), before);
@@ -487,7 +410,7 @@ TEST_F(FaultsTest, OutputsThatAreNoRegularFileAreRefusedOrWrittenThrough)
     const Names_ before = Names(m_folder.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = RunGlossmith(c.args);
+        const ProcessResult run = RunGlossmith(c.args);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(Names(m_folder.Path()), before);
@@ -495,7 +418,7 @@ TEST_F(FaultsTest, OutputsThatAreNoRegularFileAreRefusedOrWrittenThrough)
 
     SCOPED_TRACE("a dangling link as the output: its target is created, the link stays");
     ASSERT_EQ(symlink(Dir("made.ini").c_str(), Dir("c_german.ini").c_str()), 0);
-    const RunResult run = RunGlossmith({Dir("c.ini"), Dir("german.csv")});
+    const ProcessResult run = RunGlossmith({Dir("c.ini"), Dir("german.csv")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     struct stat info {};

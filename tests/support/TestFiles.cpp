@@ -1,17 +1,17 @@
 #include "tests/support/TestFiles.h"
 
 #include <dirent.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/support/TestProcess.h"
 #include "text/Text.h"
 
 namespace {
@@ -120,46 +120,24 @@ bool RunningAsRoot()
 
 std::string RunInChild(const std::function<std::string()>& body, bool unprivileged)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::string result;
-        if (unprivileged && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            result = "cannot drop privileges";
-        } else {
+    TempFolder capture;
+    const Process child = StartChild(
+        capture,
+        [&] {
+            std::string result;
             try {
                 result = body();
             } catch (const std::exception& e) {
                 result = std::string("exception: ") + e.what();
             }
-        }
-        const char* p = result.data();
-        std::size_t left = result.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fds[1], p, left);
-            if (n <= 0)
-                break;
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string result;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::fwrite(result.data(), 1, result.size(), stdout);
+            std::fflush(stdout);
+            return 0;
+        },
+        {.unprivileged = unprivileged});
+    const int status = WaitProcess(child);
+    const std::string result = ReadBytes(child.outPath);
+    if (status != 0)
         return "child failed: " + result;
     return result;
 }

@@ -1,0 +1,82 @@
+#include "tests/support/TestProcess.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <exception>
+#include <stdexcept>
+
+#include "tests/support/TestFiles.h"
+
+Process StartChild(const TempFolder& capture, const std::function<int()>& body, const ProcessOptions& options)
+{
+    Process process;
+    process.outPath = capture / "stdout";
+    process.errPath = capture / "stderr";
+    process.pid = ::fork();
+    if (process.pid < 0)
+        throw std::runtime_error("fork failed");
+    if (process.pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(process.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(process.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+            ::_exit(125);
+        if (options.fileSizeLimit > 0) {
+            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+            ::signal(SIGXFSZ, SIG_IGN);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(125);
+        }
+        if (options.unprivileged && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(125);
+        ::alarm(options.deadlineSeconds);
+        int status = 125;
+        try {
+            status = body();
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    return process;
+}
+
+Process StartProgram(const TempFolder& capture, const std::vector<std::string>& argv, const ProcessOptions& options)
+{
+    std::vector<std::string> copy = argv;
+    std::vector<char*> pointers;
+    for (std::string& arg : copy)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    return StartChild(
+        capture,
+        [&] {
+            ::execv(pointers[0], pointers.data());
+            return 126;
+        },
+        options);
+}
+
+int WaitProcess(const Process& process)
+{
+    int status = 0;
+    if (::waitpid(process.pid, &status, 0) != process.pid)
+        throw std::runtime_error("waitpid failed");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+ProcessResult RunProgram(const std::vector<std::string>& argv, const ProcessOptions& options)
+{
+    TempFolder capture;
+    const Process process = StartProgram(capture, argv, options);
+    ProcessResult result;
+    result.status = WaitProcess(process);
+    result.out = ReadBytes(process.outPath);
+    result.err = ReadBytes(process.errPath);
+    return result;
+}

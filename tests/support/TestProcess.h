@@ -1,0 +1,56 @@
+#pragma once
+// Runs the real binary (or a body of test code) in a child process, with the limits a test
+// needs, its output captured in files and a deadline against hangs.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TempFolder;
+
+struct ProcessOptions {
+    /// RLIMIT_FSIZE in bytes with SIGXFSZ ignored, so a write past it fails with EFBIG; 0: none.
+    std::uint64_t fileSizeLimit = 0;
+    /// Run as uid/gid 65534 when the tests run as root, so permissions count.
+    bool unprivileged = false;
+    /// A child still running then is ended by SIGALRM (the alarm survives exec).
+    unsigned deadlineSeconds = 120;
+};
+
+struct Process {
+    pid_t pid = -1;
+    std::string outPath, errPath;
+};
+
+struct ProcessResult {
+    int status = -1;
+    std::string out, err;
+};
+
+/// Forks a child with stdin from /dev/null, stdout and stderr to files in capture and the
+/// options applied; it ends with what body returns.
+Process StartChild(const TempFolder& capture, const std::function<int()>& body, const ProcessOptions& options = {});
+/// Starts argv[0] (a path) with the arguments that follow it, as StartChild does.
+Process StartProgram(const TempFolder& capture, const std::vector<std::string>& argv,
+                     const ProcessOptions& options = {});
+/// The exit status, or 128 + the signal that ended the process.
+int WaitProcess(const Process& process);
+/// Starts argv, waits for it and returns its status and what it printed.
+ProcessResult RunProgram(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+#ifdef GLOSSMITH_BINARY
+/// The command line of the real binary with args.
+inline std::vector<std::string> GlossmithArgv(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{GLOSSMITH_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+inline ProcessResult RunGlossmith(const std::vector<std::string>& args, const ProcessOptions& options = {})
+{
+    return RunProgram(GlossmithArgv(args), options);
+}
+#endif
