@@ -22,47 +22,6 @@ void Pump(int milliseconds)
     } while (std::chrono::steady_clock::now() < end);
 }
 
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "glossmith-dialog-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::u16string U16(const std::filesystem::path& path)
-{
-    return path.u16string();
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string Utf16Bytes(const std::u16string& text, bool mark)
-{
-    std::string bytes = mark ? std::string("\xFF\xFE") : std::string();
-    for (char16_t unit : text) {
-        bytes += char(unit & 0xFF);
-        bytes += char(unit >> 8);
-    }
-    return bytes;
-}
-
 void WriteDictionary(const std::filesystem::path& path, const std::vector<DictionaryRow>& rows)
 {
     TranslationDictionary dictionary;

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the dialog tests: event pumping, files in a private folder, expectations for
+// Helpers of the dialog tests: event pumping, dictionary files, expectations for
 // message boxes, and a dialog whose About menu is recorded instead of popped up.
 #include <filesystem>
 #include <string>
@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include "tests/support/TestFiles.h"
 #include "ui/TranslationDialog.h"
 
 /// Set by a test that lets a modal dialog really run (it closes it itself).
@@ -16,24 +17,6 @@ extern bool g_bAllowRealModals;
 
 /// Lets wx handle pending events, input and repaints for about the given time.
 void Pump(int milliseconds = 150);
-
-/// A folder of its own for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-std::u16string U16(const std::filesystem::path& path);
-std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
-/// UTF-16 LE bytes of the text, with the mark FF FE in front when mark is set.
-std::string Utf16Bytes(const std::u16string& text, bool mark);
 
 struct DictionaryRow {
     std::u16string english, translated, level, description;

@@ -121,7 +121,7 @@ void WriteIni(const fs::path& path, const std::vector<std::u16string>& lines)
     std::u16string text;
     for (const std::u16string& line : lines)
         text += line + u"\r\n";
-    WriteBytes(path, Utf16Bytes(text, false));
+    WriteBytes(path, Utf16Le(text));
 }
 
 wxString Failure(const char* what, const fs::path& path, const char* reason)
@@ -254,12 +254,12 @@ TEST_F(DialogTest, NameTypedWithoutExtensionGetsTheDefaultOne)
     ASSERT_EQ(m_pGrid->GetRowCount(), 1);
     EXPECT_EQ(m_pGrid->GetValueText(1, 2), u"Auf");
 
-    m_pChooser->Answer((m_folder / "saved").string());
+    m_pChooser->Answer(m_folder / "saved");
     Click(IDC_SAVE_DICTIONARY);
     EXPECT_EQ(FilesIn(m_folder.Path()), (std::vector<fs::path>{"saved.csv", "typed.csv"}));
 
     // A name with an extension of its own keeps it.
-    m_pChooser->Answer((m_folder / "other.dict").string());
+    m_pChooser->Answer(m_folder / "other.dict");
     Click(IDC_SAVE_DICTIONARY);
     EXPECT_TRUE(fs::exists(m_folder / "other.dict"));
 }
@@ -304,7 +304,7 @@ TEST_F(DialogTest, LoadGivesExactlyTheFileRowsWhateverTheGridHeld)
 TEST_F(DialogTest, LoadOfOnlyRejectedLinesLeavesNoDataRows)
 {
     WriteBytes(m_folder / "rejected.csv",
-               Utf16Bytes(u"\"Same\",\"Same\",1,\"d\"\r\nab\r\n\r\n\"Again\",\"Again\",2,\"\"\r\n", true));
+               "\xFF\xFE" + Utf16Le(u"\"Same\",\"Same\",1,\"d\"\r\nab\r\n\r\n\"Again\",\"Again\",2,\"\"\r\n"));
     LoadThroughButton(m_folder / "rejected.csv");
     EXPECT_EQ(m_pGrid->GetRowCount(), 0);
 }
@@ -323,7 +323,7 @@ TEST_F(DialogTest, AnsiDictionaryWarnsInAModalBoxAndLoads)
 
 TEST_F(DialogTest, SaveRightAfterStartWritesOnlyTheMark)
 {
-    m_pChooser->Answer((m_folder / "empty.csv").string());
+    m_pChooser->Answer(m_folder / "empty.csv");
     Click(IDC_SAVE_DICTIONARY);
     EXPECT_EQ(ReadBytes(m_folder / "empty.csv"), "\xFF\xFE");
 }
@@ -337,7 +337,7 @@ TEST_F(DialogTest, SaveSkipsAnEmptyRowAndALaterDuplicateDifferingInCase)
         {u"OPEN", u"Auf", u"2", u"again"},
     };
     SetGridRows(rows);
-    m_pChooser->Answer((m_folder / "out.csv").string());
+    m_pChooser->Answer(m_folder / "out.csv");
     Click(IDC_SAVE_DICTIONARY);
     const std::vector<GridRow> saved = AsGridRows(ReadDictionary(m_folder / "out.csv"));
     EXPECT_EQ(saved, (std::vector<GridRow>{rows[0], rows[2]}));
@@ -368,7 +368,7 @@ TEST_F(DialogTest, HarvestOverLoadedRowsKeepsTheirOtherColumns)
         lines.push_back(u"\"" + key + u"\"=\"" + key + u"\"");
     WriteIni(m_folder / "menu.ini", lines);
 
-    m_pChooser->Answer((m_folder / "menu.ini").string());
+    m_pChooser->Answer(m_folder / "menu.ini");
     Click(IDC_EXTRACT_INI_WORDS);
     ASSERT_EQ(m_pGrid->GetRowCount(), 5);
     for (int r = 1; r <= 5; ++r) {
@@ -382,7 +382,7 @@ TEST_F(DialogTest, HarvestOverLoadedRowsKeepsTheirOtherColumns)
     EXPECT_TRUE(m_pGrid->IsModified()) << "a harvest is a change";
     EXPECT_TRUE(fs::exists(m_folder / "menu.txt"));
 
-    m_pChooser->Answer((m_folder / "harvested.csv").string());
+    m_pChooser->Answer(m_folder / "harvested.csv");
     Click(IDC_SAVE_DICTIONARY);
     const std::vector<DictionaryRow> saved = ReadDictionary(m_folder / "harvested.csv");
     ASSERT_EQ(saved.size(), 5u);
@@ -394,7 +394,7 @@ TEST_F(DialogTest, HarvestOfAnIniWithoutEqualsSignLeavesNoRows)
 {
     SetGridRows(AsGridRows(NumberedRows(3, u"")));
     WriteIni(m_folder / "plain.ini", {u"[Menu]", u"\"&File\" \"&Datei\"", u"; comment"});
-    m_pChooser->Answer((m_folder / "plain.ini").string());
+    m_pChooser->Answer(m_folder / "plain.ini");
     Click(IDC_EXTRACT_INI_WORDS);
     EXPECT_EQ(m_pGrid->GetRowCount(), 0);
     EXPECT_TRUE(m_pGrid->IsModified());
@@ -408,11 +408,11 @@ TEST_F(DialogTest, TranslateWritesTheCopyAndLeavesTheGridAlone)
     WriteIni(m_folder / "menu.ini", {u"[Menu]", u"\"&File\"=\"&File\""});
     SetGridRows({{u"Keep", u"Behalten", u"1", u""}});
     m_pGrid->SetModified(false);
-    m_pChooser->Answer((m_folder / "german.csv").string());
-    m_pChooser->Answer((m_folder / "menu.ini").string());
+    m_pChooser->Answer(m_folder / "german.csv");
+    m_pChooser->Answer(m_folder / "menu.ini");
     Click(IDC_TRANSLATE_INI);
     EXPECT_EQ(ReadBytes(m_folder / "menu_german.ini"),
-              Utf16Bytes(u"[Menu]\r\n\"&File\"=\"&Datei\"\r\n", false));
+              Utf16Le(u"[Menu]\r\n\"&File\"=\"&Datei\"\r\n"));
     EXPECT_EQ(GridRows(), (std::vector<GridRow>{{u"Keep", u"Behalten", u"1", u""}}));
     EXPECT_FALSE(m_pGrid->IsModified());
 }
@@ -423,17 +423,17 @@ TEST_F(DialogTest, TranslateWithAnAnsiDictionaryWarnsInAModalBox)
     WriteBytes(dictionary, "\"&File\",\"&Datei\",1,\"\"\r\n");
     WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\""});
     m_pChooser->Answer(dictionary.string());
-    m_pChooser->Answer((m_folder / "menu.ini").string());
+    m_pChooser->Answer(m_folder / "menu.ini");
     wxTEST_DIALOG(Click(IDC_TRANSLATE_INI),
                   ExpectMessage(wxString::FromUTF8(dictionary.string()) + "Is ANSI File"));
-    EXPECT_EQ(ReadBytes(m_folder / "menu_ansi.ini"), Utf16Bytes(u"\"&File\"=\"&Datei\"\r\n", false));
+    EXPECT_EQ(ReadBytes(m_folder / "menu_ansi.ini"), Utf16Le(u"\"&File\"=\"&Datei\"\r\n"));
 }
 
 TEST_F(DialogTest, CancellingTheSecondTranslateDialogTranslatesNothing)
 {
     WriteDictionary(m_folder / "german.csv", {{u"&File", u"&Datei", u"1", u""}});
     WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\""});
-    m_pChooser->Answer((m_folder / "german.csv").string());
+    m_pChooser->Answer(m_folder / "german.csv");
     m_pChooser->Cancel();
     Click(IDC_TRANSLATE_INI);
     EXPECT_EQ(m_pChooser->m_arrRequests.size(), 2u);
@@ -457,7 +457,7 @@ TEST_F(DialogTest, FailedLoadShowsOneMessageAndLeavesTheGrid)
 TEST_F(DialogTest, FailedSaveShowsOneMessageAndWritesNothing)
 {
     SetGridRows({{u"One", u"Eins", u"1", u""}});
-    const fs::path target = m_folder / "no such folder" / "out.csv";
+    const fs::path target = m_folder / "no such folder/out.csv";
     m_pChooser->Answer(target.string());
     wxTEST_DIALOG(Click(IDC_SAVE_DICTIONARY),
                   ExpectMessage(Failure(IDS_SAVE_FAILED, target, "No such file or directory")));
@@ -470,7 +470,7 @@ TEST_F(DialogTest, FailedTranslateShowsOneMessage)
 {
     WriteDictionary(m_folder / "german.csv", {{u"&File", u"&Datei", u"1", u""}});
     const fs::path missing = m_folder / "missing.ini";
-    m_pChooser->Answer((m_folder / "german.csv").string());
+    m_pChooser->Answer(m_folder / "german.csv");
     m_pChooser->Answer(missing.string());
     wxTEST_DIALOG(Click(IDC_TRANSLATE_INI),
                   ExpectMessage(Failure(IDS_TRANSLATE_FAILED, missing, "No such file or directory")));
@@ -481,7 +481,7 @@ TEST_F(DialogTest, FailedTranslateShowsOneMessage)
     WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\""});
     const fs::path missingDictionary = m_folder / "gone.csv";
     m_pChooser->Answer(missingDictionary.string());
-    m_pChooser->Answer((m_folder / "menu.ini").string());
+    m_pChooser->Answer(m_folder / "menu.ini");
     wxTEST_DIALOG(Click(IDC_TRANSLATE_INI),
                   ExpectMessage(Failure(IDS_TRANSLATE_FAILED, missingDictionary, "No such file or directory")));
     EXPECT_EQ(FilesIn(m_folder.Path()), (std::vector<fs::path>{"german.csv", "menu.ini"}));
@@ -586,7 +586,7 @@ TEST_F(CloseTest, ChangedGridAsksAndTheAnswerDecides)
 TEST_F(CloseTest, FailedSaveFromTheQuestionKeepsTheDialogOpen)
 {
     SetGridRows({{u"Open", u"Auf", u"1", u""}});
-    const fs::path target = m_folder / "no such folder" / "out.csv";
+    const fs::path target = m_folder / "no such folder/out.csv";
     m_pChooser->Answer(target.string());
     wxTEST_DIALOG(Trigger(::Trigger::Exit), ExpectCloseQuestion(wxID_YES),
                   ExpectMessage(Failure(IDS_SAVE_FAILED, target, "No such file or directory")));
@@ -604,14 +604,14 @@ TEST_F(CloseTest, LoadAndSaveResetTheChangeAndAHarvestSetsIt)
 
     m_pDialog->Show();
     SetGridRows({{u"x", u"y", u"1", u""}});
-    m_pChooser->Answer((m_folder / "s.csv").string());
+    m_pChooser->Answer(m_folder / "s.csv");
     Click(IDC_SAVE_DICTIONARY);
     Trigger(::Trigger::Exit);  // none after a save
     EXPECT_FALSE(m_pDialog->IsShown());
 
     m_pDialog->Show();
     WriteIni(m_folder / "m.ini", {u"\"&File\"=\"&File\""});
-    m_pChooser->Answer((m_folder / "m.ini").string());
+    m_pChooser->Answer(m_folder / "m.ini");
     Click(IDC_EXTRACT_INI_WORDS);
     wxTEST_DIALOG(Trigger(::Trigger::Exit), ExpectCloseQuestion(wxID_CANCEL));
     EXPECT_TRUE(m_pDialog->IsShown());

@@ -5,7 +5,7 @@ if(TARGET glossmith_ui)
             ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.cpp
             ${CMAKE_CURRENT_LIST_DIR}/TranslationDialogTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppBinaryTest.cpp
-    LIBS glossmith_ui
+    LIBS glossmith_ui glossmith_testfiles
     LABELS gui)
   target_include_directories(dialog_tests PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(dialog_tests PRIVATE GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>" GLOSSMITH_GUI_TESTS="dialog tests")
