@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -35,6 +36,8 @@ Process StartChild(const TempFolder& capture, const std::function<int()>& body, 
         if (options.unprivileged && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(125);
+        for (const std::string& name : options.unsetEnvironment)
+            ::unsetenv(name.c_str());
         ::alarm(options.deadlineSeconds);
         int status = 125;
         try {

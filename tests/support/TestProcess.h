@@ -17,6 +17,8 @@ struct ProcessOptions {
     bool unprivileged = false;
     /// A child still running then is ended by SIGALRM (the alarm survives exec).
     unsigned deadlineSeconds = 120;
+    /// Variables taken out of the child's environment.
+    std::vector<std::string> unsetEnvironment = {};
 };
 
 struct Process {

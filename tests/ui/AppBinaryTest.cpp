@@ -2,6 +2,8 @@
 // with one its window appears with its title and buttons, and EXIT ends it with status 0.
 #include "DialogTestSupport.h"
 
+#include "tests/support/TestProcess.h"
+
 #include "ui/Resource.h"
 #include "ui/TranslationDialog.h"
 
@@ -20,66 +22,31 @@
 #include <wx/image.h>
 #include <wx/uiaction.h>
 
-extern char** environ;
-
 namespace {
 
 /// A started program; killed if the test leaves it running.
 class Child {
 public:
-    /// Starts the binary without arguments, the environment less the named variables,
-    /// stderr into a pipe.
-    explicit Child(const std::vector<std::string>& unset, std::vector<std::string> args = {})
+    /// Starts the binary with args and the environment less the named variables.
+    explicit Child(const std::vector<std::string>& unset, const std::vector<std::string>& args = {})
+        : m_process(StartProgram(m_capture, GlossmithArgv(args), {.unsetEnvironment = unset}))
     {
-        std::vector<std::string> keep;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            bool drop = false;
-            for (const std::string& name : unset)
-                drop = drop || entry.rfind(name + "=", 0) == 0;
-            if (!drop)
-                keep.push_back(entry);
-        }
-        std::vector<char*> envp;
-        for (std::string& entry : keep)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        char binary[] = GLOSSMITH_BINARY;
-        std::vector<char*> argv = {binary};
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(fds[1], 2);
-            close(fds[0]);
-            close(fds[1]);
-            execve(binary, argv.data(), envp.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        m_errFd = fds[0];
     }
     ~Child()
     {
-        if (m_pid > 0 && !m_bReaped) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
+        if (m_process.pid > 0 && !m_bReaped) {
+            kill(m_process.pid, SIGKILL);
+            waitpid(m_process.pid, nullptr, 0);
         }
-        if (m_errFd >= 0)
-            close(m_errFd);
     }
-    bool Started() const { return m_pid > 0; }
+    bool Started() const { return m_process.pid > 0; }
     /// The exit status once the program has ended within the time, else -1.
     int WaitForExit(int seconds)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < end) {
             int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            if (waitpid(m_process.pid, &status, WNOHANG) == m_process.pid) {
                 m_bReaped = true;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
@@ -88,18 +55,11 @@ public:
         return -1;
     }
     /// Everything the program wrote to stderr (call after it ended).
-    std::string Stderr()
-    {
-        std::string text;
-        char buffer[512];
-        for (ssize_t n; (n = read(m_errFd, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, std::size_t(n));
-        return text;
-    }
+    std::string Stderr() const { return ReadBytes(m_process.errPath); }
 
 private:
-    pid_t m_pid = -1;
-    int m_errFd = -1;
+    TempFolder m_capture;
+    Process m_process;
     bool m_bReaped = false;
 };
 
