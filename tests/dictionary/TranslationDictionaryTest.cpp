@@ -75,16 +75,6 @@ TranslationDictionary Menu()
     return dictionary;
 }
 
-std::string What(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const FileError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 } // namespace
 
 TEST(TranslationDictionary, LookupMenuTextFallbacks)

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "tests/support/TestProcess.h"
+#include "text/FileError.h"
 #include "text/Text.h"
 
 namespace {
@@ -111,6 +112,16 @@ std::string DictionaryBytes(std::u16string_view rows)
 std::u16string U16(const std::string& utf8)
 {
     return DecodeUtf8Lossless(utf8);
+}
+
+std::string What(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "no error";
 }
 
 bool RunningAsRoot()

@@ -42,6 +42,9 @@ std::string DictionaryBytes(std::u16string_view rows);
 /// A UTF-8 path as the UTF-16 the core takes.
 std::u16string U16(const std::string& utf8);
 
+/// What() of the FileError that body throws, or "no error".
+std::string What(const std::function<void()>& body);
+
 /// Runs body in a forked child, as uid/gid 65534 when the tests run as root, and returns
 /// what body returned (or "exception: <what>").
 std::string RunInChild(const std::function<std::string()>& body, bool unprivileged);

@@ -53,16 +53,6 @@ std::vector<std::u16string> AnsiLines(const std::string& path)
     return lines;
 }
 
-std::string What(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const FileError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 mode_t ModeOf(const std::string& path)
 {
     struct stat st {};
