@@ -118,14 +118,14 @@ TEST_F(IniWordExtractorTest, FailsWithThePathAndTheReasonAndKeepsTheWords)
         std::string failedPath;
         std::string reason;
     };
+    const std::string quoted = std::string("\"").append(m_folder / "words.txt").append("\"");
     const Case cases[] = {
         {"missing INI", m_folder / "menu.ini", m_folder / "menu.ini", "No such file or directory"},
         {"INI is a folder", m_folder / "folder.ini", m_folder / "folder.ini", "not a regular file"},
         {"word list would be the INI", m_folder / "words.txt", m_folder / "words.txt", "same file as an input"},
         {"word list would be a link to the INI", m_folder / "link.txt", m_folder / "link.txt",
          "same file as an input"},
-        {"path not cleaned up", "\"" + (m_folder / "words.txt") + "\"", "\"" + (m_folder / "words.txt") + "\"",
-         "No such file or directory"},
+        {"path not cleaned up", quoted, quoted, "No such file or directory"},
     };
     const std::set<std::string> before = Names(m_folder.Path());
     for (const Case& c : cases) {
