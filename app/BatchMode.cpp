@@ -6,10 +6,6 @@
 #include "text/Paths.h"
 #include "text/Text.h"
 
-#include <cerrno>
-#include <cstring>
-#include <exception>
-#include <new>
 #include <ostream>
 #include <string>
 
@@ -33,12 +29,9 @@ int RunFileOperation(std::ostream& err, const std::u16string& subjectPath, Opera
     try {
         operation();
         return 0;
-    } catch (const FileError& error) {
-        ReportFailure(err, error.Path(), error.Reason());
-    } catch (const std::bad_alloc&) {
-        ReportFailure(err, subjectPath, std::strerror(ENOMEM));
-    } catch (const std::exception& error) {
-        ReportFailure(err, subjectPath, error.what());
+    } catch (...) {
+        const FileError failure = DescribeCurrentException(subjectPath);
+        ReportFailure(err, failure.Path(), failure.Reason());
     }
     return 1;
 }

@@ -17,3 +17,7 @@ private:
     std::string m_reason;
 };
 // what() is "<path>: <reason>", the path in UTF-8 (EncodeUtf8Lossless).
+
+/// The exception in flight as a FileError: its own when it is one, else subjectPath with the
+/// reason (strerror(ENOMEM) for bad_alloc, what() for others). Call only inside a catch block.
+FileError DescribeCurrentException(const std::u16string& subjectPath);

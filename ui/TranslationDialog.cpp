@@ -11,10 +11,6 @@
 #include "ini/IniWordExtractor.h"
 #include "text/FileError.h"
 
-#include <cerrno>
-#include <cstring>
-#include <exception>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -121,21 +117,8 @@ void TranslationDialog::ShowWarning(const std::u16string& message)
 
 void TranslationDialog::ReportFailure(const char* what, const std::u16string& subjectPath)
 {
-    std::u16string path = subjectPath;
-    std::string reason;
-    try {
-        throw;
-    } catch (const FileError& error) {
-        path = error.Path();
-        reason = error.Reason();
-    } catch (const std::bad_alloc&) {
-        reason = std::strerror(ENOMEM);
-    } catch (const std::exception& error) {
-        reason = error.what();
-    } catch (...) {
-        reason = "unknown error";
-    }
-    const wxString message = wxString(what) + "\n" + ToWx(path) + ": " + wxString::FromUTF8(reason);
+    const FileError failure = DescribeCurrentException(subjectPath);
+    const wxString message = wxString(what) + "\n" + ToWx(failure.Path()) + ": " + wxString::FromUTF8(failure.Reason());
     wxMessageBox(message, IDS_PROGRAM_NAME, wxOK | wxICON_ERROR, this);
 }
 
