@@ -47,7 +47,7 @@ int Print(std::ostream& out, std::ostream& err, const char* text)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 const char* UsageText()
 {
@@ -74,9 +74,8 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         const WarningCallback warn = [&err](const std::u16string& message) {
             err << EncodeUtf8Lossless(message) << '\n' << std::flush;
         };
-        return RunFileOperation(err, CleanUpPath(commandLine.iniPath), [&] {
-            TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, warn);
-        });
+        return RunFileOperation(err, CleanUpPath(commandLine.iniPath),
+                                [&] { TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, warn); });
     }
     case CommandLine::Mode::Harvest:
         return RunFileOperation(err, commandLine.iniPath, [&] { WriteIniWordList(commandLine.iniPath); });

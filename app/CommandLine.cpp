@@ -4,7 +4,10 @@
 
 namespace {
 
-bool IsBlank(std::u16string_view argument) { return TrimView(argument).empty(); }
+bool IsBlank(std::u16string_view argument)
+{
+    return TrimView(argument).empty();
+}
 
 /// A positional path: "-" and a blank argument both stand for an empty one.
 std::u16string PathArgument(const std::vector<std::u16string>& arguments, std::size_t index)
@@ -26,7 +29,7 @@ bool OnlyBlankFrom(const std::vector<std::u16string>& arguments, std::size_t ind
     return true;
 }
 
-}  // namespace
+} // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
@@ -37,7 +40,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
 
     CommandLine result;
     if (OnlyBlankFrom(arguments, 0))
-        return result;  // Interactive
+        return result; // Interactive
 
     // Options count only as the exact first argument; anything else there is a path.
     const std::u16string& first = arguments[0];

@@ -6,8 +6,8 @@
 struct CommandLine {
     enum class Mode { Interactive, Translate, Harvest, Help, Version, UsageError };
     Mode mode = Mode::Interactive;
-    std::u16string iniPath;         // Translate, Harvest
-    std::u16string dictionaryPath;  // Translate
+    std::u16string iniPath;        // Translate, Harvest
+    std::u16string dictionaryPath; // Translate
 };
 
 /// args are argv[1..] as the shell split them; bytes are decoded with DecodeUtf8Lossless.

@@ -32,7 +32,7 @@ bool IsSet(const char* name)
     return value && *value;
 }
 
-}  // namespace
+} // namespace
 
 int RunInteractive(int argc, char** argv)
 {

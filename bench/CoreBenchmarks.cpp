@@ -19,7 +19,10 @@
 
 namespace {
 
-std::u16string U16(const std::string& path) { return DecodeUtf8Lossless(path); }
+std::u16string U16(const std::string& path)
+{
+    return DecodeUtf8Lossless(path);
+}
 
 struct Keys {
     std::vector<std::u16string> attempt1, attempt4, miss, missAllAttempts;
@@ -115,8 +118,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string folder = pattern + "/";
-    const std::vector<std::uint64_t> sizes = small ? std::vector<std::uint64_t>{1000, 10000}
-                                                   : std::vector<std::uint64_t>{10000, 100000};
+    const std::vector<std::uint64_t> sizes =
+        small ? std::vector<std::uint64_t>{1000, 10000} : std::vector<std::uint64_t>{10000, 100000};
     const std::string ini = folder + "menu.ini";
     int status = 0;
     try {
@@ -138,10 +141,10 @@ int main(int argc, char** argv)
                                      &keys.attempt1, true);
         benchmark::RegisterBenchmark(("LookupMenuText/HitAttempt4" + rows).c_str(), BenchLookup, &lookupDictionary,
                                      &keys.attempt4, true);
-        benchmark::RegisterBenchmark(("LookupMenuText/Miss" + rows).c_str(), BenchLookup, &lookupDictionary,
-                                     &keys.miss, false);
-        benchmark::RegisterBenchmark(("LookupMenuText/MissAllAttempts" + rows).c_str(), BenchLookup,
-                                     &lookupDictionary, &keys.missAllAttempts, false);
+        benchmark::RegisterBenchmark(("LookupMenuText/Miss" + rows).c_str(), BenchLookup, &lookupDictionary, &keys.miss,
+                                     false);
+        benchmark::RegisterBenchmark(("LookupMenuText/MissAllAttempts" + rows).c_str(), BenchLookup, &lookupDictionary,
+                                     &keys.missAllAttempts, false);
         for (std::uint64_t dictRows : sizes) {
             const std::string path = folder + "dict" + std::to_string(dictRows) + ".csv";
             benchmark::RegisterBenchmark(("TranslateIniFile/dict" + std::to_string(dictRows)).c_str(), BenchTranslate,

@@ -10,13 +10,17 @@
 
 namespace {
 
-int Usage() {
-    std::fputs("usage: glossmith_gen dictionary ROWS PATH\n"
-               "       glossmith_gen ini BYTES KEY_ROWS PATH\n", stderr);
+int Usage()
+{
+    std::fputs(
+        "usage: glossmith_gen dictionary ROWS PATH\n"
+        "       glossmith_gen ini BYTES KEY_ROWS PATH\n",
+        stderr);
     return 2;
 }
 
-bool ParseCount(const char* text, std::uint64_t& value) {
+bool ParseCount(const char* text, std::uint64_t& value)
+{
     char* end = nullptr;
     value = std::strtoull(text, &end, 10);
     return end != text && *end == '\0';
@@ -24,7 +28,8 @@ bool ParseCount(const char* text, std::uint64_t& value) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     try {
         std::string what = argc > 1 ? argv[1] : "";
         std::uint64_t a = 0, b = 0;

@@ -119,10 +119,18 @@ void BM_SortGrid(benchmark::State& state)
 void Register(bool small)
 {
     const int iterations = small ? 2 : 3;
-    benchmark::RegisterBenchmark("LoadDictionary", BM_LoadDictionary)->Unit(benchmark::kMillisecond)->Iterations(iterations);
-    benchmark::RegisterBenchmark("LoadIntoGrid", BM_LoadIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(iterations);
-    benchmark::RegisterBenchmark("LoadIntoGridViaVector", BM_LoadIntoGridViaVector)->Unit(benchmark::kMillisecond)->Iterations(iterations);
-    benchmark::RegisterBenchmark("StableSortColumn", BM_StableSortColumn)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    benchmark::RegisterBenchmark("LoadDictionary", BM_LoadDictionary)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations);
+    benchmark::RegisterBenchmark("LoadIntoGrid", BM_LoadIntoGrid)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations);
+    benchmark::RegisterBenchmark("LoadIntoGridViaVector", BM_LoadIntoGridViaVector)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations);
+    benchmark::RegisterBenchmark("StableSortColumn", BM_StableSortColumn)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations);
     benchmark::RegisterBenchmark("SortGrid", BM_SortGrid)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 }
 

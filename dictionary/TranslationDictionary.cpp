@@ -205,8 +205,8 @@ void TranslationDictionary::ParseLine(std::u16string_view line)
     m_loadHashes.push_back(HashNoCase(english));
 }
 
-bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& translated,
-                                     const std::u16string& level, const std::u16string& description)
+bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
+                                     const std::u16string& description)
 {
     Trim(english);
     if (english.empty())

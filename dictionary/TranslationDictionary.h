@@ -27,12 +27,12 @@ public:
     /// Writes every row (UTF-16 LE with mark, CR LF lines) atomically; throws FileError.
     void SaveFile(const std::u16string& path) const;
     /// Appends the row if the rules accept it; english and translated are left trimmed.
-    bool AddEntry(std::u16string& english, std::u16string& translated,
-                  const std::u16string& level, const std::u16string& description);
+    bool AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
+                  const std::u16string& description);
     int GetCount() const;
     /// The row's texts in logical order; outputs unchanged when index is not a row.
-    void GetEntry(int index, std::u16string& english, std::u16string& translated,
-                  std::u16string& level, std::u16string& description) const;
+    void GetEntry(int index, std::u16string& english, std::u16string& translated, std::u16string& level,
+                  std::u16string& description) const;
     bool Contains(std::u16string_view english) const;
     /// The non-empty translation of english (A-Z fold); translated untouched when none.
     bool Lookup(std::u16string_view english, std::u16string& translated) const;
@@ -62,9 +62,9 @@ private:
     struct Attempt {
         std::u16string_view key;
         std::size_t hash;
-        std::size_t slot;                  // the first slot with the key's fingerprint, or npos
-        std::u16string_view translation;   // the result: empty when not found
-        std::size_t text;                  // the index of the text it is a key of
+        std::size_t slot;                // the first slot with the key's fingerprint, or npos
+        std::u16string_view translation; // the result: empty when not found
+        std::size_t text;                // the index of the text it is a key of
     };
     /// Builds m_texts on the first lookup: loading alone (the grid's use) never needs it.
     void PrepareLookups() const;

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t begin = 0;
         for (;;) {
             const std::size_t nul = bytes.find('\0', begin);
-            args.emplace_back(bytes.substr(begin, nul == std::string_view::npos ? std::string_view::npos : nul - begin));
+            args.emplace_back(
+                bytes.substr(begin, nul == std::string_view::npos ? std::string_view::npos : nul - begin));
             if (nul == std::string_view::npos)
                 break;
             begin = nul + 1;
@@ -64,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const CommandLine parsed = ParseCommandLine(args);
     const CommandLine::Mode expected = ExpectedMode(args);
-    FUZZ_CHECK(parsed.mode == expected, "mode " + std::to_string(int(parsed.mode)) + ", expected " +
-                                            std::to_string(int(expected)));
+    FUZZ_CHECK(parsed.mode == expected,
+               "mode " + std::to_string(int(parsed.mode)) + ", expected " + std::to_string(int(expected)));
     switch (parsed.mode) {
     case CommandLine::Mode::Translate:
         FUZZ_CHECK(EncodeUtf8Lossless(parsed.iniPath) == args[0], "INI path not lossless");
@@ -80,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     const CommandLine again = ParseCommandLine(args);
-    FUZZ_CHECK(again.mode == parsed.mode && again.iniPath == parsed.iniPath &&
-                   again.dictionaryPath == parsed.dictionaryPath,
-               "parsing is not deterministic");
+    FUZZ_CHECK(
+        again.mode == parsed.mode && again.iniPath == parsed.iniPath && again.dictionaryPath == parsed.dictionaryPath,
+        "parsing is not deterministic");
     return 0;
 }

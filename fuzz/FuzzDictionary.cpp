@@ -109,12 +109,18 @@ bool ReferenceMenuLookup(const std::vector<Row>& rows, std::u16string_view text,
 void CheckMenuLookups(const TranslationDictionary& dictionary, const std::vector<Row>& rows)
 {
     if (rows.size() > 64)
-        return;  // the reference is quadratic
+        return; // the reference is quadratic
     for (const Row& r : rows) {
         const std::u16string& e = r.english;
         const std::u16string keys[] = {
-            e, u"&" + e, e.substr(0, e.size() / 2) + u"&" + e.substr(e.size() / 2), e + u"\\tCtrl+Q",
-            u"&" + e + u"\\t Alt+F4", e + u"\\tCtrl\\t x", e.substr(0, e.size() / 2), r.translated + u"\\t ",
+            e,
+            u"&" + e,
+            e.substr(0, e.size() / 2) + u"&" + e.substr(e.size() / 2),
+            e + u"\\tCtrl+Q",
+            u"&" + e + u"\\t Alt+F4",
+            e + u"\\tCtrl\\t x",
+            e.substr(0, e.size() / 2),
+            r.translated + u"\\t ",
         };
         std::vector<std::u16string_view> views;
         std::vector<std::u16string> expectations;
@@ -123,7 +129,8 @@ void CheckMenuLookups(const TranslationDictionary& dictionary, const std::vector
             const bool want = ReferenceMenuLookup(rows, key, expected);
             const bool got = dictionary.LookupMenuText(key, actual);
             FUZZ_CHECK(want == got && expected == actual, "LookupMenuText of [" + Show(key) + "] gives [" +
-                                                              Show(actual) + "], the rules give [" + Show(expected) + "]");
+                                                              Show(actual) + "], the rules give [" + Show(expected) +
+                                                              "]");
             views.push_back(key);
             expectations.push_back(want ? expected : std::u16string());
         }
@@ -132,7 +139,8 @@ void CheckMenuLookups(const TranslationDictionary& dictionary, const std::vector
         dictionary.LookupMenuTexts(views, found);
         for (std::size_t i = 0; i < views.size(); ++i)
             FUZZ_CHECK(found[i] == expectations[i], "LookupMenuTexts of [" + Show(views[i]) + "] gives [" +
-                                                        Show(found[i]) + "], the rules give [" + Show(expectations[i]) + "]");
+                                                        Show(found[i]) + "], the rules give [" + Show(expectations[i]) +
+                                                        "]");
     }
 }
 
@@ -177,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         loaded.SaveFile(U16(first));
         const std::string saved = ReadWholeFile(first);
-        FUZZ_CHECK(saved == SavedBytes(rows0), "saved bytes differ from the rows: " + Difference(SavedBytes(rows0), saved));
+        FUZZ_CHECK(saved == SavedBytes(rows0),
+                   "saved bytes differ from the rows: " + Difference(SavedBytes(rows0), saved));
         warnings.clear();
         const TranslationDictionary d(U16(first), warn);
         FUZZ_CHECK(warnings.empty(), "warning for a file written by SaveFile");
@@ -218,7 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // AddEntry alone rebuilds D from its own rows.
         TranslationDictionary rebuilt;
         for (Row r : previous)
-            FUZZ_CHECK(rebuilt.AddEntry(r.english, r.translated, r.level, r.description), "AddEntry refused a row of D");
+            FUZZ_CHECK(rebuilt.AddEntry(r.english, r.translated, r.level, r.description),
+                       "AddEntry refused a row of D");
         FUZZ_CHECK(RowsOf(rebuilt) == previous, "AddEntry changed a row of D");
     } catch (const FileError& e) {
         FUZZ_CHECK(false, std::string("FileError on a readable file: ") + e.what());

@@ -17,10 +17,18 @@ namespace {
 // English Texts short enough for the fuzzer to hit, with the fallbacks' material.
 using namespace std::literals;
 const std::u16string_view kRows[][2] = {
-    {u"File"sv, u"Datei"sv},       {u"Open..."sv, u"Öffnen..."sv}, {u"Exit"sv, u"Beenden"sv},
-    {u"Find"sv, u"Suchen"sv},      {u"&Edit"sv, u"&Bearbeiten"sv}, {u"a"sv, u"b"sv},
-    {u"A b"sv, u"\xD800x"sv},     {u"\xFEFFx"sv, u"mark"sv},      {u"ü"sv, u"ue"sv},
-    {u""sv, u"never"sv},           {u"e"sv, u""sv},                {u"\0z"sv, u"nul"sv},
+    {u"File"sv, u"Datei"sv},
+    {u"Open..."sv, u"Öffnen..."sv},
+    {u"Exit"sv, u"Beenden"sv},
+    {u"Find"sv, u"Suchen"sv},
+    {u"&Edit"sv, u"&Bearbeiten"sv},
+    {u"a"sv, u"b"sv},
+    {u"A b"sv, u"\xD800x"sv},
+    {u"\xFEFFx"sv, u"mark"sv},
+    {u"ü"sv, u"ue"sv},
+    {u""sv, u"never"sv},
+    {u"e"sv, u""sv},
+    {u"\0z"sv, u"nul"sv},
 };
 
 const std::string& DictionaryPath()

@@ -1,11 +1,11 @@
 #include "fuzz/FuzzSupport.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cerrno>
 #include <signal.h>
 #include <unistd.h>
 
@@ -108,6 +108,6 @@ std::string Difference(std::string_view expected, std::string_view actual)
         return out;
     };
     return "sizes " + std::to_string(expected.size()) + " and " + std::to_string(actual.size()) +
-           ", first difference at byte " + std::to_string(at) + "\n  expected " + hex(expected) +
-           "\n  actual   " + hex(actual);
+           ", first difference at byte " + std::to_string(at) + "\n  expected " + hex(expected) + "\n  actual   " +
+           hex(actual);
 }

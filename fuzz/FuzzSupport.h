@@ -7,8 +7,7 @@
 #include <string_view>
 
 /// Stops the process (a finding for libFuzzer, a failure for the replay run) unless cond.
-#define FUZZ_CHECK(cond, what) \
-    ((cond) ? (void)0 : FuzzFail(__FILE__, __LINE__, #cond, what))
+#define FUZZ_CHECK(cond, what) ((cond) ? (void)0 : FuzzFail(__FILE__, __LINE__, #cond, what))
 
 [[noreturn]] void FuzzFail(const char* file, int line, const char* cond, std::string_view what);
 

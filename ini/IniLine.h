@@ -44,4 +44,4 @@ inline void AssignWithoutQuotes(std::u16string_view text, std::u16string& key)
     }
 }
 
-}  // namespace ini_line
+} // namespace ini_line

@@ -45,9 +45,9 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
     constexpr std::size_t kGroup = 1024;
     struct Line {
         std::u16string_view text;
-        std::size_t keyBegin;   // in the line, or in keysWithoutQuotes when unquoted
+        std::size_t keyBegin; // in the line, or in keysWithoutQuotes when unquoted
         std::size_t keyLength;
-        bool unquoted;          // the key had quotes inside and was copied without them
+        bool unquoted; // the key had quotes inside and was copied without them
         bool lookedUp;
         bool hasMark;
     };
@@ -64,8 +64,9 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
             if (!lines[i].lookedUp)
                 continue;
             const Line& line = lines[i];
-            keys[lookups++] = line.unquoted ? std::u16string_view(keysWithoutQuotes).substr(line.keyBegin, line.keyLength)
-                                            : line.text.substr(line.keyBegin, line.keyLength);
+            keys[lookups++] = line.unquoted
+                                  ? std::u16string_view(keysWithoutQuotes).substr(line.keyBegin, line.keyLength)
+                                  : line.text.substr(line.keyBegin, line.keyLength);
         }
         dictionary.LookupMenuTexts(std::span<const std::u16string_view>(keys.data(), lookups),
                                    std::span<std::u16string_view>(translations.data(), lookups));
@@ -92,7 +93,8 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
                 output.WriteUtf16(std::u16string_view(runBegin, runLength));
             runBegin = nullptr;
             runLength = 0;
-            const std::u16string_view mark = line.hasMark ? std::u16string_view(&kByteOrderMark, 1) : std::u16string_view();
+            const std::u16string_view mark =
+                line.hasMark ? std::u16string_view(&kByteOrderMark, 1) : std::u16string_view();
             output.WriteUtf16({mark, u"\"", key, u"\"=\"", translation, u"\"\r\n"});
         }
         if (runLength > 0)

@@ -19,8 +19,14 @@ using ini_line::AssignWithoutQuotes;
 using ini_line::FindUnit;
 using ini_line::kByteOrderMark;
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 /// Writes the word list line of a key, its '"'s still in: U+0001-U+00FF as that byte, every
 /// other character (U+0000, a pair, a lone surrogate, anything above U+00FF) as one '?', then
@@ -34,7 +40,7 @@ void WriteWordListLine(std::u16string_view key, AtomicOutputFile& output)
         if (c == u'"')
             continue;
         if (afterHighSurrogate && IsLowSurrogate(c)) {
-            afterHighSurrogate = false;  // the pair's '?' is written already
+            afterHighSurrogate = false; // the pair's '?' is written already
             continue;
         }
         afterHighSurrogate = IsHighSurrogate(c);
@@ -91,7 +97,7 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
         *words = std::move(found);
 }
 
-}  // namespace
+} // namespace
 
 void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>& words)
 {

@@ -58,8 +58,7 @@ mode_t CurrentUmask()
 
 } // namespace
 
-AtomicOutputFile::AtomicOutputFile(std::u16string targetPath, bool sync)
-    : m_target(std::move(targetPath)), m_sync(sync)
+AtomicOutputFile::AtomicOutputFile(std::u16string targetPath, bool sync) : m_target(std::move(targetPath)), m_sync(sync)
 {
     if (m_target.empty())
         throw FileError::FromErrno(m_target, ENOENT);

@@ -34,14 +34,14 @@ private:
     void Flush();
     void WriteAll(const char* data, std::size_t size);
     std::u16string m_target;
-    std::string m_finalPath;  // the target with its links resolved: what the rename replaces
+    std::string m_finalPath; // the target with its links resolved: what the rename replaces
     std::string m_tempPath;
     int m_fd = -1;
     bool m_sync;
     bool m_committed = false;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
-    int m_error = 0;  // errno of a failed write: the output is incomplete and cannot be committed
+    int m_error = 0; // errno of a failed write: the output is incomplete and cannot be committed
 };
 
 /// Throws FileError(outputPath, "same file as an input") when outputPath names one of the

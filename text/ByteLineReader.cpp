@@ -4,10 +4,7 @@
 
 #include "text/InputFile.h"
 
-ByteLineReader::ByteLineReader(InputFile& file, int endByte)
-    : m_file(file), m_endByte(endByte), m_buffer(256 * 1024)
-{
-}
+ByteLineReader::ByteLineReader(InputFile& file, int endByte) : m_file(file), m_endByte(endByte), m_buffer(256 * 1024) {}
 
 bool ByteLineReader::ReadLine(std::string& line)
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
 #include <stdexcept>
+#include <string>
 
 /// A file operation that failed: the path as the user gave it and the reason.
 class FileError : public std::runtime_error {

@@ -13,7 +13,10 @@ std::u16string_view TrimView(std::u16string_view s);
 void Trim(std::u16string& s);
 
 /// A-Z to a-z; every other code unit unchanged.
-constexpr char16_t FoldAZ(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+constexpr char16_t FoldAZ(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 /// Equality folding A-Z only.
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 /// Order by the A-Z fold, ties broken by raw code units: <0, 0, >0.

@@ -8,12 +8,11 @@
 namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-}
+} // namespace
 
 Utf16LineReader::Utf16LineReader(InputFile& file, bool bigEndian)
     : m_file(file), m_bigEndian(bigEndian), m_buffer(kBufferSize)
-{
-}
+{}
 
 bool Utf16LineReader::ReadLine(std::u16string& line)
 {

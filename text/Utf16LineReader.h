@@ -37,5 +37,5 @@ private:
     bool m_eof = false;
     bool m_hasOddByte = false;
     unsigned char m_oddByte = 0;
-    std::u16string m_spill;  // ReadLineView's line when it is not whole in the buffer
+    std::u16string m_spill; // ReadLineView's line when it is not whole in the buffer
 };

@@ -192,13 +192,25 @@ void DictionaryGrid::Initialise()
     SetCellHighlightROPenWidth(1);
 }
 
-bool DictionaryGrid::IsModified() const { return m_bModified; }
+bool DictionaryGrid::IsModified() const
+{
+    return m_bModified;
+}
 
-void DictionaryGrid::SetModified(bool modified) { m_bModified = modified; }
+void DictionaryGrid::SetModified(bool modified)
+{
+    m_bModified = modified;
+}
 
-DictionaryGridTable* DictionaryGrid::Table() const { return static_cast<DictionaryGridTable*>(GetTable()); }
+DictionaryGridTable* DictionaryGrid::Table() const
+{
+    return static_cast<DictionaryGridTable*>(GetTable());
+}
 
-int DictionaryGrid::GetRowCount() const { return Table()->RowCount(); }
+int DictionaryGrid::GetRowCount() const
+{
+    return Table()->RowCount();
+}
 
 void DictionaryGrid::SetRowCount(int count)
 {
@@ -239,9 +251,8 @@ void DictionaryGrid::SetValueText(int row, int col, const std::u16string& text)
 
 void DictionaryGrid::AssignRows(std::vector<Row> rows)
 {
-    AssignRows(static_cast<int>(rows.size()), [&rows](int i, Row& row) {
-        row = std::move(rows[static_cast<std::size_t>(i)]);
-    });
+    AssignRows(static_cast<int>(rows.size()),
+               [&rows](int i, Row& row) { row = std::move(rows[static_cast<std::size_t>(i)]); });
 }
 
 void DictionaryGrid::AssignRows(int count, const std::function<void(int, Row&)>& fill)

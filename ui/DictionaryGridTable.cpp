@@ -11,12 +11,17 @@
 
 DictionaryGridTable::DictionaryGridTable(int rows)
     : m_arrRows(static_cast<std::size_t>(std::max(rows, 0))), m_arrChunks(1)
+{}
+
+int DictionaryGridTable::GetNumberRows()
 {
+    return RowCount();
 }
 
-int DictionaryGridTable::GetNumberRows() { return RowCount(); }
-
-int DictionaryGridTable::GetNumberCols() { return kColumns; }
+int DictionaryGridTable::GetNumberCols()
+{
+    return kColumns;
+}
 
 bool DictionaryGridTable::IsEmptyCell(int row, int col)
 {
@@ -91,9 +96,15 @@ void DictionaryGridTable::SetColLabelValue(int col, const wxString& label)
         m_arrLabels[col] = label;
 }
 
-wxString DictionaryGridTable::GetCornerLabelValue() const { return m_strCorner; }
+wxString DictionaryGridTable::GetCornerLabelValue() const
+{
+    return m_strCorner;
+}
 
-void DictionaryGridTable::SetCornerLabelValue(const wxString& label) { m_strCorner = label; }
+void DictionaryGridTable::SetCornerLabelValue(const wxString& label)
+{
+    m_strCorner = label;
+}
 
 DictionaryGridTable::TextRef DictionaryGridTable::Intern(std::u16string_view text)
 {

@@ -15,8 +15,8 @@ struct FileRequest {
     enum class Kind { Open, Save };
     Kind kind = Kind::Open;
     wxString title;
-    wxString filter;            // "Csv File(*.csv)|*.csv"
-    wxString defaultExtension;  // "csv", without the dot
+    wxString filter;           // "Csv File(*.csv)|*.csv"
+    wxString defaultExtension; // "csv", without the dot
 };
 
 class FileChooser {

@@ -205,7 +205,8 @@ void ApplyGridLayout(const GridLayout& layout, wxGrid& grid)
     grid.SetDefaultColSize(GridLayoutToPixels(layout.nDefaultColWidth, units.nWidthUnit), true);
     grid.SetRowLabelSize(GridLayoutToPixels(layout.arrColWidths[0], units.nWidthUnit));
     for (int col = 1; col < static_cast<int>(layout.arrColWidths.size()) && col <= grid.GetNumberCols(); ++col)
-        grid.SetColSize(col - 1, GridLayoutToPixels(layout.arrColWidths[static_cast<std::size_t>(col)], units.nWidthUnit));
+        grid.SetColSize(col - 1,
+                        GridLayoutToPixels(layout.arrColWidths[static_cast<std::size_t>(col)], units.nWidthUnit));
     grid.SetColLabelSize(GridLayoutToPixels(layout.nHeaderRowHeight, units.nHeightUnit));
     grid.SetDefaultRowSize(GridLayoutToPixels(layout.nDefaultRowHeight, units.nHeightUnit), true);
 

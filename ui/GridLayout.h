@@ -9,24 +9,24 @@
 
 /// One column style on top of "Standard": the data cells only, never the header cell.
 struct GridColumnStyle {
-    int nHorizontalAlign;          // wxALIGN_LEFT, wxALIGN_RIGHT, wxALIGN_CENTRE
-    const char* pszFaceName;       // nullptr: the "Standard" face
+    int nHorizontalAlign;    // wxALIGN_LEFT, wxALIGN_RIGHT, wxALIGN_CENTRE
+    const char* pszFaceName; // nullptr: the "Standard" face
 };
 
 /// The content of a layout; sizes in thousandths of a font unit.
 struct GridLayout {
     const char* pszName;
-    int nDataRows;                              // data rows when the grid is created
-    std::array<const char*, 5> arrHeaders;      // row 0, columns 0..4
-    std::array<int, 5> arrColWidths;            // columns 0..4
+    int nDataRows;                         // data rows when the grid is created
+    std::array<const char*, 5> arrHeaders; // row 0, columns 0..4
+    std::array<int, 5> arrColWidths;       // columns 0..4
     int nDefaultColWidth;
     int nHeaderRowHeight;
     int nDefaultRowHeight;
     const char* pszStandardFace;
     int nStandardPointSize;
-    std::array<GridColumnStyle, 4> arrColumnStyles;   // data columns 1..4
-    bool bSortRowsOnHeaderDblClick;              // double-click on a column label sorts the rows
-    bool bSortColsOnHeaderDblClick;              // double-click on a row label sorts the columns
+    std::array<GridColumnStyle, 4> arrColumnStyles; // data columns 1..4
+    bool bSortRowsOnHeaderDblClick;                 // double-click on a column label sorts the rows
+    bool bSortColsOnHeaderDblClick;                 // double-click on a row label sorts the columns
 };
 
 /// The layout of that name, or nullptr.

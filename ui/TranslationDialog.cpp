@@ -49,10 +49,9 @@ bool IsInside(const wxWindow* window, const wxWindow* ancestor)
     return false;
 }
 
-}  // namespace
+} // namespace
 
-TranslationDialog::TranslationDialog(wxWindow* parent)
-    : m_pFileChooser(std::make_unique<WxFileChooser>())
+TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::make_unique<WxFileChooser>())
 {
     InitUiResources();
     wxXmlResource::Get()->LoadDialog(this, parent, IDR_TRANSLATION_DIALOG);
@@ -141,7 +140,7 @@ void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
             dictionary->GetEntry(i, row[0], row[1], row[2], row[3]);
         });
     } catch (...) {
-        ReportFailure(IDS_LOAD_FAILED, *path);  // out of memory while the grid took the rows
+        ReportFailure(IDS_LOAD_FAILED, *path); // out of memory while the grid took the rows
         return;
     }
     m_pGrid->SetModified(false);
@@ -166,8 +165,7 @@ bool TranslationDialog::SaveDictionaryAs()
         for (int row = 1; row <= count; ++row) {
             std::u16string english = m_pGrid->GetValueText(row, 1);
             std::u16string translated = m_pGrid->GetValueText(row, 2);
-            dictionary.AddEntry(english, translated, m_pGrid->GetValueText(row, 3),
-                                m_pGrid->GetValueText(row, 4));
+            dictionary.AddEntry(english, translated, m_pGrid->GetValueText(row, 3), m_pGrid->GetValueText(row, 4));
         }
         dictionary.SaveFile(*path);
     } catch (...) {
@@ -187,8 +185,7 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
     if (!iniPath)
         return;
     try {
-        TranslateIniFile(*iniPath, *dictionaryPath,
-                         [this](const std::u16string& message) { ShowWarning(message); });
+        TranslateIniFile(*iniPath, *dictionaryPath, [this](const std::u16string& message) { ShowWarning(message); });
     } catch (...) {
         ReportFailure(IDS_TRANSLATE_FAILED, *iniPath);
     }
@@ -292,8 +289,7 @@ bool TranslationDialog::QueryClose()
     m_pGrid->CommitEdit();
     if (!m_pGrid->IsModified())
         return true;
-    wxMessageDialog question(this, IDS_CLOSE_QUESTION, IDS_PROGRAM_NAME,
-                             wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    wxMessageDialog question(this, IDS_CLOSE_QUESTION, IDS_PROGRAM_NAME, wxYES_NO | wxCANCEL | wxICON_QUESTION);
     question.SetYesNoCancelLabels(IDS_CLOSE_SAVE, IDS_CLOSE_DISCARD, IDS_CLOSE_CANCEL);
     switch (question.ShowModal()) {
     case wxID_YES:

@@ -55,7 +55,7 @@ private:
     /// Inside a catch block: one message box, the sentence, then "<path>: <reason>".
     void ReportFailure(const char* what, const std::u16string& subjectPath);
 
-    DictionaryGrid* m_pGrid = nullptr;  // a child window: wx destroys it with the dialog
+    DictionaryGrid* m_pGrid = nullptr; // a child window: wx destroys it with the dialog
     wxIconBundle m_hAppIcon;
     std::unique_ptr<FileChooser> m_pFileChooser;
 };

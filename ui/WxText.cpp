@@ -35,7 +35,7 @@ std::u16string FromWx(const wxString& text)
             out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
             out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
         } else if (c > 0x10FFFF) {
-            out.push_back(u'\xFFFD');   // wxString cannot get such a value from ToWx
+            out.push_back(u'\xFFFD'); // wxString cannot get such a value from ToWx
         } else {
             out.push_back(static_cast<char16_t>(c));
         }

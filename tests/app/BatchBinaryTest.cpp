@@ -17,19 +17,22 @@
 
 namespace {
 
-const std::u16string kMenu = u"[Menu]\r\n"
-                             u"\"&File\"=\"&File\"\r\n"
-                             u"\"&Open...\\tCtrl+O\"=\"&Open...\\tCtrl+O\"\r\n"
-                             u"\"E&xit\\t Alt+F4\"=\"E&xit\\t Alt+F4\"\r\n"
-                             u"\"Unknown\"=\"Unknown\"\r\n";
-const std::u16string kMenuGerman = u"[Menu]\r\n"
-                                   u"\"&File\"=\"&Datei\"\r\n"
-                                   u"\"&Open...\\tCtrl+O\"=\"\u00D6ffnen...\"\r\n"
-                                   u"\"E&xit\\t Alt+F4\"=\"Beenden\"\r\n"
-                                   u"\"Unknown\"=\"Unknown\"\r\n";
-const std::u16string kGerman = u"\"File\",\"&Datei\",1,\"\"\r\n"
-                               u"\"Open...\",\"\u00D6ffnen...\",1,\"\"\r\n"
-                               u"\"Exit\",\"Beenden\",1,\"\"\r\n";
+const std::u16string kMenu =
+    u"[Menu]\r\n"
+    u"\"&File\"=\"&File\"\r\n"
+    u"\"&Open...\\tCtrl+O\"=\"&Open...\\tCtrl+O\"\r\n"
+    u"\"E&xit\\t Alt+F4\"=\"E&xit\\t Alt+F4\"\r\n"
+    u"\"Unknown\"=\"Unknown\"\r\n";
+const std::u16string kMenuGerman =
+    u"[Menu]\r\n"
+    u"\"&File\"=\"&Datei\"\r\n"
+    u"\"&Open...\\tCtrl+O\"=\"\u00D6ffnen...\"\r\n"
+    u"\"E&xit\\t Alt+F4\"=\"Beenden\"\r\n"
+    u"\"Unknown\"=\"Unknown\"\r\n";
+const std::u16string kGerman =
+    u"\"File\",\"&Datei\",1,\"\"\r\n"
+    u"\"Open...\",\"\u00D6ffnen...\",1,\"\"\r\n"
+    u"\"Exit\",\"Beenden\",1,\"\"\r\n";
 
 using Names_ = std::set<std::string>;
 
@@ -64,24 +67,25 @@ TEST(BatchExamples, MenuWithGermanGivesTheDocumentedOutput)
     const ProcessResult run = RunGlossmith({folder / "menu.ini", folder / "german.csv"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    const std::u16string expected = u"\uFEFF[Menu]\r\n"
-                                    u"\"&File\"=\"Datei\"\r\n"
-                                    u"\"&Open...\\tCtrl+O\"=\"\u00D6&ffnen...\"\r\n"
-                                    u"\"Save &As...\"=\"Speichern &unter...\"\r\n"
-                                    u"\"&Print...\\tCtrl+P\"=\"&Drucken...\"\r\n"
-                                    u"\"E&xit\\t Alt+F4\"=\"&Beenden\"\r\n"
-                                    u"\"&Edit\"=\"&Bearbeiten\"\r\n"
-                                    u"\"&Undo\\tCtrl+Z\"=\"&R\u00FCckg\u00E4ngig\"\r\n"
-                                    u"\"&Find\\t Ctrl+F\"=\"&Suchen\"\r\n"
-                                    u"\"&Options\"=\"&Options\"\r\n"
-                                    u"\"Recent &Files\"=\"Recent &Files\"\r\n"
-                                    u"; keys the dictionary does not know, lines without an equals sign and "
-                                    u"sections pass unchanged\r\n"
-                                    u"\r\n"
-                                    u"[Buttons]\r\n"
-                                    u"\"OK\"=\"OK\"\r\n"
-                                    u"\"Cancel\"=\"Abbrechen\"\r\n"
-                                    u"\"Close\"=\"Schlie\u00DFen\"\r\n";
+    const std::u16string expected =
+        u"\uFEFF[Menu]\r\n"
+        u"\"&File\"=\"Datei\"\r\n"
+        u"\"&Open...\\tCtrl+O\"=\"\u00D6&ffnen...\"\r\n"
+        u"\"Save &As...\"=\"Speichern &unter...\"\r\n"
+        u"\"&Print...\\tCtrl+P\"=\"&Drucken...\"\r\n"
+        u"\"E&xit\\t Alt+F4\"=\"&Beenden\"\r\n"
+        u"\"&Edit\"=\"&Bearbeiten\"\r\n"
+        u"\"&Undo\\tCtrl+Z\"=\"&R\u00FCckg\u00E4ngig\"\r\n"
+        u"\"&Find\\t Ctrl+F\"=\"&Suchen\"\r\n"
+        u"\"&Options\"=\"&Options\"\r\n"
+        u"\"Recent &Files\"=\"Recent &Files\"\r\n"
+        u"; keys the dictionary does not know, lines without an equals sign and "
+        u"sections pass unchanged\r\n"
+        u"\r\n"
+        u"[Buttons]\r\n"
+        u"\"OK\"=\"OK\"\r\n"
+        u"\"Cancel\"=\"Abbrechen\"\r\n"
+        u"\"Close\"=\"Schlie\u00DFen\"\r\n";
     EXPECT_EQ(ReadBytes(folder / "menu_german.ini"), Utf16Le(expected));
 }
 
@@ -135,21 +139,28 @@ TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
         std::string err;
     };
     const Case cases[] = {
-        {"missing INI", {Dir("missing.ini"), Dir("german.csv")},
+        {"missing INI",
+         {Dir("missing.ini"), Dir("german.csv")},
          "glossmith: " + Dir("missing.ini") + ": No such file or directory\n"},
-        {"missing INI, named after the clean-up", {"\"" + Dir("missing.ini") + "\"", Dir("german.csv")},
+        {"missing INI, named after the clean-up",
+         {"\"" + Dir("missing.ini") + "\"", Dir("german.csv")},
          "glossmith: " + Dir("missing.ini") + ": No such file or directory\n"},
-        {"missing dictionary", {Dir("menu.ini"), Dir("missing.csv")},
+        {"missing dictionary",
+         {Dir("menu.ini"), Dir("missing.csv")},
          "glossmith: " + Dir("missing.csv") + ": No such file or directory\n"},
-        {"folder as INI", {Dir("folder.ini"), Dir("german.csv")},
+        {"folder as INI",
+         {Dir("folder.ini"), Dir("german.csv")},
          "glossmith: " + Dir("folder.ini") + ": not a regular file\n"},
-        {"folder as dictionary", {Dir("menu.ini"), Dir("sub/german.csv")},
+        {"folder as dictionary",
+         {Dir("menu.ini"), Dir("sub/german.csv")},
          "glossmith: " + Dir("sub/german.csv") + ": not a regular file\n"},
         {"path empty after the clean-up", {"\"", Dir("german.csv")}, "glossmith: : No such file or directory\n"},
         {"file named like an option", {"--foo", Dir("german.csv")}, "glossmith: --foo: No such file or directory\n"},
-        {"harvest of a missing INI", {"--harvest", Dir("missing.ini")},
+        {"harvest of a missing INI",
+         {"--harvest", Dir("missing.ini")},
          "glossmith: " + Dir("missing.ini") + ": No such file or directory\n"},
-        {"harvest onto the INI itself", {"--harvest", Dir("words.txt")},
+        {"harvest onto the INI itself",
+         {"--harvest", Dir("words.txt")},
          "glossmith: " + Dir("words.txt") + ": same file as an input\n"},
     };
     const Names_ before = Names(m_folder.Path());
@@ -176,11 +187,14 @@ TEST_F(BatchBinaryTest, UnreadableInputsFailAsAnUnprivilegedUser)
         std::string err;
     };
     const Case cases[] = {
-        {"unreadable INI", {Dir("secret.ini"), Dir("german.csv")},
+        {"unreadable INI",
+         {Dir("secret.ini"), Dir("german.csv")},
          "glossmith: " + Dir("secret.ini") + ": Permission denied\n"},
-        {"unreadable dictionary", {Dir("menu.ini"), Dir("secret.csv")},
+        {"unreadable dictionary",
+         {Dir("menu.ini"), Dir("secret.csv")},
          "glossmith: " + Dir("secret.csv") + ": Permission denied\n"},
-        {"harvest of an unreadable INI", {"--harvest", Dir("secret.ini")},
+        {"harvest of an unreadable INI",
+         {"--harvest", Dir("secret.ini")},
          "glossmith: " + Dir("secret.ini") + ": Permission denied\n"},
     };
     const Names_ before = Names(m_folder.Path());
@@ -207,9 +221,11 @@ TEST_F(BatchBinaryTest, AFolderThatCannotBeWrittenFailsAndKeepsTheEarlierOutput)
         std::string err;
     };
     const Case cases[] = {
-        {"translated INI", {Dir("ro/menu.ini"), Dir("german.csv")},
+        {"translated INI",
+         {Dir("ro/menu.ini"), Dir("german.csv")},
          "glossmith: " + Dir("ro/menu_german.ini") + ": Permission denied\n"},
-        {"warning comes before the error", {Dir("ro/menu.ini"), Dir("ansi.csv")},
+        {"warning comes before the error",
+         {Dir("ro/menu.ini"), Dir("ansi.csv")},
          Dir("ansi.csv") + "Is ANSI File\nglossmith: " + Dir("ro/menu_ansi.ini") + ": Permission denied\n"},
         {"word list", {"--harvest", Dir("ro/menu.ini")}, "glossmith: " + Dir("ro/menu.txt") + ": Permission denied\n"},
     };
@@ -238,9 +254,11 @@ TEST_F(BatchBinaryTest, AnOutputThatCannotBeReplacedIsRefused)
         std::string err;
     };
     const Case cases[] = {
-        {"output is a folder", {Dir("open/menu.ini"), Dir("german.csv")},
+        {"output is a folder",
+         {Dir("open/menu.ini"), Dir("german.csv")},
          "glossmith: " + Dir("open/menu_german.ini") + ": Is a directory\n"},
-        {"output is read-only", {"--harvest", Dir("open/menu.ini")},
+        {"output is read-only",
+         {"--harvest", Dir("open/menu.ini")},
          "glossmith: " + Dir("open/menu.txt") + ": Permission denied\n"},
     };
     const Names_ before = Names(Dir("open"));
@@ -269,7 +287,8 @@ TEST_F(BatchBinaryTest, AWriteThatFailsHalfWayLeavesNoPartialFile)
         std::string err;
     };
     const Case cases[] = {
-        {"translated INI", {Dir("big.ini"), Dir("german.csv")},
+        {"translated INI",
+         {Dir("big.ini"), Dir("german.csv")},
          "glossmith: " + Dir("big_german.ini") + ": File too large\n"},
         {"word list", {"--harvest", Dir("big.ini")}, "glossmith: " + Dir("big.txt") + ": File too large\n"},
     };
@@ -321,4 +340,4 @@ TEST_F(BatchBinaryTest, UsageHelpAndVersion)
     EXPECT_EQ(Names(m_folder.Path()), (Names_{"german.csv", "menu.ini"}));
 }
 
-}  // namespace
+} // namespace

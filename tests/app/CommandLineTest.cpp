@@ -11,12 +11,18 @@ using Mode = CommandLine::Mode;
 const char* ModeName(Mode mode)
 {
     switch (mode) {
-    case Mode::Interactive: return "Interactive";
-    case Mode::Translate: return "Translate";
-    case Mode::Harvest: return "Harvest";
-    case Mode::Help: return "Help";
-    case Mode::Version: return "Version";
-    case Mode::UsageError: return "UsageError";
+    case Mode::Interactive:
+        return "Interactive";
+    case Mode::Translate:
+        return "Translate";
+    case Mode::Harvest:
+        return "Harvest";
+    case Mode::Help:
+        return "Help";
+    case Mode::Version:
+        return "Version";
+    case Mode::UsageError:
+        return "UsageError";
     }
     return "?";
 }
@@ -34,7 +40,7 @@ TEST(ParseCommandLine, FollowsTheArgumentRules)
         {{}, Mode::Interactive, u"", u""},
         {{""}, Mode::Interactive, u"", u""},
         {{" ", "\t", ""}, Mode::Interactive, u"", u""},
-        {{"\xC2\xA0\xE3\x80\x80"}, Mode::Interactive, u"", u""},  // U+00A0, U+3000
+        {{"\xC2\xA0\xE3\x80\x80"}, Mode::Interactive, u"", u""}, // U+00A0, U+3000
         // Translation: positional, the third and later ignored, paths kept for the clean-up.
         {{"menu.ini", "german.csv"}, Mode::Translate, u"menu.ini", u"german.csv"},
         {{"menu.ini", "german.csv", "x", "y"}, Mode::Translate, u"menu.ini", u"german.csv"},
@@ -92,4 +98,4 @@ TEST(ParseCommandLine, FollowsTheArgumentRules)
     }
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -24,8 +24,8 @@
 #include "dictionary/TranslationDictionary.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestProcess.h"
-#include "text/Text.h"
 #include "text/FileError.h"
+#include "text/Text.h"
 
 using Names_ = std::set<std::string>;
 
@@ -84,8 +84,8 @@ void WriteLargeIni(const std::string& path, std::size_t bytes, std::string* tran
             block += Utf16Le(u"\"&File\"=\"&File\"\r\n");
             blockTranslated += Utf16Le(u"\"&File\"=\"Datei\"\r\n");
         } else {
-            const std::u16string line = u"\"Unknown menu text " + std::u16string(1, char16_t(u'A' + i % 26)) +
-                                        u" \u00FCber\"=\"value\"\r\n";
+            const std::u16string line =
+                u"\"Unknown menu text " + std::u16string(1, char16_t(u'A' + i % 26)) + u" \u00FCber\"=\"value\"\r\n";
             block += Utf16Le(line);
             blockTranslated += Utf16Le(line);
         }
@@ -116,7 +116,7 @@ TranslationDictionary LargeDictionary(int rows)
 /// Runs SaveFile in a child process (so a file size limit or a kill affects only it) and
 /// returns the child; what() of a FileError goes to errPath, and the status is 0 saved, 1 not.
 Process StartSave(const TempFolder& capture, const TranslationDictionary& dictionary, const std::string& path,
-                const ProcessOptions& options = {})
+                  const ProcessOptions& options = {})
 {
     return StartChild(
         capture,
@@ -159,7 +159,8 @@ TEST_F(FaultsTest, DiskFullHalfWayThroughALargeSaveKeepsTheEarlierFile)
         std::string err;
     };
     const Case cases[] = {
-        {"translated INI", {Dir("big.ini"), Dir("german.csv")},
+        {"translated INI",
+         {Dir("big.ini"), Dir("german.csv")},
          "glossmith: " + Dir("big_german.ini") + ": File too large\n"},
         {"word list", {"--harvest", Dir("big.ini")}, "glossmith: " + Dir("big.txt") + ": File too large\n"},
     };
@@ -266,7 +267,7 @@ TEST_F(FaultsTest, A200MegabyteLineIsHandledWhole)
     struct Case {
         const char* name;
         std::u16string head;
-        std::string expected;  // empty: the output is the input
+        std::string expected; // empty: the output is the input
     };
     const Case cases[] = {
         {"unknown key: copied byte for byte", u"\"Unknown", {}},
@@ -313,7 +314,7 @@ TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)
     WriteBytes(Dir("menu.ini"), menu);
 
     SCOPED_TRACE("random INI: no key is known, so it is copied exactly");
-    const std::string noise = "R" + randomBytes((1 << 20) + 1);  // odd size: a trailing byte too
+    const std::string noise = "R" + randomBytes((1 << 20) + 1); // odd size: a trailing byte too
     WriteBytes(Dir("noise.ini"), noise);
     ProcessResult run = RunGlossmith({Dir("noise.ini"), Dir("german.csv")});
     EXPECT_EQ(run.status, 0);
@@ -360,21 +361,32 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
         std::string err;
     };
     const Case cases[] = {
-        {"INI is a folder", {Dir("folder.ini"), Dir("german.csv")},
+        {"INI is a folder",
+         {Dir("folder.ini"), Dir("german.csv")},
          "glossmith: " + Dir("folder.ini") + ": not a regular file\n"},
-        {"INI is a fifo", {Dir("fifo.ini"), Dir("german.csv")}, "glossmith: " + Dir("fifo.ini") + ": not a regular file\n"},
-        {"INI is a dangling link", {Dir("dangling.ini"), Dir("german.csv")},
+        {"INI is a fifo",
+         {Dir("fifo.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("fifo.ini") + ": not a regular file\n"},
+        {"INI is a dangling link",
+         {Dir("dangling.ini"), Dir("german.csv")},
          "glossmith: " + Dir("dangling.ini") + ": No such file or directory\n"},
-        {"dictionary is a folder", {Dir("menu.ini"), Dir("folder.csv")},
+        {"dictionary is a folder",
+         {Dir("menu.ini"), Dir("folder.csv")},
          "glossmith: " + Dir("folder.csv") + ": not a regular file\n"},
-        {"dictionary is a fifo", {Dir("menu.ini"), Dir("fifo.csv")},
+        {"dictionary is a fifo",
+         {Dir("menu.ini"), Dir("fifo.csv")},
          "glossmith: " + Dir("fifo.csv") + ": not a regular file\n"},
-        {"dictionary is a dangling link", {Dir("menu.ini"), Dir("dangling.csv")},
+        {"dictionary is a dangling link",
+         {Dir("menu.ini"), Dir("dangling.csv")},
          "glossmith: " + Dir("dangling.csv") + ": No such file or directory\n"},
-        {"harvest of a folder", {"--harvest", Dir("folder.ini")},
+        {"harvest of a folder",
+         {"--harvest", Dir("folder.ini")},
          "glossmith: " + Dir("folder.ini") + ": not a regular file\n"},
-        {"harvest of a fifo", {"--harvest", Dir("fifo.ini")}, "glossmith: " + Dir("fifo.ini") + ": not a regular file\n"},
-        {"harvest of a dangling link", {"--harvest", Dir("dangling.ini")},
+        {"harvest of a fifo",
+         {"--harvest", Dir("fifo.ini")},
+         "glossmith: " + Dir("fifo.ini") + ": not a regular file\n"},
+        {"harvest of a dangling link",
+         {"--harvest", Dir("dangling.ini")},
          "glossmith: " + Dir("dangling.ini") + ": No such file or directory\n"},
     };
     const Names_ before = Names(m_folder.Path());
@@ -401,9 +413,11 @@ TEST_F(FaultsTest, OutputsThatAreNoRegularFileAreRefusedOrWrittenThrough)
         std::string err;
     };
     const Case cases[] = {
-        {"translated INI is a folder", {Dir("a.ini"), Dir("german.csv")},
+        {"translated INI is a folder",
+         {Dir("a.ini"), Dir("german.csv")},
          "glossmith: " + Dir("a_german.ini") + ": Is a directory\n"},
-        {"translated INI is a fifo", {Dir("b.ini"), Dir("german.csv")},
+        {"translated INI is a fifo",
+         {Dir("b.ini"), Dir("german.csv")},
          "glossmith: " + Dir("b_german.ini") + ": not a regular file\n"},
         {"word list is a fifo", {"--harvest", Dir("a.ini")}, "glossmith: " + Dir("a.txt") + ": not a regular file\n"},
     };

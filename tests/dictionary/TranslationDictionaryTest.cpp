@@ -5,9 +5,9 @@
 #include <random>
 #include <set>
 #include <string>
-#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <vector>
 
 #include "dictionary/TranslationDictionary.h"
 #include "tests/support/TestFiles.h"
@@ -67,8 +67,8 @@ std::string Unicode(std::u16string_view text)
 TranslationDictionary Menu()
 {
     TranslationDictionary dictionary;
-    for (auto [english, translated] : {std::pair{u"File", u"Datei"}, {u"Open...", u"\u00D6ffnen..."},
-                                       {u"Exit", u"Beenden"}, {u"Find", u"Suchen"}}) {
+    for (auto [english, translated] :
+         {std::pair{u"File", u"Datei"}, {u"Open...", u"\u00D6ffnen..."}, {u"Exit", u"Beenden"}, {u"Find", u"Suchen"}}) {
         std::u16string e = english, t = translated;
         EXPECT_TRUE(dictionary.AddEntry(e, t, u"", u""));
     }
@@ -93,15 +93,15 @@ TEST(TranslationDictionary, LookupMenuTextFallbacks)
         {u"Open...\tCtrl+O", false, u"untouched"},       // a tab character cuts nothing
         {u"file", true, u"Datei"},                       // attempt 1, A-Z folded
         {u"FI&LE", true, u"Datei"},
-        {u" File", false, u"untouched"},                 // keys are not trimmed
-        {u"Find\\tctrl+F", false, u"untouched"},         // "\tCtrl" is matched exactly
+        {u" File", false, u"untouched"},         // keys are not trimmed
+        {u"Find\\tctrl+F", false, u"untouched"}, // "\tCtrl" is matched exactly
         {u"&&Find\\t \\tCtrl", true, u"Suchen"},
-        {u"Fin\\tCtrl+F\\t x", false, u"untouched"},     // a "\t " after "\tCtrl" is cut off
-        {u"Find\\tCtrl+F\\t x", true, u"Suchen"},        // attempt 3
-        {u"E&xit\\t \\tCtrl+Q", true, u"Beenden"},       // attempt 4 on the key of attempt 3
+        {u"Fin\\tCtrl+F\\t x", false, u"untouched"}, // a "\t " after "\tCtrl" is cut off
+        {u"Find\\tCtrl+F\\t x", true, u"Suchen"},    // attempt 3
+        {u"E&xit\\t \\tCtrl+Q", true, u"Beenden"},   // attempt 4 on the key of attempt 3
         {u"Exit\\t", false, u"untouched"},
         {u"Exit\\", false, u"untouched"},
-        {u"\\t Exit", false, u"untouched"},                // cut to nothing
+        {u"\\t Exit", false, u"untouched"}, // cut to nothing
         {u"", false, u"untouched"},
     };
     for (const Case& c : cases) {
@@ -128,10 +128,10 @@ TEST(TranslationDictionary, LookupMenuTextsGivesEachTextItsOwnTranslation)
     ASSERT_TRUE(dictionary.AddEntry(e, t, u"", u""));
     struct Case {
         std::u16string_view text;
-        std::u16string_view translated;  // empty: not found
+        std::u16string_view translated; // empty: not found
     } cases[] = {
         {u"&File", u"Datei"},
-        {u"Q&uit", u""},                         // the row has no translation
+        {u"Q&uit", u""}, // the row has no translation
         {u"E&xit\\t \\tCtrl+Q", u"Beenden"},
         {u"nothing", u""},
         {u"FILE", u"Datei"},
@@ -164,15 +164,15 @@ TEST(TranslationDictionary, AddEntryRules)
         std::u16string englishAfter, translatedAfter;
     } cases[] = {
         {u"  Open \t", u" \u00D6ffnen\r\n", u" 1 ", u" d ", true, u"Open", u"\u00D6ffnen"},
-        {u" \u3000", u"  x  ", u"", u"", false, u"", u"  x  "},   // empty English: nothing else touched
-        {u"open", u"zu", u"", u"", false, u"open", u"zu"},      // same English under the fold
-        {u"Same", u" Same ", u"", u"", false, u"Same", u"Same"},  // translation equals English
+        {u" \u3000", u"  x  ", u"", u"", false, u"", u"  x  "},  // empty English: nothing else touched
+        {u"open", u"zu", u"", u"", false, u"open", u"zu"},       // same English under the fold
+        {u"Same", u" Same ", u"", u"", false, u"Same", u"Same"}, // translation equals English
         {u"Same", u"same", u"", u"", true, u"Same", u"same"},
         {u"Quote", u"a\"b\"", u"", u"", true, u"Quote", u"a b "},
-        {u"\"Q\"", u"\"Q\"", u"", u"", false, u"\"Q\"", u"\"Q\""},  // compared before quotes go
+        {u"\"Q\"", u"\"Q\"", u"", u"", false, u"\"Q\"", u"\"Q\""}, // compared before quotes go
         {u"Empty", u"", u"", u"", true, u"Empty", u""},
         {u"\u00C9t\u00E9", u"summer", u"", u"", true, u"\u00C9t\u00E9", u"summer"},
-        {u"\u00E9t\u00E9", u"summer", u"", u"", true, u"\u00E9t\u00E9", u"summer"},  // only A-Z fold
+        {u"\u00E9t\u00E9", u"summer", u"", u"", true, u"\u00E9t\u00E9", u"summer"}, // only A-Z fold
     };
     Rows expected;
     for (const Case& c : cases) {
@@ -188,7 +188,7 @@ TEST(TranslationDictionary, AddEntryRules)
 
     std::u16string translated = u"untouched";
     EXPECT_TRUE(dictionary.Contains(u"EMPTY"));
-    EXPECT_FALSE(dictionary.Lookup(u"Empty", translated));  // an empty translation is passed over
+    EXPECT_FALSE(dictionary.Lookup(u"Empty", translated)); // an empty translation is passed over
     EXPECT_EQ(translated, u"untouched");
     EXPECT_FALSE(dictionary.Contains(u" Open"));
     EXPECT_TRUE(dictionary.Lookup(u"OPEN", translated));
@@ -244,8 +244,8 @@ std::u16string RandomText(std::mt19937& random, std::size_t maxLength)
     return text;
 }
 
-void ExpectSameAnswers(const TranslationDictionary& dictionary, const LinearDictionary& linear,
-                       std::mt19937& random, bool lookups)
+void ExpectSameAnswers(const TranslationDictionary& dictionary, const LinearDictionary& linear, std::mt19937& random,
+                       bool lookups)
 {
     for (int i = 0; i < 300; ++i) {
         const std::u16string key = RandomText(random, 6);
@@ -292,7 +292,7 @@ TEST(TranslationDictionary, LoadedIndexAgreesWithALinearScan)
             continue;
         std::u16string trimmedTranslated = translated;
         if (TrimView(trimmedTranslated).find(u'"') != std::u16string::npos)
-            continue;  // a quote would end the field when read
+            continue; // a quote would end the field when read
         linear.Add(english, translated);
         file += u"\"" + english + u"\",\"" + translated + u"\",,\"\"\r\n";
     }
@@ -353,7 +353,7 @@ TEST(DictionaryFile, WrittenForm)
     const Loaded loaded = Load(dir, ReadBytes(dir / "dict.csv"), "again.csv");
     ASSERT_EQ(loaded.rows.size(), 2u);
     EXPECT_EQ(loaded.rows[0], (Row{u"x", u"", u"", u""}));
-    EXPECT_EQ(loaded.rows[1].description, u"menu");  // cut at the quote when read, then trimmed
+    EXPECT_EQ(loaded.rows[1].description, u"menu"); // cut at the quote when read, then trimmed
 }
 
 TEST(DictionaryFile, LineParsing)
@@ -364,17 +364,19 @@ TEST(DictionaryFile, LineParsing)
         std::u16string lines;
         Rows rows;
     } cases[] = {
-        {"closing quote after the translation stays, as a space",
-         u"\"E\",\"T\"\r\n", {{u"E", u"T ", u"", u""}}},
+        {"closing quote after the translation stays, as a space", u"\"E\",\"T\"\r\n", {{u"E", u"T ", u"", u""}}},
         {"quoted level", u"\"E\",\"T\",\"1\",\"D\"\r\n", {{u"E", u"T", u"\"1\"", u"D"}}},
         {"description cut at a quote", u"\"E\",\"T\",1,\"a\"b\"\r\n", {{u"E", u"T", u"1", u"a"}}},
         {"white space before the opening quote", u" \"E\",\"T\",1,\"\"\r\n", {{u"\"E", u"T", u"1", u""}}},
         {"the first character goes whatever it is", u"XE\",\"T\",1,\"D\"\n", {{u"E", u"T", u"1", u"D"}}},
-        {"duplicates differing in case", u"\"File\",\"Datei\",,\"\"\r\n\"FILE\",\"DATEI\",,\"\"\r\n\"file\",\"x\",,\"\"\r\n",
+        {"duplicates differing in case",
+         u"\"File\",\"Datei\",,\"\"\r\n\"FILE\",\"DATEI\",,\"\"\r\n\"file\",\"x\",,\"\"\r\n",
          {{u"File", u"Datei", u"", u""}}},
-        {"translation equal to English", u"\"Same\",\"Same\",,\"\"\r\n\"Same\",\"same\",,\"\"\r\n",
+        {"translation equal to English",
+         u"\"Same\",\"Same\",,\"\"\r\n\"Same\",\"same\",,\"\"\r\n",
          {{u"Same", u"same", u"", u""}}},
-        {"rejected row does not block a later one", u"\"Same\",\"Same\",,\"\"\r\n\"same\",\"Same\",,\"\"\r\n",
+        {"rejected row does not block a later one",
+         u"\"Same\",\"Same\",,\"\"\r\n\"same\",\"Same\",,\"\"\r\n",
          {{u"same", u"Same", u"", u""}}},
         {"empty translation", u"\"Empty\",\"\",,\"\"\r\n", {{u"Empty", u"", u"", u""}}},
         {"fields trimmed", u"\" E \",\" T \", 1 ,\" D \" \r\n", {{u"E", u"T", u"1", u"D"}}},
@@ -385,7 +387,9 @@ TEST(DictionaryFile, LineParsing)
         {"five are too few", u"\"a\",\"b\r\n", {}},
         {"no separator", u"\"English only\"\r\n\"a\";\"b\",,\"\"\r\n", {}},
         {"empty English", u"\" \",\"T\",,\"\"\r\n\"\",\"T\",,\"\"\r\n", {}},
-        {"last line without line end", u"\"A\",\"B\",,\"\"\r\n\"C\",\"D\",,\"\"", {{u"A", u"B", u"", u""}, {u"C", u"D", u"", u""}}},
+        {"last line without line end",
+         u"\"A\",\"B\",,\"\"\r\n\"C\",\"D\",,\"\"",
+         {{u"A", u"B", u"", u""}, {u"C", u"D", u"", u""}}},
         {"U+0000 is an ordinary character", u"\"a\0b\",\"c\0\",,\"\"\n"s, {{u"a\0b"s, u"c\0"s, u"", u""}}},
         {"CR inside a line stays", u"\"a\rb\",\"c\",,\"\"\r\n", {{u"a\rb", u"c", u"", u""}}},
     };
@@ -409,9 +413,12 @@ TEST(DictionaryFile, EightBitFiles)
     } cases[] = {
         {"first row complete, bytes as U+00nn",
          "\"Caf\xE9\",\"Kaffee\x80\",1,\"d\"\r\n\"B\",\"b2\",,\"\"\n",
-         {{u"Caf\u00E9", u"Kaffee\u0080", u"1", u"d"}, {u"B", u"b2", u"", u""}}, {ansi}},
-        {"0x1A ends the text", "\"A\",\"a1\",,\"\"\r\n\"B\",\"b1\"\x1A,,\"\"\r\n\"C\",\"c1\",,\"\"\r\n",
-         {{u"A", u"a1", u"", u""}, {u"B", u"b1 ", u"", u""}}, {ansi}},
+         {{u"Caf\u00E9", u"Kaffee\u0080", u"1", u"d"}, {u"B", u"b2", u"", u""}},
+         {ansi}},
+        {"0x1A ends the text",
+         "\"A\",\"a1\",,\"\"\r\n\"B\",\"b1\"\x1A,,\"\"\r\n\"C\",\"c1\",,\"\"\r\n",
+         {{u"A", u"a1", u"", u""}, {u"B", u"b1 ", u"", u""}},
+         {ansi}},
         {"empty file", "", {}, {ansi}},
         {"one byte", "\xFF", {}, {ansi}},
         {"half a UTF-8 mark", "\xEF\xBB\"A\",\"B\",,\"\"\n", {{u"\u00BB\"A", u"B", u"", u""}}, {ansi}},
@@ -433,17 +440,23 @@ TEST(DictionaryFile, OtherMarks)
         std::string bytes;
         Rows rows;
     } cases[] = {
-        {"UTF-16 big-endian", "\xFE\xFF" + Utf16Be(u"\"File\",\"Datei\",1,\"\u20AC\"\r\n\"\U0001F600\",\"x\",,\"\"\r\n"),
+        {"UTF-16 big-endian",
+         "\xFE\xFF" + Utf16Be(u"\"File\",\"Datei\",1,\"\u20AC\"\r\n\"\U0001F600\",\"x\",,\"\"\r\n"),
          {{u"File", u"Datei", u"1", u"\u20AC"}, {u"\U0001F600", u"x", u"", u""}}},
-        {"UTF-8 with mark", "\xEF\xBB\xBF\"Caf\xC3\xA9\",\"\xE2\x82\xAC\",\x1A,\"\"\r\n\"B\",\"b\",,\"\"\n",
+        {"UTF-8 with mark",
+         "\xEF\xBB\xBF\"Caf\xC3\xA9\",\"\xE2\x82\xAC\",\x1A,\"\"\r\n\"B\",\"b\",,\"\"\n",
          {{u"Caf\u00E9", u"\u20AC", u"\u001A", u""}, {u"B", u"b", u"", u""}}},
-        {"UTF-8 invalid bytes", "\xEF\xBB\xBF\"A\xFF\",\"\xE2\x82\",,\"\xF0\x9F\x98\"\n",
+        {"UTF-8 invalid bytes",
+         "\xEF\xBB\xBF\"A\xFF\",\"\xE2\x82\",,\"\xF0\x9F\x98\"\n",
          {{u"A\uFFFD", u"\uFFFD", u"", u"\uFFFD"}}},
-        {"odd trailing byte of UTF-16 LE", Unicode(u"\"A\",\"B\",,\"\"\r\n\"C\",\"D\",,\"\"") + "\x22",
+        {"odd trailing byte of UTF-16 LE",
+         Unicode(u"\"A\",\"B\",,\"\"\r\n\"C\",\"D\",,\"\"") + "\x22",
          {{u"A", u"B", u"", u""}, {u"C", u"D", u"", u""}}},
-        {"odd trailing byte of UTF-16 BE", "\xFE\xFF" + Utf16Be(u"\"A\",\"B\",,\"\"") + "\x0A",
+        {"odd trailing byte of UTF-16 BE",
+         "\xFE\xFF" + Utf16Be(u"\"A\",\"B\",,\"\"") + "\x0A",
          {{u"A", u"B", u"", u""}}},
-        {"a mark inside the first line is a character", Unicode(u"\uFEFF\"A\",\"B\",,\"\"\n"),
+        {"a mark inside the first line is a character",
+         Unicode(u"\uFEFF\"A\",\"B\",,\"\"\n"),
          {{u"\"A", u"B", u"", u""}}},
     };
     for (const Case& c : cases) {
@@ -461,15 +474,23 @@ TEST(DictionaryFile, IsUnicodeFile)
         std::string bytes;
         bool unicode;
     } cases[] = {
-        {"\xFF\xFE", true}, {"\xFE\xFF" "ab", true}, {"\xEF\xBB\xBF", true},
-        {"", false},        {"\xFF", false},         {"\xEF\xBB", false},
-        {"ab", false},      {"\xFE\xFE", false},
+        {"\xFF\xFE", true},
+        {"\xFE\xFF"
+         "ab",
+         true},
+        {"\xEF\xBB\xBF", true},
+        {"", false},
+        {"\xFF", false},
+        {"\xEF\xBB", false},
+        {"ab", false},
+        {"\xFE\xFE", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         WriteBytes(dir / "f.csv", c.bytes);
         std::vector<std::u16string> warnings;
-        EXPECT_EQ(IsUnicodeFile(U16(dir / "f.csv"), [&](const std::u16string& m) { warnings.push_back(m); }), c.unicode);
+        EXPECT_EQ(IsUnicodeFile(U16(dir / "f.csv"), [&](const std::u16string& m) { warnings.push_back(m); }),
+                  c.unicode);
         EXPECT_EQ(warnings, c.unicode ? std::vector<std::u16string>{}
                                       : std::vector<std::u16string>{U16(dir / "f.csv") + u"Is ANSI File"});
     }
@@ -481,7 +502,7 @@ TEST(DictionaryFile, LoadsFromAnOpenFile)
     WriteBytes(dir / "dict.csv", "\"A\",\"B\",,\"\"\r\n");
     InputFile file(U16(dir / "dict.csv"));
     char first[4];
-    file.ReadFull(first, sizeof first);  // what was read before does not matter
+    file.ReadFull(first, sizeof first); // what was read before does not matter
     std::vector<std::u16string> warnings;
     const TranslationDictionary dictionary(file, [&](const std::u16string& m) { warnings.push_back(m); });
     EXPECT_EQ(RowsOf(dictionary), (Rows{{u"A", u"B", u"", u""}}));
@@ -501,7 +522,7 @@ TEST(DictionaryFile, UnreadableFilesThrowWithoutWarning)
     EXPECT_EQ(What([&] { IsUnicodeFile(U16(dir / "missing.csv"), warn); }),
               dir / "missing.csv: No such file or directory");
     EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(What([&] { TranslationDictionary d(u"", warn); }), "no error");  // empty path: no file
+    EXPECT_EQ(What([&] { TranslationDictionary d(u"", warn); }), "no error"); // empty path: no file
 }
 
 TEST(DictionaryFile, FailedSaveLeavesTheOldFile)
@@ -513,12 +534,14 @@ TEST(DictionaryFile, FailedSaveLeavesTheOldFile)
         std::u16string e = u"English " + DecodeUtf8Lossless(std::to_string(i)), t = u"translated";
         dictionary.AddEntry(e, t, u"1", u"some description");
     }
-    const std::string result = RunInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{65536, 65536};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        return What([&] { dictionary.SaveFile(U16(dir / "dict.csv")); });
-    }, false);
+    const std::string result = RunInChild(
+        [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{65536, 65536};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            return What([&] { dictionary.SaveFile(U16(dir / "dict.csv")); });
+        },
+        false);
     EXPECT_EQ(result, dir / "dict.csv: File too large");
     EXPECT_EQ(ReadBytes(dir / "dict.csv"), "old rows");
     EXPECT_EQ(What([&] { dictionary.SaveFile(U16(dir / "no/such/folder.csv")); }),

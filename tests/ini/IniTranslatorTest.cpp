@@ -9,19 +9,20 @@
 #include <unistd.h>
 
 #include "tests/support/TestFiles.h"
-#include "text/Text.h"
 #include "text/FileError.h"
+#include "text/Text.h"
 
 using namespace std::string_literals;
 
 namespace {
 
-const std::u16string kGermanRows = u"\"File\",\"Datei\",1,\"\"\r\n"
-                                   u"\"Open...\",\"\u00D6ffnen...\",1,\"\"\r\n"
-                                   u"\"Exit\",\"Beenden\",1,\"\"\r\n"
-                                   u"\"Find\",\"Suchen\",2,\"\"\r\n"
-                                   u"\"Options\",\"\",2,\"not translated yet\"\r\n"
-                                   u"\"&Edit\",\"&Bearbeiten\",1,\"\"\r\n";
+const std::u16string kGermanRows =
+    u"\"File\",\"Datei\",1,\"\"\r\n"
+    u"\"Open...\",\"\u00D6ffnen...\",1,\"\"\r\n"
+    u"\"Exit\",\"Beenden\",1,\"\"\r\n"
+    u"\"Find\",\"Suchen\",2,\"\"\r\n"
+    u"\"Options\",\"\",2,\"not translated yet\"\r\n"
+    u"\"&Edit\",\"&Bearbeiten\",1,\"\"\r\n";
 
 class IniTranslatorTest : public ::testing::Test {
 protected:
@@ -112,8 +113,8 @@ TEST_F(IniTranslatorTest, KeepsAnOddTrailingByteAtTheVeryEnd)
 TEST_F(IniTranslatorTest, CleansUpBothPaths)
 {
     WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"\r\n"));
-    const std::u16string written = TranslateIniFile(U16(" \"" + (m_folder / "menu.ini") + "\"\t"),
-                                                    U16("\"" + (m_folder / "german.csv") + "\" "));
+    const std::u16string written =
+        TranslateIniFile(U16(" \"" + (m_folder / "menu.ini") + "\"\t"), U16("\"" + (m_folder / "german.csv") + "\" "));
     EXPECT_EQ(written, U16(m_folder / "menu_german.ini"));
     EXPECT_EQ(ReadBytes(m_folder / "menu_german.ini"), Utf16Le(u"\"File\"=\"Datei\"\r\n"));
 }
@@ -247,4 +248,4 @@ TEST_F(IniTranslatorTest, ReplacesAnEarlierOutput)
     EXPECT_EQ(Names(m_folder.Path()), (std::set<std::string>{"german.csv", "menu.ini", "menu_german.ini"}));
 }
 
-}  // namespace
+} // namespace

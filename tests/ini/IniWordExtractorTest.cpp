@@ -7,8 +7,8 @@
 #include <set>
 
 #include "tests/support/TestFiles.h"
-#include "text/Text.h"
 #include "text/FileError.h"
+#include "text/Text.h"
 
 using namespace std::string_literals;
 
@@ -23,11 +23,8 @@ TEST(WordListPath, CutsFourUnitsAndAddsTxt)
         std::u16string expected;
     };
     const Case cases[] = {
-        {u"/loc/menu.ini", u"/loc/menu.txt"},
-        {u"menu.utf16", u"menu.u.txt"},
-        {u"ab", u".txt"},
-        {u"words.txt", u"words.txt"},
-        {u" menu.ini ", u" menu..txt"},  // used as given: no clean-up
+        {u"/loc/menu.ini", u"/loc/menu.txt"}, {u"menu.utf16", u"menu.u.txt"}, {u"ab", u".txt"},
+        {u"words.txt", u"words.txt"},         {u" menu.ini ", u" menu..txt"}, // used as given: no clean-up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EncodeUtf8Lossless(c.ini));
@@ -52,8 +49,10 @@ TEST_F(IniWordExtractorTest, WritesOneLineAndOneWordPerEntry)
     const Case cases[] = {
         {"no equals sign at all", u"[Menu]\r\n; x\r\n", {}, ""},
         {"empty file", u"", {}, ""},
-        {"quoted keys", u"\"&File\"=\"&File\"\r\n\"E&xit\\t Alt+F4\"=\"\"\r\n",
-         {u"&File\n", u"E&xit\\t Alt+F4\n"}, "&File\r\nE&xit\\t Alt+F4\r\n"},
+        {"quoted keys",
+         u"\"&File\"=\"&File\"\r\n\"E&xit\\t Alt+F4\"=\"\"\r\n",
+         {u"&File\n", u"E&xit\\t Alt+F4\n"},
+         "&File\r\nE&xit\\t Alt+F4\r\n"},
         {"blank before the equals sign kept", u"\"File\" = \"x\"\r\n", {u"File \n"}, "File \r\n"},
         {"unquoted key taken whole", u"File=x\n", {u"File\n"}, "File\r\n"},
         {"line beginning with equals", u"=x\r\n", {u"\n"}, "\r\n"},
@@ -62,10 +61,11 @@ TEST_F(IniWordExtractorTest, WritesOneLineAndOneWordPerEntry)
         {"last line without line feed", u"[M]\r\n\"Last\"=\"x\"", {u"Last\n"}, "Last\r\n"},
         {"leading mark is not part of the key", u"\uFEFF\"File\"=\"x\"\r\n", {u"File\n"}, "File\r\n"},
         {"leading mark before a section", u"\uFEFF[M]\r\n\"File\"=\"x\"\r\n", {u"File\n"}, "File\r\n"},
-        {"long line gives one entry", longKey + u"=" + longKey + u"=v\r\n", {longKey + u"\n"},
+        {"long line gives one entry",
+         longKey + u"=" + longKey + u"=v\r\n",
+         {longKey + u"\n"},
          std::string(5000, 'k') + "\r\n"},
-        {"Latin-1 as one byte each", u"\"\u00E9\u00FF\u0001\"=\"\"\r\n", {u"\u00E9\u00FF\u0001\n"},
-         "\xE9\xFF\x01\r\n"},
+        {"Latin-1 as one byte each", u"\"\u00E9\u00FF\u0001\"=\"\"\r\n", {u"\u00E9\u00FF\u0001\n"}, "\xE9\xFF\x01\r\n"},
         {"CR inside the key is a plain byte", u"a\rb=c\r\n", {u"a\rb\n"}, "a\rb\r\n"},
         {"U+0000 as '?'", u"a\0b=c\r\n"s, {u"a\0b\n"s}, "a?b\r\n"},
         {"above U+00FF as '?'", u"\u0100\u20AC=c\r\n", {u"\u0100\u20AC\n"}, "??\r\n"},
@@ -123,8 +123,7 @@ TEST_F(IniWordExtractorTest, FailsWithThePathAndTheReasonAndKeepsTheWords)
         {"missing INI", m_folder / "menu.ini", m_folder / "menu.ini", "No such file or directory"},
         {"INI is a folder", m_folder / "folder.ini", m_folder / "folder.ini", "not a regular file"},
         {"word list would be the INI", m_folder / "words.txt", m_folder / "words.txt", "same file as an input"},
-        {"word list would be a link to the INI", m_folder / "link.txt", m_folder / "link.txt",
-         "same file as an input"},
+        {"word list would be a link to the INI", m_folder / "link.txt", m_folder / "link.txt", "same file as an input"},
         {"path not cleaned up", quoted, quoted, "No such file or directory"},
     };
     const std::set<std::string> before = Names(m_folder.Path());
@@ -145,4 +144,4 @@ TEST_F(IniWordExtractorTest, FailsWithThePathAndTheReasonAndKeepsTheWords)
     }
 }
 
-}  // namespace
+} // namespace

@@ -22,13 +22,14 @@ namespace {
 void OpenUp(const std::filesystem::path& folder)
 {
     std::error_code ignored;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
     for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
         if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
             OpenUp(entry.path());
 }
 
-}  // namespace
+} // namespace
 
 TempFolder::TempFolder()
 {
@@ -132,20 +133,19 @@ bool RunningAsRoot()
 std::string RunInChild(const std::function<std::string()>& body, bool unprivileged)
 {
     TempFolder capture;
-    const Process child = StartChild(
-        capture,
-        [&] {
-            std::string result;
-            try {
-                result = body();
-            } catch (const std::exception& e) {
-                result = std::string("exception: ") + e.what();
-            }
-            std::fwrite(result.data(), 1, result.size(), stdout);
-            std::fflush(stdout);
-            return 0;
-        },
-        {.unprivileged = unprivileged});
+    const Process child = StartChild(capture,
+                                     [&] {
+                                         std::string result;
+                                         try {
+                                             result = body();
+                                         } catch (const std::exception& e) {
+                                             result = std::string("exception: ") + e.what();
+                                         }
+                                         std::fwrite(result.data(), 1, result.size(), stdout);
+                                         std::fflush(stdout);
+                                         return 0;
+                                     },
+                                     {.unprivileged = unprivileged});
     const int status = WaitProcess(child);
     const std::string result = ReadBytes(child.outPath);
     if (status != 0)

@@ -42,8 +42,7 @@ Process StartChild(const TempFolder& capture, const std::function<int()>& body, 
         int status = 125;
         try {
             status = body();
-        } catch (...) {
-        }
+        } catch (...) {}
         ::_exit(status);
     }
     return process;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <set>
 #include <fcntl.h>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,7 +150,9 @@ TEST(AnsiLineReader, WindowsTextModeRules)
         {"lone\rcr\r\n", {u"lone\rcr"}},
         {"a\r\r\n", {u"a\r"}},
         {"caf\xE9 \x80\xFF\n", {u"caf\u00E9 \u0080\u00FF"}},
-        {"ab\x1A" "cd\nef\n", {u"ab"}},
+        {"ab\x1A"
+         "cd\nef\n",
+         {u"ab"}},
         {"ab\n\x1A\n", {u"ab"}},
         {"a\0b\n"s, {u"a\0b"s}},
     };
@@ -176,7 +178,7 @@ TEST(InputFile, RefusesWhatIsNotARegularFile)
     } cases[] = {
         {"folder", "folder: not a regular file"},
         {"link", "link: not a regular file"},
-        {"fifo", "fifo: not a regular file"},  // refused without waiting for a writer
+        {"fifo", "fifo: not a regular file"}, // refused without waiting for a writer
         {"missing", "missing: No such file or directory"},
         {"missing/x", "missing/x: No such file or directory"},
     };
@@ -191,7 +193,7 @@ TEST(InputFile, RefusesWhatIsNotARegularFile)
 TEST(InputFile, ReadsAReadOnlyFileAndNamesWithAnyBytes)
 {
     TempFolder dir;
-    const std::string name = "caf\xC3\xA9 \xE9 x.ini";  // UTF-8 plus an invalid byte
+    const std::string name = "caf\xC3\xA9 \xE9 x.ini"; // UTF-8 plus an invalid byte
     WriteBytes(dir / name, "content");
     ::chmod((dir / name).c_str(), 0444);
     InputFile file(U16(dir / name));
@@ -257,7 +259,9 @@ TEST(AtomicOutputFile, WritesAndReplacesOnlyOnCommit)
         EXPECT_EQ(out.TargetPath(), U16(dir / "new.ini"));
     }
     ::umask(oldMask);
-    EXPECT_EQ(ReadBytes(dir / "new.ini"), "\xFF\xFE" "a\0b\0\x01"s);
+    EXPECT_EQ(ReadBytes(dir / "new.ini"),
+              "\xFF\xFE"
+              "a\0b\0\x01"s);
     EXPECT_EQ(ModeOf(dir / "new.ini"), 0644u);
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"new.ini"}));
 
@@ -267,7 +271,8 @@ TEST(AtomicOutputFile, WritesAndReplacesOnlyOnCommit)
         AtomicOutputFile out(U16(dir / "old.ini"), true);
         out.Write("new", 3);
         const std::set<std::string> names = Names(dir.Path());
-        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.find(".old.ini.") != std::string::npos; }));
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                [](const std::string& name) { return name.find(".old.ini.") != std::string::npos; }));
     }
     EXPECT_EQ(ReadBytes(dir / "old.ini"), "old");
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"new.ini", "old.ini"}));
@@ -357,19 +362,21 @@ TEST(AtomicOutputFile, FailedWriteLeavesTheTargetAndNoTemporaryFile)
     TempFolder dir;
     WriteBytes(dir / "out.ini", "precious");
     // A file size limit with SIGXFSZ ignored makes write() fail with EFBIG half-way.
-    const std::string result = RunInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        AtomicOutputFile out(U16(dir / "out.ini"), true);
-        const std::string written = What([&] {
-            const std::string chunk(1000, 'x');
-            for (int i = 0; i < 1000; ++i)
-                out.Write(chunk.data(), chunk.size());
-        });
-        // The output is incomplete: it can never be committed.
-        return written + "|" + What([&] { out.Commit(); }) + "|" + What([&] { out.Write("x", 1); });
-    }, false);
+    const std::string result = RunInChild(
+        [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            AtomicOutputFile out(U16(dir / "out.ini"), true);
+            const std::string written = What([&] {
+                const std::string chunk(1000, 'x');
+                for (int i = 0; i < 1000; ++i)
+                    out.Write(chunk.data(), chunk.size());
+            });
+            // The output is incomplete: it can never be committed.
+            return written + "|" + What([&] { out.Commit(); }) + "|" + What([&] { out.Write("x", 1); });
+        },
+        false);
     const std::string efbig = dir / "out.ini: File too large";
     EXPECT_EQ(result, efbig + "|" + efbig + "|" + efbig);
     EXPECT_EQ(ReadBytes(dir / "out.ini"), "precious");
@@ -383,10 +390,12 @@ TEST(AtomicOutputFile, FolderOrTargetTheUserMayNotWrite)
     WriteBytes(dir / "theirs.ini", "theirs");
     ::chmod((dir / "theirs.ini").c_str(), 0444);
     ::chmod(dir.Path().c_str(), 0555);
-    const std::string result = RunInChild([&] {
-        return What([&] { AtomicOutputFile out(U16(dir / "new.ini"), false); }) + "|" +
-               What([&] { AtomicOutputFile out(U16(dir / "theirs.ini"), false); });
-    }, true);
+    const std::string result = RunInChild(
+        [&] {
+            return What([&] { AtomicOutputFile out(U16(dir / "new.ini"), false); }) + "|" +
+                   What([&] { AtomicOutputFile out(U16(dir / "theirs.ini"), false); });
+        },
+        true);
     EXPECT_EQ(result, dir / "new.ini: Permission denied" + "|" + dir / "theirs.ini: Permission denied");
     EXPECT_EQ(ReadBytes(dir / "theirs.ini"), "theirs");
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"theirs.ini"}));

@@ -16,7 +16,7 @@ TEST(Paths, CutExtension)
         {u"ab", u""},
         {u"", u""},
         {u"x\U0001F600.csv", u"x\U0001F600"},
-        {u"xy.\U0001F600", u"x"},  // code units, not characters: the pair counts as two
+        {u"xy.\U0001F600", u"x"}, // code units, not characters: the pair counts as two
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.in.begin(), c.in.end()));
@@ -33,7 +33,7 @@ TEST(Paths, BaseNameAfterTheLastSlash)
         {u"german", u"german"},
         {u"dict/", u""},
         {u"/", u""},
-        {u"D:\\dict\\german", u"D:\\dict\\german"},  // '\' separates nothing on POSIX
+        {u"D:\\dict\\german", u"D:\\dict\\german"}, // '\' separates nothing on POSIX
         {u"a\\b/c\\d", u"c\\d"},
         {u"", u""},
     };

@@ -12,8 +12,7 @@ namespace {
 bool InWhiteSpaceSet(char32_t c)
 {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // Reference encoder, written from the definition of UTF-8.
@@ -87,7 +86,8 @@ TEST(Text, FoldChangesOnlyAtoZ)
         ASSERT_EQ(HashNoCase(one), HashNoCase(folded)) << std::hex << static_cast<unsigned>(c);
         // Only A-Z have a partner: every other unit equals nothing but itself.
         const std::u16string next(1, static_cast<char16_t>(c ^ 0x20));
-        ASSERT_EQ(EqualsNoCase(one, next), (c | 0x20) >= 'a' && (c | 0x20) <= 'z') << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(EqualsNoCase(one, next), (c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+            << std::hex << static_cast<unsigned>(c);
     }
 }
 
@@ -124,13 +124,11 @@ TEST(Text, CompareAndEqualsNoCase)
         int compare;
         bool equal;
     } cases[] = {
-        {u"File", u"fILE", -1, true},  // equal folded; the tie goes by raw units, 'F' < 'f' 
-        {u"abc", u"abd", -1, false},
-        {u"abc", u"ab", 1, false},
-        {u"", u"", 0, true},
-        {u"\u00C9", u"\u00E9", -1, false},  // É and é are different letters here
-        {u"[", u"a", -1, false},  // '[' (0x5B) sorts before 'a' once 'A'-'Z' fold
-        {u"Z", u"[", 1, false},   // ... and 'Z' after it, folded to 'z' 
+        {u"File", u"fILE", -1, true}, // equal folded; the tie goes by raw units, 'F' < 'f'
+        {u"abc", u"abd", -1, false},  {u"abc", u"ab", 1, false},
+        {u"", u"", 0, true},          {u"\u00C9", u"\u00E9", -1, false}, // É and é are different letters here
+        {u"[", u"a", -1, false}, // '[' (0x5B) sorts before 'a' once 'A'-'Z' fold
+        {u"Z", u"[", 1, false},  // ... and 'Z' after it, folded to 'z'
         {u"same", u"same", 0, true},
     };
     for (const Case& c : cases) {
@@ -153,7 +151,7 @@ TEST(Text, Trim)
         {u" \t\r\n", u""},
         {u"  a b  ", u"a b"},
         {u"\u3000x\u00A0", u"x"},
-        {u"\u200Bx", u"\u200Bx"},  // zero width space is not white space
+        {u"\u200Bx", u"\u200Bx"}, // zero width space is not white space
         {u"\uFEFFx ", u"\uFEFFx"},
         {std::u16string(u"\0x\0", 3), std::u16string(u"\0x\0", 3)},
     };
@@ -193,13 +191,17 @@ TEST(Utf8, ReplacingGivesOneReplacementPerMaximalIllFormedSubsequence)
     } cases[] = {
         // The example of the Unicode standard (U+FFFD substitution of maximal subparts).
         {"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64", u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},              // overlong: C0 is never a lead
-        {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},    // overlong three-byte form
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},    // an encoded surrogate
-        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-        {"\xF0\x9F\x98", u"\uFFFD"},                // truncated at the end
-        {"\xF0\x9F\x98" "A", u"\uFFFDA"},
-        {"\xE2\x82" "\n", u"\uFFFD\n"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong: C0 is never a lead
+        {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},           // overlong three-byte form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
+        {"\xF0\x9F\x98", u"\uFFFD"},                       // truncated at the end
+        {"\xF0\x9F\x98"
+         "A",
+         u"\uFFFDA"},
+        {"\xE2\x82"
+         "\n",
+         u"\uFFFD\n"},
         {"\xFF\xFE", u"\uFFFD\uFFFD"},
         {std::string("\0", 1), std::u16string(1, u'\0')},
         {"\xC3\xA9", u"\u00E9"},
@@ -222,8 +224,8 @@ TEST(Utf8, LosslessDecodingKeepsEveryByte)
     } cases[] = {
         {"\xFF", u"\xDCFF"},
         {"a\x80z", u"a\xDC80z"},
-        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},  // an encoded surrogate stays three bytes
-        {"\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"},  // ... also one that looks like U+DC80
+        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"}, // an encoded surrogate stays three bytes
+        {"\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"}, // ... also one that looks like U+DC80
         {"\xE2\x82", u"\xDCE2\xDC82"},
         {"caf\xC3\xA9 \xE9t\xE9", u"caf\u00E9 \xDCE9t\xDCE9"},
     };
@@ -256,10 +258,13 @@ TEST(Utf8, LoneSurrogatesAreEncodedWithoutLoss)
         std::string bytes;
     } cases[] = {
         {u"\xD800", "\xED\xA0\x80"},
-        {u"\xDBFF" "a", "\xED\xAF\xBF" "a"},
+        {u"\xDBFF"
+         "a",
+         "\xED\xAF\xBF"
+         "a"},
         {u"\xDC00", "\xED\xB0\x80"},
         {u"\xDC7F", "\xED\xB1\xBF"},
-        {u"\xDC80", "\x80"},  // the lossless form of the byte 0x80
+        {u"\xDC80", "\x80"}, // the lossless form of the byte 0x80
         {u"\xDCFF", "\xFF"},
         {u"\xDD00", "\xED\xB4\x80"},
         {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},

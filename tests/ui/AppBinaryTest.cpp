@@ -30,8 +30,7 @@ public:
     /// Starts the binary with args and the environment less the named variables.
     explicit Child(const std::vector<std::string>& unset, const std::vector<std::string>& args = {})
         : m_process(StartProgram(m_capture, GlossmithArgv(args), {.unsetEnvironment = unset}))
-    {
-    }
+    {}
     ~Child()
     {
         if (m_process.pid > 0 && !m_bReaped) {
@@ -77,14 +76,15 @@ std::string RunCommand(const std::string& command)
 
 struct TopWindow {
     std::string id;
-    wxRect rect;  // absolute
+    wxRect rect; // absolute
 };
 
 /// The top-level X window with this title, from xwininfo's tree of the root window.
 bool FindWindowByTitle(const std::string& title, TopWindow& found)
 {
     const std::string tree = RunCommand("xwininfo -root -tree 2>/dev/null");
-    const std::regex line("(0x[0-9a-f]+) \"" + title + "\":.*\\s(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)");
+    const std::regex line("(0x[0-9a-f]+) \"" + title +
+                          "\":.*\\s(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)");
     std::smatch match;
     if (!std::regex_search(tree, match, line))
         return false;
@@ -106,7 +106,7 @@ int DifferentPixels(const wxImage& image, const wxRect& rect)
     return different;
 }
 
-}  // namespace
+} // namespace
 
 TEST(AppBinary, WithoutDisplaySaysSoAndFails)
 {
@@ -122,7 +122,7 @@ TEST(AppBinary, ShowsTheDialogAndExitEndsItWithStatusZero)
     wxSize clientSize;
     struct Button {
         int id;
-        wxRect rect;  // client coordinates
+        wxRect rect; // client coordinates
     };
     std::vector<Button> buttons;
     // Never shown; it lives to the end, so the simulator has a window of this process to go by.
@@ -144,7 +144,7 @@ TEST(AppBinary, ShowsTheDialogAndExitEndsItWithStatusZero)
         }
         ASSERT_TRUE(found) << "no window with the dialog's title appeared";
         EXPECT_EQ(window.rect.GetSize(), clientSize);
-        Pump(700);  // its first paint
+        Pump(700); // its first paint
 
         const std::string shot = "glossmith-window.png";
         RunCommand("import -window " + window.id + " " + shot);

@@ -29,13 +29,13 @@ void Pump(int milliseconds)
 bool Shoot(const wxWindow& window, const char* path)
 {
     const wxRect rect(window.GetScreenPosition(), window.GetClientSize());
-    const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s", rect.width,
-                                              rect.height, rect.x, rect.y, path);
+    const wxString command =
+        wxString::Format("import -window root -crop %dx%d+%d+%d %s", rect.width, rect.height, rect.x, rect.y, path);
     wxArrayString output;
     return wxExecute(command, output, wxEXEC_SYNC) == 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -29,8 +29,7 @@ std::vector<DictionaryRow> ReadDictionary(const std::filesystem::path& path);
 /// Expects one message box with exactly this message and the caption "glossmith".
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
 public:
-    explicit ExpectMessage(const wxString& message, int answer = wxID_OK)
-        : m_message(message), m_answer(answer) {}
+    explicit ExpectMessage(const wxString& message, int answer = wxID_OK) : m_message(message), m_answer(answer) {}
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override;

@@ -15,8 +15,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
-#include <wx/frame.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
@@ -105,7 +105,7 @@ protected:
 
     void ClickAt(const wxPoint& point)
     {
-        Pump(200);   // keeps two clicks apart from a double click
+        Pump(200); // keeps two clicks apart from a double click
         m_sim.MouseMove(point);
         Pump(30);
         m_sim.MouseClick();
@@ -232,12 +232,10 @@ TEST(GridLayoutTable, FormulaDividesTheInnerTermFirst)
         int stored, unit, pixels;
     };
     const Case cases[] = {
-        {4970, 7, 35},    // 1000 / 7 = 142, not 142.857
-        {35784, 7, 252},
-        {1200, 11, 13},   // 1000 / 11 = 90
-        {1400, 13, 18},   // 1000 / 13 = 76
-        {36068, 10, 360},
-        {5822, 0, 0},     // no unit, no size
+        {4970, 7, 35},                    // 1000 / 7 = 142, not 142.857
+        {35784, 7, 252},  {1200, 11, 13}, // 1000 / 11 = 90
+        {1400, 13, 18},                   // 1000 / 13 = 76
+        {36068, 10, 360}, {5822, 0, 0},   // no unit, no size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " / (1000 / " << c.unit << ")");
@@ -294,9 +292,8 @@ TEST_F(GridTest, TabAndShiftTabWalkTheCells)
         int toRow, toCol;
     };
     const Case cases[] = {
-        {1, 1, false, 1, 2},  {3, 3, false, 3, 4}, {3, 4, false, 4, 1},  {9, 4, false, 10, 1},
-        {2, 3, true, 2, 2},   {5, 1, true, 4, 4},  {10, 1, true, 9, 4},  {1, 1, true, 10, 4},
-        {10, 2, true, 10, 1}, {1, 4, false, 2, 1},
+        {1, 1, false, 1, 2}, {3, 3, false, 3, 4}, {3, 4, false, 4, 1}, {9, 4, false, 10, 1}, {2, 3, true, 2, 2},
+        {5, 1, true, 4, 4},  {10, 1, true, 9, 4}, {1, 1, true, 10, 4}, {10, 2, true, 10, 1}, {1, 4, false, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.col << (c.shift ? " Shift+Tab" : " Tab"));
@@ -319,8 +316,8 @@ TEST_F(GridTest, TabInTheLastCellAppendsARow)
     EXPECT_EQ(Cursor(), std::make_pair(11, 1));
     EXPECT_EQ(m_grid->GetRowLabelValue(10), "11");
     // Two moves: to the first column, then one row down; the appended row is announced last.
-    EXPECT_EQ(m_codes, (Codes{DGN_CELL_CHANGING, DGN_CELL_CHANGED, DGN_CELL_CHANGING, DGN_ROW_CHANGED,
-                              DGN_CELL_CHANGED, DGN_ROW_APPENDED}));
+    EXPECT_EQ(m_codes, (Codes{DGN_CELL_CHANGING, DGN_CELL_CHANGED, DGN_CELL_CHANGING, DGN_ROW_CHANGED, DGN_CELL_CHANGED,
+                              DGN_ROW_APPENDED}));
     EXPECT_TRUE(m_grid->IsModified());
 
     m_grid->m_bTabAppendsRow = false;
@@ -656,7 +653,8 @@ TEST_F(GridTest, RowLabelAndNoColumnEdgesDoNotResize)
 
     // The edge between "No" and "English Text", from either side.
     const int col1 = m_grid->GetColSize(0);
-    const wxPoint labelEdge = m_grid->GetGridColLabelWindow()->ClientToScreen(wxPoint(0, m_grid->GetColLabelSize() / 2));
+    const wxPoint labelEdge =
+        m_grid->GetGridColLabelWindow()->ClientToScreen(wxPoint(0, m_grid->GetColLabelSize() / 2));
     for (const wxPoint& start : {labelEdge, labelEdge - wxPoint(1, 0)}) {
         Pump(200);
         m_sim.MouseMove(start);
@@ -868,7 +866,8 @@ TEST(GridDialogTest, DestroyedWithItsDialogAfterAnEdit)
     Pump(300);
     wxUIActionSimulator sim;
     const wxRect rect = grid->CellToRect(1, 1);
-    sim.MouseMove(grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(rect.GetPosition() + wxPoint(5, 5))));
+    sim.MouseMove(
+        grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(rect.GetPosition() + wxPoint(5, 5))));
     Pump(50);
     sim.MouseClick();
     Pump(200);
@@ -886,7 +885,7 @@ TEST_F(GridTest, MillionRowsLoadScrollAndAppend)
     constexpr int kRows = 1000000;
     m_grid->AssignRows(kRows, [](int i, DictionaryGrid::Row& row) {
         row[0] = FromWx(wxString::Format("English text number %d", i + 1));
-        row[2].assign(1, u'1');   // not = u"1": GCC 12 warns falsely (-Wrestrict)
+        row[2].assign(1, u'1'); // not = u"1": GCC 12 warns falsely (-Wrestrict)
     });
     m_grid->SetModified(false);
     ASSERT_EQ(m_grid->GetRowCount(), kRows);
@@ -968,7 +967,8 @@ TEST_F(GridTest, ScreenshotShowsHeadersAlignmentAndBackground)
 
     // The current cell (2, 2) has its thin black frame on all four sides.
     const wxRect current = m_grid->CellToRect(1, 1);
-    const wxPoint topLeft = m_grid->GetGridWindow()->ClientToScreen(m_grid->CalcScrolledPosition(current.GetPosition()));
+    const wxPoint topLeft =
+        m_grid->GetGridWindow()->ClientToScreen(m_grid->CalcScrolledPosition(current.GetPosition()));
     EXPECT_EQ(pixel(topLeft + wxPoint(current.width / 2, 0)), *wxBLACK);
     EXPECT_EQ(pixel(topLeft + wxPoint(0, current.height / 2)), *wxBLACK);
     EXPECT_EQ(pixel(topLeft + wxPoint(current.width / 2, current.height)), *wxBLACK);
@@ -1024,7 +1024,7 @@ TEST(DictionaryGridTableTest, TextsSurviveStoresSortsAndLongCells)
     table.SortRows(0, true);
     EXPECT_EQ(table.Text(0, 0), u"A");
     EXPECT_EQ(table.Text(1, 0), u"a");
-    EXPECT_EQ(table.Text(2, 1), u"1");   // equal texts keep their order
+    EXPECT_EQ(table.Text(2, 1), u"1"); // equal texts keep their order
     EXPECT_EQ(table.Text(3, 1), u"4");
     EXPECT_EQ(table.Text(0, 1), huge);
     EXPECT_TRUE(table.IsEmptyCell(0, 2));

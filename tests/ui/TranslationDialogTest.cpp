@@ -129,7 +129,7 @@ wxString Failure(const char* what, const fs::path& path, const char* reason)
     return wxString(what) + "\n" + wxString::FromUTF8(path.string()) + ": " + reason;
 }
 
-}  // namespace
+} // namespace
 
 // ---- the template ----------------------------------------------------------------------
 
@@ -196,7 +196,7 @@ TEST_F(DialogTest, EachButtonAsksWithItsTitleFilterAndDefaultExtension)
     struct Case {
         const char* name;
         int button;
-        int answered;  // requests answered before the last one is cancelled
+        int answered; // requests answered before the last one is cancelled
         FileRequest::Kind kind;
         const char* title;
         const char* filter;
@@ -205,16 +205,16 @@ TEST_F(DialogTest, EachButtonAsksWithItsTitleFilterAndDefaultExtension)
     const fs::path dictionary = m_folder / "d.csv";
     WriteDictionary(dictionary, {});
     const Case cases[] = {
-        {"load", IDC_LOAD_DICTIONARY, 0, FileRequest::Kind::Open, "Select Dictonary To load",
+        {"load", IDC_LOAD_DICTIONARY, 0, FileRequest::Kind::Open, "Select Dictonary To load", "Csv File(*.csv)|*.csv",
+         "csv"},
+        {"save", IDC_SAVE_DICTIONARY, 0, FileRequest::Kind::Save, "Enter the name of the file to save the dict into",
          "Csv File(*.csv)|*.csv", "csv"},
-        {"save", IDC_SAVE_DICTIONARY, 0, FileRequest::Kind::Save,
-         "Enter the name of the file to save the dict into", "Csv File(*.csv)|*.csv", "csv"},
         {"translate, dictionary", IDC_TRANSLATE_INI, 0, FileRequest::Kind::Open, "Input Dictonary file",
          "Csv File(*.csv)|*.csv", "csv"},
         {"translate, INI", IDC_TRANSLATE_INI, 1, FileRequest::Kind::Open, "Input INI file name",
          "Ini File(*.ini)|*.ini", "ini"},
-        {"harvest", IDC_EXTRACT_INI_WORDS, 0, FileRequest::Kind::Open, "Input INI file name",
-         "Ini File(*.ini)|*.ini", "ini"},
+        {"harvest", IDC_EXTRACT_INI_WORDS, 0, FileRequest::Kind::Open, "Input INI file name", "Ini File(*.ini)|*.ini",
+         "ini"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,12 +270,8 @@ TEST(DefaultExtension, OnlyANameWithoutAnyExtensionGetsOne)
         std::u16string path, expected;
     };
     const Case cases[] = {
-        {u"/d/words", u"/d/words.csv"},
-        {u"/d/words.csv", u"/d/words.csv"},
-        {u"/d/words.txt", u"/d/words.txt"},
-        {u"/d.x/words", u"/d.x/words.csv"},
-        {u"/d/.hidden", u"/d/.hidden"},
-        {u"/d/", u"/d/"},
+        {u"/d/words", u"/d/words.csv"},     {u"/d/words.csv", u"/d/words.csv"}, {u"/d/words.txt", u"/d/words.txt"},
+        {u"/d.x/words", u"/d.x/words.csv"}, {u"/d/.hidden", u"/d/.hidden"},     {u"/d/", u"/d/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString(ToWx(c.path)).utf8_string());
@@ -312,9 +308,10 @@ TEST_F(DialogTest, LoadOfOnlyRejectedLinesLeavesNoDataRows)
 TEST_F(DialogTest, AnsiDictionaryWarnsInAModalBoxAndLoads)
 {
     const fs::path path = m_folder / "ansi.csv";
-    WriteBytes(path, "\"Open\",\"\xD6" "ffnen\",1,\"menu\"\r\n");
-    wxTEST_DIALOG(LoadThroughButton(path),
-                  ExpectMessage(wxString::FromUTF8(path.string()) + "Is ANSI File"));
+    WriteBytes(path,
+               "\"Open\",\"\xD6"
+               "ffnen\",1,\"menu\"\r\n");
+    wxTEST_DIALOG(LoadThroughButton(path), ExpectMessage(wxString::FromUTF8(path.string()) + "Is ANSI File"));
     ASSERT_EQ(m_pGrid->GetRowCount(), 1);
     EXPECT_EQ(m_pGrid->GetValueText(1, 2), u"\u00D6ffnen");
 }
@@ -351,7 +348,7 @@ TEST_F(DialogTest, SaveReplacesAnExistingFileWithoutAsking)
     WriteBytes(path, "old content");
     SetGridRows({{u"Open", u"Auf", u"1", u""}});
     m_pChooser->Answer(path.string());
-    Click(IDC_SAVE_DICTIONARY);  // any question would fail the test
+    Click(IDC_SAVE_DICTIONARY); // any question would fail the test
     EXPECT_EQ(AsGridRows(ReadDictionary(path)), GridRows());
 }
 
@@ -411,8 +408,7 @@ TEST_F(DialogTest, TranslateWritesTheCopyAndLeavesTheGridAlone)
     m_pChooser->Answer(m_folder / "german.csv");
     m_pChooser->Answer(m_folder / "menu.ini");
     Click(IDC_TRANSLATE_INI);
-    EXPECT_EQ(ReadBytes(m_folder / "menu_german.ini"),
-              Utf16Le(u"[Menu]\r\n\"&File\"=\"&Datei\"\r\n"));
+    EXPECT_EQ(ReadBytes(m_folder / "menu_german.ini"), Utf16Le(u"[Menu]\r\n\"&File\"=\"&Datei\"\r\n"));
     EXPECT_EQ(GridRows(), (std::vector<GridRow>{{u"Keep", u"Behalten", u"1", u""}}));
     EXPECT_FALSE(m_pGrid->IsModified());
 }
@@ -424,8 +420,7 @@ TEST_F(DialogTest, TranslateWithAnAnsiDictionaryWarnsInAModalBox)
     WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\""});
     m_pChooser->Answer(dictionary.string());
     m_pChooser->Answer(m_folder / "menu.ini");
-    wxTEST_DIALOG(Click(IDC_TRANSLATE_INI),
-                  ExpectMessage(wxString::FromUTF8(dictionary.string()) + "Is ANSI File"));
+    wxTEST_DIALOG(Click(IDC_TRANSLATE_INI), ExpectMessage(wxString::FromUTF8(dictionary.string()) + "Is ANSI File"));
     EXPECT_EQ(ReadBytes(m_folder / "menu_ansi.ini"), Utf16Le(u"\"&File\"=\"&Datei\"\r\n"));
 }
 
@@ -445,7 +440,7 @@ TEST_F(DialogTest, CancellingTheSecondTranslateDialogTranslatesNothing)
 TEST_F(DialogTest, FailedLoadShowsOneMessageAndLeavesTheGrid)
 {
     const std::vector<GridRow> rows = {{u"One", u"Eins", u"1", u""}};
-    SetGridRows(rows);  // modified, and stays so
+    SetGridRows(rows); // modified, and stays so
     const fs::path missing = m_folder / "missing.csv";
     wxTEST_DIALOG(LoadThroughButton(missing),
                   ExpectMessage(Failure(IDS_LOAD_FAILED, missing, "No such file or directory")));
@@ -538,7 +533,7 @@ TEST_F(CloseTest, UnchangedGridClosesWithoutAQuestion)
         SCOPED_TRACE(kTriggerNames[i]);
         m_pDialog->Show();
         Pump(50);
-        Trigger(kTriggers[i]);  // a question would fail the test
+        Trigger(kTriggers[i]); // a question would fail the test
         EXPECT_FALSE(m_pDialog->IsShown());
         EXPECT_EQ(m_pDialog->GetReturnCode(), ExpectedCode(kTriggers[i]));
     }
@@ -549,7 +544,7 @@ TEST_F(CloseTest, ChangedGridAsksAndTheAnswerDecides)
     struct Case {
         const char* name;
         int answer;
-        bool saveChosen;  // a file is given to the Save As dialog
+        bool saveChosen; // a file is given to the Save As dialog
         bool closes;
     };
     const Case cases[] = {
@@ -599,14 +594,14 @@ TEST_F(CloseTest, LoadAndSaveResetTheChangeAndAHarvestSetsIt)
     WriteDictionary(m_folder / "d.csv", {{u"Open", u"Auf", u"1", u""}});
     SetGridRows({{u"x", u"y", u"1", u""}});
     LoadThroughButton(m_folder / "d.csv");
-    Trigger(::Trigger::Exit);  // no question after a load
+    Trigger(::Trigger::Exit); // no question after a load
     EXPECT_FALSE(m_pDialog->IsShown());
 
     m_pDialog->Show();
     SetGridRows({{u"x", u"y", u"1", u""}});
     m_pChooser->Answer(m_folder / "s.csv");
     Click(IDC_SAVE_DICTIONARY);
-    Trigger(::Trigger::Exit);  // none after a save
+    Trigger(::Trigger::Exit); // none after a save
     EXPECT_FALSE(m_pDialog->IsShown());
 
     m_pDialog->Show();
@@ -738,7 +733,7 @@ protected:
     wxString GetDefaultDescription() const override { return "the About box"; }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DialogTest, AboutCommandOpensTheAboutBox)
 {
@@ -785,7 +780,7 @@ TEST_F(DialogTest, AboutBoxReallyOpensAndClosesWithOk)
     timer.Start(50);
     g_bAllowRealModals = true;
     wxCommandEvent command(wxEVT_MENU, IDM_ABOUT_COMMAND);
-    m_pDialog->GetEventHandler()->ProcessEvent(command);  // returns when the box is closed
+    m_pDialog->GetEventHandler()->ProcessEvent(command); // returns when the box is closed
     g_bAllowRealModals = false;
     timer.Stop();
     EXPECT_TRUE(sawAbout);
@@ -844,7 +839,7 @@ TEST(AboutMenu, TheContextMenuEntryOpensTheAboutBox)
             sim.Char(WXK_DOWN);
             sim.Char(WXK_RETURN);
         } else if (ticks == 40) {
-            sim.Char(WXK_ESCAPE);  // the menu did not take the keys: close it, the test fails
+            sim.Char(WXK_ESCAPE); // the menu did not take the keys: close it, the test fails
             timer.Stop();
         }
     });

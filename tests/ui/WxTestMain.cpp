@@ -20,8 +20,8 @@ namespace {
 
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
 {
-    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func.utf8_string() << ": "
-                                          << cond.utf8_string() << " " << msg.utf8_string();
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " " << msg.utf8_string();
 }
 
 class RefuseUnexpectedModals : public wxModalDialogHook {
@@ -36,7 +36,7 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
