@@ -5,6 +5,8 @@ if(TARGET glossmith_ui)
             ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.cpp
             ${CMAKE_CURRENT_LIST_DIR}/TranslationDialogTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AppBinaryTest.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/DialogWindowTest.cpp
     LIBS glossmith_ui glossmith_testfiles
     LABELS gui)
   target_include_directories(dialog_tests PRIVATE ${PROJECT_SOURCE_DIR})
