@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/menu.h>
 
 void Pump(int milliseconds)
 {
@@ -63,4 +64,14 @@ int ExpectCloseQuestion::OnInvoked(wxMessageDialog* dialog) const
     EXPECT_EQ(plain(dialog->GetCancelLabel()), "Cancel");
     EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxCANCEL);
     return m_answer;
+}
+
+void RecordingDialog::PopupGridMenu(wxMenu& menu, const wxPoint& position)
+{
+    ++m_nGridMenuRequests;
+    m_lastGridMenuPosition = position;
+    m_arrGridMenu.clear();
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        if (!item->IsSeparator())
+            m_arrGridMenu.push_back({item->GetId(), item->GetItemLabelText(), item->IsEnabled()});
 }
