@@ -21,8 +21,9 @@ public:
     /// An empty path gives an empty dictionary; otherwise the file is loaded (throws FileError).
     explicit TranslationDictionary(const std::u16string& path = {}, const WarningCallback& warn = {});
     /// Loads from a file that is already open, from its first byte whatever was read of it
-    /// before; messages name file.Path(). Throws FileError.
-    TranslationDictionary(InputFile& file, const WarningCallback& warn);
+    /// before; messages name file.Path(). Throws FileError. With rowLines, it receives the
+    /// 1-based line of the file of each row, counted before the load rules drop lines.
+    TranslationDictionary(InputFile& file, const WarningCallback& warn, std::vector<std::size_t>* rowLines = nullptr);
 
     /// Writes every row (UTF-16 LE with mark, CR LF lines) atomically; throws FileError.
     void SaveFile(const std::u16string& path) const;
@@ -48,8 +49,8 @@ private:
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
     void LoadFile(InputFile& file, const WarningCallback& warn);
     /// Parses one line of the file and appends its row, unindexed, when it passes the rules
-    /// of AddEntry that need no index; the duplicates go when the index is built.
-    void ParseLine(std::u16string_view line);
+    /// of AddEntry that need no index (then true); the duplicates go when the index is built.
+    bool ParseLine(std::u16string_view line);
     /// Appends the last row's English and Translated Text to m_texts; returns their offset.
     std::uint32_t AppendTexts() const;
     /// The English Text a slot's value names (a row, or an entry of m_texts once there).
@@ -101,8 +102,9 @@ private:
     mutable std::vector<std::uint32_t> m_values;
     std::vector<Part> m_parts;
     unsigned m_partBits = 0;
-    // Only while a file is loaded: each row's hash.
+    // Only while a file is loaded: each row's hash, and its line when the caller asked.
     std::vector<std::size_t> m_loadHashes;
+    std::vector<std::size_t>* m_loadLines = nullptr;
 };
 
 /// True when the file begins with a UTF-16 mark (FF FE or FE FF) or the UTF-8 mark; otherwise
