@@ -7,27 +7,25 @@
 #include "ini/IniLine.h"
 #include "text/InputFile.h"
 #include "text/Paths.h"
+#include "text/TerminalText.h"
 #include "text/Text.h"
 #include "text/Utf16LineReader.h"
 
 namespace {
 
-// Control characters as \xNN, so a finding stays one line.
-std::string Shown(std::u16string_view text)
+// A quoted text as the file has it, but one line: control characters escaped as on stderr,
+// backslashes kept (QUORL texts write their shortcut separator as a backslash and a t).
+std::string ShownText(std::u16string_view text)
 {
-    std::u16string escaped;
-    escaped.reserve(text.size());
-    for (const char16_t c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            escaped += u"\\x";
-            escaped += static_cast<char16_t>(kHex[c >> 4]);
-            escaped += static_cast<char16_t>(kHex[c & 0xF]);
-        } else {
-            escaped += c;
-        }
+    std::string out;
+    for (;;) {
+        const std::size_t backslash = text.find(u'\\');
+        out += EscapeForTerminal(text.substr(0, backslash));
+        if (backslash == std::u16string_view::npos)
+            return out;
+        out += '\\';
+        text.remove_prefix(backslash + 1);
     }
-    return EncodeUtf8Lossless(escaped);
 }
 
 // Each finding of the pair, in the order of the kinds.
@@ -127,12 +125,12 @@ void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& in
 void AppendFindingLine(std::string& out, std::u16string_view path, std::size_t line, Finding finding,
                        std::u16string_view message)
 {
-    out += Shown(path);
+    out += EscapeForTerminal(path);
     out += ':';
     out += std::to_string(line);
     out += ": ";
     out += FindingName(finding);
     out += ": ";
-    out += Shown(message);
+    out += ShownText(message);
     out += '\n';
 }

@@ -109,8 +109,9 @@ TEST(FileChecks, IniEntriesInFileOrderWithClashesPerSection)
 TEST(FileChecks, TheLineFormEscapesControlCharacters)
 {
     std::string out;
-    AppendFindingLine(out, u"a\tb\n.ini", 7, Finding::Colon, u"\"x\x1B\" ends");
-    EXPECT_EQ(out, "a\\x09b\\x0A.ini:7: colon: \"x\\x1B\" ends\n");
+    AppendFindingLine(out, u"a\tb\n\\.ini", 7, Finding::Colon, u"\"x\x1B\r\\t\" ends");
+    // The path as on stderr; the texts keep their backslashes.
+    EXPECT_EQ(out, "a\\tb\\n\\\\.ini:7: colon: \"x\\x1B\\r\\t\" ends\n");
 }
 
 TEST(FileChecks, MissingFilesThrowTheDictionaryFirst)
