@@ -50,16 +50,19 @@ int Print(std::ostream& out, std::ostream& err, const char* text)
     return 0;
 }
 
-/// --check: every finding on stdout, printed only when the files were read to their end;
-/// 0 without findings, 3 with findings.
+/// --check: every finding on stdout; 0 without findings, 3 with findings. Findings come only
+/// once the files are read to their end, so a failed read prints none.
 int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& err, const WarningCallback& warn)
 {
     const bool withIni = !commandLine.iniPath.empty();
-    const std::u16string shownPath = CleanUpPath(withIni ? commandLine.iniPath : commandLine.dictionaryPath);
-    std::string lines;
+    const std::string shownPath =
+        EscapeForTerminal(CleanUpPath(withIni ? commandLine.iniPath : commandLine.dictionaryPath));
+    std::string line;
     bool any = false;
-    const FindingCallback report = [&](std::size_t line, Finding finding, std::u16string_view message) {
-        AppendFindingLine(lines, shownPath, line, finding, message);
+    const FindingCallback report = [&](std::size_t number, Finding finding, std::u16string_view message) {
+        line.clear();
+        AppendFindingLine(line, shownPath, number, finding, message);
+        out << line;
         any = true;
     };
     const int status = RunFileOperation(err, CleanUpPath(commandLine.dictionaryPath), [&] {
@@ -70,7 +73,7 @@ int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& er
     });
     if (status != 0)
         return status;
-    out << lines << std::flush;
+    out << std::flush;
     if (!out) {
         err << "glossmith: standard output: write error\n" << std::flush;
         return 1;

@@ -15,14 +15,13 @@ namespace {
 
 // A quoted text as the file has it, but one line: control characters escaped as on stderr,
 // backslashes kept (QUORL texts write their shortcut separator as a backslash and a t).
-std::string ShownText(std::u16string_view text)
+void AppendShownText(std::string& out, std::u16string_view text)
 {
-    std::string out;
     for (;;) {
         const std::size_t backslash = text.find(u'\\');
         out += EscapeForTerminal(text.substr(0, backslash));
         if (backslash == std::u16string_view::npos)
-            return out;
+            return;
         out += '\\';
         text.remove_prefix(backslash + 1);
     }
@@ -122,15 +121,15 @@ void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& in
         report(finding.line, finding.finding, finding.message);
 }
 
-void AppendFindingLine(std::string& out, std::u16string_view path, std::size_t line, Finding finding,
+void AppendFindingLine(std::string& out, std::string_view shownPath, std::size_t line, Finding finding,
                        std::u16string_view message)
 {
-    out += EscapeForTerminal(path);
+    out += shownPath;
     out += ':';
     out += std::to_string(line);
     out += ": ";
     out += FindingName(finding);
     out += ": ";
-    out += ShownText(message);
+    AppendShownText(out, message);
     out += '\n';
 }

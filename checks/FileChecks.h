@@ -25,7 +25,8 @@ void CheckDictionaryFile(const std::u16string& dictionaryPath, const WarningCall
 void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& iniPath, const WarningCallback& warn,
                   const FindingCallback& report);
 
-/// Appends "<path>:<line>: <finding>: <message>" and a line feed in UTF-8, control characters
-/// escaped as in the error lines on stderr.
-void AppendFindingLine(std::string& out, std::u16string_view path, std::size_t line, Finding finding,
+/// Appends "<path>:<line>: <finding>: <message>" and a line feed in UTF-8. shownPath is the
+/// path as EscapeForTerminal shows it; control characters of the message are escaped the
+/// same way, its backslashes kept.
+void AppendFindingLine(std::string& out, std::string_view shownPath, std::size_t line, Finding finding,
                        std::u16string_view message);

@@ -153,6 +153,40 @@ std::u16string Pair(std::u16string_view source, std::u16string_view aboutSource,
            std::u16string(aboutTranslation);
 }
 
+// What Check needs of a text, in one pass: its accelerators (two are enough), where its
+// first backslash-t is, and whether it has a '%' at all.
+struct TextFacts {
+    std::size_t accelerators = 0;
+    std::size_t tab = npos;
+    bool percent = false;
+};
+
+TextFacts FactsOf(std::u16string_view text)
+{
+    TextFacts facts;
+    const char16_t* p = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        // '%' 0x25, '&' 0x26, '\\' 0x5C: most units are letters above them.
+        if (c > u'\\')
+            continue;
+        if (c == u'&') {
+            if (i + 1 == n)
+                break;
+            if (p[i + 1] == u'&')
+                ++i; // a literal ampersand
+            else
+                ++facts.accelerators; // its letter is looked at for the other roles too
+        } else if (c == u'%') {
+            facts.percent = true;
+        } else if (c == u'\\' && facts.tab == npos && i + 1 < n && p[i + 1] == u't') {
+            facts.tab = i;
+        }
+    }
+    return facts;
+}
+
 } // namespace
 
 const char* FindingName(Finding finding)
@@ -294,10 +328,6 @@ std::vector<std::u16string_view> FindPlaceholders(std::u16string_view text)
 
 bool TranslationChecker::PlaceholdersDiffer(std::u16string_view source, std::u16string_view translation)
 {
-    const bool sourceHasPercent = source.find(u'%') != npos;
-    const bool translationHasPercent = translation.find(u'%') != npos;
-    if (!sourceHasPercent && !translationHasPercent)
-        return false;
     m_source.clear();
     m_translation.clear();
     ForEachPlaceholder(source, [&](std::u16string_view p) { m_source.push_back(p); });
@@ -311,23 +341,26 @@ bool TranslationChecker::PlaceholdersDiffer(std::u16string_view source, std::u16
 
 Findings TranslationChecker::Check(std::u16string_view source, std::u16string_view translation, CheckScope scope)
 {
+    // One pass over each text; the rules' own functions (used by the messages) would take
+    // one pass each, and this runs for every row of a large dictionary.
     Findings findings;
-    const AcceleratorScan sourceKeys = ScanAccelerators(source);
-    const AcceleratorScan translationKeys = ScanAccelerators(translation);
-    if (sourceKeys.count > 0 && translationKeys.count == 0)
+    const TextFacts s = FactsOf(source), t = FactsOf(translation);
+    if (s.accelerators > 0 && t.accelerators == 0)
         findings.Add(Finding::AcceleratorMissing);
-    if (scope == CheckScope::IniEntry && sourceKeys.count == 0 && translationKeys.count > 0)
+    if (scope == CheckScope::IniEntry && s.accelerators == 0 && t.accelerators > 0)
         findings.Add(Finding::AcceleratorExtra);
-    if (translationKeys.count > 1)
+    if (t.accelerators > 1)
         findings.Add(Finding::AcceleratorSeveral);
-    if (!ShortcutSuffix(source).empty() && ShortcutSuffix(translation).empty())
+    const bool sourceHasSuffix = s.tab != npos && s.tab + 2 < source.size();
+    const bool translationHasSuffix = t.tab != npos && t.tab + 2 < translation.size();
+    if (sourceHasSuffix && !translationHasSuffix)
         findings.Add(Finding::ShortcutMissing);
-    const std::u16string_view sourceLabel = Label(source), translationLabel = Label(translation);
+    const std::u16string_view sourceLabel = source.substr(0, s.tab), translationLabel = translation.substr(0, t.tab);
     if (EndsInEllipsis(sourceLabel) != EndsInEllipsis(translationLabel))
         findings.Add(Finding::Ellipsis);
     if (EndsInColon(sourceLabel) != EndsInColon(translationLabel))
         findings.Add(Finding::Colon);
-    if (PlaceholdersDiffer(source, translation))
+    if ((s.percent || t.percent) && PlaceholdersDiffer(source, translation))
         findings.Add(Finding::Placeholders);
     return findings;
 }

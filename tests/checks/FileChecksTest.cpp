@@ -21,7 +21,7 @@ FindingCallback Collect(Collected& collected)
 {
     return [&collected](std::size_t line, Finding finding, std::u16string_view message) {
         collected.findings.push_back(std::to_string(line) + ": " + FindingName(finding));
-        AppendFindingLine(collected.lines, u"f", line, finding, message);
+        AppendFindingLine(collected.lines, "f", line, finding, message);
     };
 }
 
@@ -109,9 +109,9 @@ TEST(FileChecks, IniEntriesInFileOrderWithClashesPerSection)
 TEST(FileChecks, TheLineFormEscapesControlCharacters)
 {
     std::string out;
-    AppendFindingLine(out, u"a\tb\n\\.ini", 7, Finding::Colon, u"\"x\x1B\r\\t\" ends");
-    // The path as on stderr; the texts keep their backslashes.
-    EXPECT_EQ(out, "a\\tb\\n\\\\.ini:7: colon: \"x\\x1B\\r\\t\" ends\n");
+    AppendFindingLine(out, "p", 7, Finding::Colon, u"\"x\x1B\r\\t\" ends");
+    // Control characters as on stderr; the texts keep their backslashes.
+    EXPECT_EQ(out, "p:7: colon: \"x\\x1B\\r\\t\" ends\n");
 }
 
 TEST(FileChecks, MissingFilesThrowTheDictionaryFirst)
