@@ -10,6 +10,7 @@
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
 #include "text/FileError.h"
+#include "text/Paths.h"
 
 #include <utility>
 #include <vector>
