@@ -85,15 +85,6 @@ void TranslationDialog::OnInitDialog(wxInitDialogEvent& event)
     // wx sends this on every Show(); the set-up belongs to the first one.
     if (m_pGrid)
         return;
-#ifdef __WXMSW__
-    if (wxMenu* systemMenu = MSWGetSystemMenu()) {
-        const wxString text = IDS_ABOUT_MENU;
-        if (!text.empty()) {
-            systemMenu->AppendSeparator();
-            systemMenu->Append(IDM_ABOUT_COMMAND, text);
-        }
-    }
-#endif
     SetIcons(m_hAppIcon);
     m_pGrid = wxDynamicCast(FindWindow(IDC_DICTIONARY_GRID), DictionaryGrid);
     wxCHECK_RET(m_pGrid, "template without the dictionary grid");

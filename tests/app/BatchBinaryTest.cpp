@@ -175,6 +175,21 @@ TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
     EXPECT_EQ(ReadBytes(Dir("words.txt")), Utf16Le(u"\"A\"=\"B\"\r\n"));
 }
 
+TEST(UnprivilegedRun, ReachesAProgramInAPrivateFolder)
+{
+    // A checkout under a folder of mode 0700 (mktemp -d, /root): the unprivileged user cannot
+    // enter it, so the run must not depend on reaching the program where it was built.
+    TempFolder hidden;
+    ASSERT_EQ(mkdir((hidden / "private").c_str(), 0700), 0);
+    const std::string program = hidden / "private/glossmith";
+    WriteBytes(program, ReadBytes(GLOSSMITH_BINARY));
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    const ProcessResult run = RunProgram({program, "--version"}, {.unprivileged = true});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "glossmith " GLOSSMITH_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+}
+
 TEST_F(BatchBinaryTest, UnreadableInputsFailAsAnUnprivilegedUser)
 {
     WriteBytes(Dir("secret.ini"), Utf16Le(kMenu));

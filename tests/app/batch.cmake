@@ -12,6 +12,6 @@ target_compile_definitions(glossmith_batch_tests PRIVATE
   GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>"
   GLOSSMITH_VERSION="${PROJECT_VERSION}"
   GLOSSMITH_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
-if(GLOSSMITH_GUI AND EXISTS ${PROJECT_SOURCE_DIR}/app/TranslatorApp.cpp)
+if(GLOSSMITH_GUI)
   target_compile_definitions(glossmith_batch_tests PRIVATE GLOSSMITH_TEST_WITH_GUI)
 endif()
