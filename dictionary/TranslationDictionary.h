@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/MenuTextMatch.h"
+
 class InputFile;
 
 /// Receives a warning meant for the user, such as "<path>Is ANSI File".
@@ -45,6 +47,12 @@ public:
     /// valid until the dictionary changes. Faster than one call a text: the index memory of
     /// a group of texts is fetched together, not one cache miss after the other.
     void LookupMenuTexts(std::span<const std::u16string_view> texts, std::span<std::u16string_view> found) const;
+    /// LookupMenuTexts that also tells how: which attempt found the translation, or whether
+    /// a row with an empty translation was reached (matches has at least texts.size()
+    /// entries). The same keys are tried in the same order, so the translations are the same.
+    void LookupMenuTexts(std::span<const std::u16string_view> texts, std::span<MenuTextMatch> matches) const;
+    /// The same for one text.
+    MenuTextMatch MatchMenuText(std::u16string_view text) const;
 
 private:
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
@@ -69,7 +77,11 @@ private:
         std::size_t slot;                // the first slot with the key's fingerprint, or npos
         std::u16string_view translation; // the result: empty when not found
         std::size_t text;                // the index of the text it is a key of
+        std::u16string_view english;     // the row's English Text when a row was found
+        MenuTextResult step;             // which of the four keys it is
     };
+    /// The attempts of every text, looked up (m_attempts); returns their number.
+    std::size_t RunAttempts(std::span<const std::u16string_view> texts) const;
     /// Builds m_texts on the first lookup: loading alone (the grid's use) never needs it.
     void PrepareLookups() const;
     /// Indexes the rows loaded (m_loadHashes); with dropDuplicates, every row whose

@@ -7,6 +7,7 @@
 #include "text/Paths.h"
 #include "text/Utf16LineReader.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,21 +23,14 @@ std::u16string TranslatedIniPath(const std::u16string& iniPath, const std::u16st
     return CutExtension(CleanUpPath(iniPath)) + u"_" + BaseName(CutExtension(CleanUpPath(dictionaryPath))) + u".ini";
 }
 
-std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16string& dictionaryPath,
-                                const WarningCallback& warn)
+namespace {
+
+// Reads the INI file's lines in groups, looks their keys up together, writes the translated
+// copy to output (when there is one) and tells the observer (when there is one) about every
+// entry line, in file order.
+void TranslateLines(InputFile& iniFile, const TranslationDictionary& dictionary, AtomicOutputFile* output,
+                    TranslationObserver* observer)
 {
-    const std::u16string ini = CleanUpPath(iniPath);
-    InputFile iniFile(ini);
-    const std::u16string dictionaryName = CleanUpPath(dictionaryPath);
-    InputFile dictionaryFile(dictionaryName);
-
-    const std::u16string outputPath = TranslatedIniPath(ini, dictionaryName);
-    RefuseIfSameFile(outputPath, {iniFile.Identity(), dictionaryFile.Identity()});
-
-    const TranslationDictionary dictionary(dictionaryFile, warn);
-
-    // The translated copy can be made again, so it is not fsync'ed.
-    AtomicOutputFile output(outputPath, false);
     Utf16LineReader reader(iniFile);
 
     // Lines go in groups, so that the dictionary looks their keys up together. Each line of
@@ -49,11 +43,14 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
         std::size_t keyLength;
         bool unquoted; // the key had quotes inside and was copied without them
         bool lookedUp;
+        bool isEntry; // holds '=': looked up unless its key is empty
         bool hasMark;
     };
     std::vector<Line> lines(kGroup);
     std::vector<std::u16string_view> keys(kGroup);
     std::vector<std::u16string_view> translations(kGroup);
+    std::vector<MenuTextMatch> matches(observer ? kGroup : 0);
+    std::uint64_t groupFirstLine = 1; // the number of the group's first line
     std::u16string keysWithoutQuotes;
     std::u16string keyWithoutQuotes;
     bool firstLine = true;
@@ -68,8 +65,15 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
                                   ? std::u16string_view(keysWithoutQuotes).substr(line.keyBegin, line.keyLength)
                                   : line.text.substr(line.keyBegin, line.keyLength);
         }
-        dictionary.LookupMenuTexts(std::span<const std::u16string_view>(keys.data(), lookups),
-                                   std::span<std::u16string_view>(translations.data(), lookups));
+        const std::span<const std::u16string_view> keysLookedUp(keys.data(), lookups);
+        if (observer) {
+            // The same lookups, with how each was found.
+            dictionary.LookupMenuTexts(keysLookedUp, std::span<MenuTextMatch>(matches.data(), lookups));
+            for (std::size_t i = 0; i < lookups; ++i)
+                translations[i] = matches[i].translation;
+        } else {
+            dictionary.LookupMenuTexts(keysLookedUp, std::span<std::u16string_view>(translations.data(), lookups));
+        }
         // Unchanged lines are consecutive in the buffer: each run is written at once.
         const char16_t* runBegin = nullptr;
         std::size_t runLength = 0;
@@ -77,29 +81,36 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
         for (std::size_t i = 0; i < count; ++i) {
             const Line& line = lines[i];
             const std::u16string_view translation = line.lookedUp ? translations[lookup] : std::u16string_view();
-            const std::u16string_view key = line.lookedUp ? keys[lookup++] : std::u16string_view();
+            const std::u16string_view key = line.lookedUp ? keys[lookup] : std::u16string_view();
+            if (observer && line.isEntry)
+                observer->OnEntry({groupFirstLine + i, key, line.lookedUp ? matches[lookup] : MenuTextMatch{}});
+            if (line.lookedUp)
+                ++lookup;
+            if (!output)
+                continue;
             if (translation.empty()) {
                 if (runBegin != nullptr && runBegin + runLength == line.text.data()) {
                     runLength += line.text.size();
                 } else {
                     if (runLength > 0)
-                        output.WriteUtf16(std::u16string_view(runBegin, runLength));
+                        output->WriteUtf16(std::u16string_view(runBegin, runLength));
                     runBegin = line.text.data();
                     runLength = line.text.size();
                 }
                 continue;
             }
             if (runLength > 0)
-                output.WriteUtf16(std::u16string_view(runBegin, runLength));
+                output->WriteUtf16(std::u16string_view(runBegin, runLength));
             runBegin = nullptr;
             runLength = 0;
             const std::u16string_view mark =
                 line.hasMark ? std::u16string_view(&kByteOrderMark, 1) : std::u16string_view();
-            output.WriteUtf16({mark, u"\"", key, u"\"=\"", translation, u"\"\r\n"});
+            output->WriteUtf16({mark, u"\"", key, u"\"=\"", translation, u"\"\r\n"});
         }
         if (runLength > 0)
-            output.WriteUtf16(std::u16string_view(runBegin, runLength));
+            output->WriteUtf16(std::u16string_view(runBegin, runLength));
         keysWithoutQuotes.clear();
+        groupFirstLine += count;
     };
 
     std::u16string_view chunk;
@@ -112,6 +123,7 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
             line.text = chunk.substr(0, size);
             chunk.remove_prefix(size);
             line.lookedUp = false;
+            line.isEntry = false;
             line.unquoted = false;
 
             std::u16string_view text = line.text;
@@ -139,6 +151,7 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
                     line.keyLength = key.size();
                 }
                 // The dictionary never holds an empty English Text.
+                line.isEntry = true;
                 line.lookedUp = line.keyLength > 0;
             }
             if (++count == kGroup) {
@@ -150,10 +163,37 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
             writeGroup(count);
     }
     // An odd last byte is no code unit of its own; it is kept, at the very end.
-    if (reader.HasOddTrailingByte()) {
+    if (output && reader.HasOddTrailingByte()) {
         const unsigned char oddByte = reader.OddTrailingByte();
-        output.Write(&oddByte, 1);
+        output->Write(&oddByte, 1);
     }
+    if (observer)
+        observer->OnEnd();
+}
+
+} // namespace
+
+std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16string& dictionaryPath,
+                                const WarningCallback& warn, TranslationObserver* observer)
+{
+    const std::u16string ini = CleanUpPath(iniPath);
+    InputFile iniFile(ini);
+    const std::u16string dictionaryName = CleanUpPath(dictionaryPath);
+    InputFile dictionaryFile(dictionaryName);
+
+    const std::u16string outputPath = TranslatedIniPath(ini, dictionaryName);
+    RefuseIfSameFile(outputPath, {iniFile.Identity(), dictionaryFile.Identity()});
+
+    const TranslationDictionary dictionary(dictionaryFile, warn);
+
+    // The translated copy can be made again, so it is not fsync'ed.
+    AtomicOutputFile output(outputPath, false);
+    TranslateLines(iniFile, dictionary, &output, observer);
     output.Commit();
     return outputPath;
+}
+
+void LookUpIniEntries(InputFile& iniFile, const TranslationDictionary& dictionary, TranslationObserver& observer)
+{
+    TranslateLines(iniFile, dictionary, nullptr, &observer);
 }
