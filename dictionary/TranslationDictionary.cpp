@@ -8,6 +8,7 @@
 #include "text/AnsiLineReader.h"
 #include "text/AtomicOutputFile.h"
 #include "text/ByteLineReader.h"
+#include "text/FileError.h"
 #include "text/InputFile.h"
 #include "text/Text.h"
 #include "text/Utf16LineReader.h"
@@ -97,13 +98,29 @@ bool IsUnicodeFile(const std::u16string& path, const WarningCallback& warn)
 
 TranslationDictionary::TranslationDictionary(const std::u16string& path, const WarningCallback& warn)
 {
-    if (!path.empty())
+    if (path.empty())
+        return;
+    // Whatever fails while the file loads (memory too) is a failure of that file.
+    try {
         LoadFile(path, warn);
+    } catch (...) {
+        throw DescribeCurrentException(path);
+    }
 }
 
-TranslationDictionary::TranslationDictionary(InputFile& file, const WarningCallback& warn)
+TranslationDictionary::TranslationDictionary(InputFile& file, const WarningCallback& warn,
+                                             std::vector<std::size_t>* rowLines)
+    : m_loadLines(rowLines)
 {
-    LoadFile(file, warn);
+    if (m_loadLines)
+        m_loadLines->clear();
+    try {
+        LoadFile(file, warn);
+    } catch (...) {
+        m_loadLines = nullptr;
+        throw DescribeCurrentException(file.Path());
+    }
+    m_loadLines = nullptr;
 }
 
 void TranslationDictionary::LoadFile(const std::u16string& path, const WarningCallback& warn)
@@ -121,18 +138,13 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     unsigned char mark[3];
     file.ReadFull(mark, markSize);
 
-    // Rows are seldom shorter than 20 characters; reserving for that spares the copying of
-    // growing columns on a large file, and untouched reserve costs no memory. The cap keeps
-    // a huge file of few lines from asking for address space it never uses.
-    const std::uint64_t unitBytes = (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) ? 2 : 1;
-    const auto rows = static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeAtOpen() / (unitBytes * 20), 1u << 21));
-    m_arrEnglish.reserve(rows);
-    m_arrTranslated.reserve(rows);
-    m_arrLevel.reserve(rows);
-    m_arrDescription.reserve(rows);
-    m_loadHashes.reserve(rows);
-
     std::u16string line;
+    std::size_t lineNumber = 0;
+    const auto parse = [&](std::u16string_view text) {
+        ++lineNumber;
+        if (ParseLine(text, file) && m_loadLines)
+            m_loadLines->push_back(lineNumber);
+    };
     switch (encoding) {
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
@@ -140,7 +152,7 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         Utf16LineReader reader(file, encoding == Encoding::Utf16BE);
         std::u16string_view view;
         while (reader.ReadLineView(view))
-            ParseLine(view);
+            parse(view);
         break;
     }
     case Encoding::Utf8: {
@@ -149,14 +161,14 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         while (reader.ReadLine(bytes)) {
             line.clear();
             AppendUtf8Replacing(line, bytes);
-            ParseLine(line);
+            parse(line);
         }
         break;
     }
     case Encoding::Ansi: {
         AnsiLineReader reader(file);
         while (reader.ReadLine(line))
-            ParseLine(line);
+            parse(line);
         break;
     }
     }
@@ -164,19 +176,37 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     std::vector<std::size_t>().swap(m_loadHashes);
 }
 
-void TranslationDictionary::ParseLine(std::u16string_view line)
+void TranslationDictionary::ReserveRowsAhead(const InputFile& file)
+{
+    // The rows kept per byte read so far, times the file's size, but at most 8 times the rows
+    // kept: memory follows the rows a file gives, not its length (a file of blank or refused
+    // lines asks for little), and a large file of rows is not copied at every doubling.
+    const std::size_t kept = m_arrEnglish.size();
+    const std::uint64_t read = std::max<std::uint64_t>(file.Consumed(), 1);
+    const std::uint64_t estimate = static_cast<std::uint64_t>(kept) * std::max(file.SizeAtOpen(), read) / read;
+    const std::size_t rows =
+        std::max<std::size_t>(static_cast<std::size_t>(std::min<std::uint64_t>(estimate + estimate / 16, kept * 8)),
+                              std::max<std::size_t>(kept * 2, 64));
+    m_arrEnglish.reserve(rows);
+    m_arrTranslated.reserve(rows);
+    m_arrLevel.reserve(rows);
+    m_arrDescription.reserve(rows);
+    m_loadHashes.reserve(rows);
+}
+
+bool TranslationDictionary::ParseLine(std::u16string_view line, const InputFile& file)
 {
     // The first character is dropped whatever it is: it is the opening quote of a row as
     // written. (Made a space and trimmed away, as it was, it leaves the same text.)
     if (line.empty())
-        return;
+        return false;
     const std::u16string_view text = TrimView(line.substr(1));
     if (text.size() < 6)
-        return;
+        return false;
     // Each field ends at the first separator of its kind: "\",\"", "\",", ",\"", '"'.
     const std::size_t endEnglish = FindQuoteThen(text, u",\"");
     if (endEnglish == std::u16string_view::npos)
-        return;
+        return false;
     const std::u16string_view english = TrimView(text.substr(0, endEnglish));
     const std::u16string_view rest = text.substr(endEnglish + 3);
     std::u16string_view translated = rest, level, description;
@@ -197,12 +227,15 @@ void TranslationDictionary::ParseLine(std::u16string_view line)
     translated = TrimView(translated);
     // AddEntry's rules, in its order; only the test against earlier rows waits for the index.
     if (english.empty() || english == translated)
-        return;
+        return false;
+    if (m_arrEnglish.size() == m_arrEnglish.capacity())
+        ReserveRowsAhead(file);
     m_arrEnglish.emplace_back(english);
     ReplaceQuotes(m_arrTranslated.emplace_back(translated));
     m_arrLevel.emplace_back(TrimView(level));
     m_arrDescription.emplace_back(TrimView(description));
     m_loadHashes.push_back(HashNoCase(english));
+    return true;
 }
 
 bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
@@ -349,9 +382,13 @@ void TranslationDictionary::DropRows(const std::vector<bool>& drop)
             m_arrLevel[kept] = std::move(m_arrLevel[row]);
             m_arrDescription[kept] = std::move(m_arrDescription[row]);
             m_loadHashes[kept] = m_loadHashes[row];
+            if (m_loadLines)
+                (*m_loadLines)[kept] = (*m_loadLines)[row];
         }
         ++kept;
     }
+    if (m_loadLines)
+        m_loadLines->resize(kept);
     m_arrEnglish.resize(kept);
     m_arrTranslated.resize(kept);
     m_arrLevel.resize(kept);

@@ -20,11 +20,13 @@ using WarningCallback = std::function<void(const std::u16string& message)>;
 /// not run on two threads at once.
 class TranslationDictionary {
 public:
-    /// An empty path gives an empty dictionary; otherwise the file is loaded (throws FileError).
+    /// An empty path gives an empty dictionary; otherwise the file is loaded. Every failure
+    /// while it loads (running out of memory, a warn that throws) is a FileError naming it.
     explicit TranslationDictionary(const std::u16string& path = {}, const WarningCallback& warn = {});
     /// Loads from a file that is already open, from its first byte whatever was read of it
-    /// before; messages name file.Path(). Throws FileError.
-    TranslationDictionary(InputFile& file, const WarningCallback& warn);
+    /// before; messages and every FileError name file.Path(). With rowLines, it receives the
+    /// 1-based line of the file of each row, counted before the load rules drop lines.
+    TranslationDictionary(InputFile& file, const WarningCallback& warn, std::vector<std::size_t>* rowLines = nullptr);
 
     /// Writes every row (UTF-16 LE with mark, CR LF lines) atomically; throws FileError.
     void SaveFile(const std::u16string& path) const;
@@ -50,8 +52,10 @@ private:
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
     void LoadFile(InputFile& file, const WarningCallback& warn);
     /// Parses one line of the file and appends its row, unindexed, when it passes the rules
-    /// of AddEntry that need no index; the duplicates go when the index is built.
-    void ParseLine(std::u16string_view line);
+    /// of AddEntry that need no index (then true); the duplicates go when the index is built.
+    bool ParseLine(std::u16string_view line, const InputFile& file);
+    /// Room for the rows still to come, from the rows kept per byte of file read so far.
+    void ReserveRowsAhead(const InputFile& file);
     /// The one writer of a lookup record: appends english and translated to m_texts and
     /// returns the record's offset.
     std::uint32_t AppendLookupRecord(std::u16string_view english, std::u16string_view translated) const;
@@ -97,8 +101,9 @@ private:
     // Index of the folded English Texts; a value is the row until PrepareLookups, then the
     // row's offset in m_texts.
     mutable HashIndex m_index;
-    // Only while a file is loaded: each row's hash.
+    // Only while a file is loaded: each row's hash, and its line when the caller asked.
     std::vector<std::size_t> m_loadHashes;
+    std::vector<std::size_t>* m_loadLines = nullptr;
 };
 
 /// True when the file begins with a UTF-16 mark (FF FE or FE FF) or the UTF-8 mark; otherwise
