@@ -4,6 +4,7 @@
 #include "ini/IniWordExtractor.h"
 #include "text/FileError.h"
 #include "text/Paths.h"
+#include "text/TerminalText.h"
 #include "text/Text.h"
 
 #include <ostream>
@@ -15,10 +16,11 @@
 
 namespace {
 
-/// One diagnostic line: "glossmith: <path>: <reason>".
+/// One diagnostic line: "glossmith: <path>: <reason>"; control characters in the path are
+/// escaped, so a name cannot split the line or reach the terminal as a command.
 void ReportFailure(std::ostream& err, const std::u16string& path, const std::string& reason)
 {
-    err << "glossmith: " << EncodeUtf8Lossless(path) << ": " << reason << '\n' << std::flush;
+    err << "glossmith: " << EscapeForTerminal(path) << ": " << reason << '\n' << std::flush;
 }
 
 /// Runs one file operation and turns whatever it throws into one stderr line and status 1.
@@ -59,7 +61,9 @@ const char* UsageText()
            "The translated file is INI less its last 4 characters, \"_\", the base name of\n"
            "DICTIONARY less its last 4 characters and \".ini\"; the word list is INI less 4\n"
            "characters and \".txt\". \"-\" stands for an empty argument.\n"
-           "Exit status: 0 written, 1 not written (the reason is on stderr), 2 usage error.\n";
+           "Exit status: 0 written, 1 not written (the reason is on stderr), 2 usage error.\n"
+           "A file name on stderr shows a control character as \\n, \\t, \\r or \\xHH and a\n"
+           "backslash as \\\\, so each message is one line.\n";
 }
 
 int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
@@ -72,7 +76,7 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
     case CommandLine::Mode::Translate: {
         // The warning does not wait for anyone: one line on stderr, and the run goes on.
         const WarningCallback warn = [&err](const std::u16string& message) {
-            err << EncodeUtf8Lossless(message) << '\n' << std::flush;
+            err << EscapeForTerminal(message) << '\n' << std::flush;
         };
         return RunFileOperation(err, CleanUpPath(commandLine.iniPath),
                                 [&] { TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, warn); });

@@ -353,6 +353,8 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
     mkdir(Dir("folder.csv").c_str(), 0755);
     ASSERT_EQ(mkfifo(Dir("fifo.ini").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo(Dir("fifo.csv").c_str(), 0644), 0);
+    MakeSocket(Dir("socket.ini"));
+    MakeSocket(Dir("socket.csv"));
     ASSERT_EQ(symlink(Dir("gone.ini").c_str(), Dir("dangling.ini").c_str()), 0);
     ASSERT_EQ(symlink(Dir("gone.csv").c_str(), Dir("dangling.csv").c_str()), 0);
     struct Case {
@@ -367,6 +369,9 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
         {"INI is a fifo",
          {Dir("fifo.ini"), Dir("german.csv")},
          "glossmith: " + Dir("fifo.ini") + ": not a regular file\n"},
+        {"INI is a socket",
+         {Dir("socket.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("socket.ini") + ": not a regular file\n"},
         {"INI is a dangling link",
          {Dir("dangling.ini"), Dir("german.csv")},
          "glossmith: " + Dir("dangling.ini") + ": No such file or directory\n"},
@@ -376,6 +381,9 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
         {"dictionary is a fifo",
          {Dir("menu.ini"), Dir("fifo.csv")},
          "glossmith: " + Dir("fifo.csv") + ": not a regular file\n"},
+        {"dictionary is a socket",
+         {Dir("menu.ini"), Dir("socket.csv")},
+         "glossmith: " + Dir("socket.csv") + ": not a regular file\n"},
         {"dictionary is a dangling link",
          {Dir("menu.ini"), Dir("dangling.csv")},
          "glossmith: " + Dir("dangling.csv") + ": No such file or directory\n"},
@@ -385,6 +393,9 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
         {"harvest of a fifo",
          {"--harvest", Dir("fifo.ini")},
          "glossmith: " + Dir("fifo.ini") + ": not a regular file\n"},
+        {"harvest of a socket",
+         {"--harvest", Dir("socket.ini")},
+         "glossmith: " + Dir("socket.ini") + ": not a regular file\n"},
         {"harvest of a dangling link",
          {"--harvest", Dir("dangling.ini")},
          "glossmith: " + Dir("dangling.ini") + ": No such file or directory\n"},
@@ -407,6 +418,7 @@ TEST_F(FaultsTest, OutputsThatAreNoRegularFileAreRefusedOrWrittenThrough)
     mkdir(Dir("a_german.ini").c_str(), 0755);
     ASSERT_EQ(mkfifo(Dir("b_german.ini").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo(Dir("a.txt").c_str(), 0644), 0);
+    MakeSocket(Dir("b.txt"));
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -420,6 +432,7 @@ TEST_F(FaultsTest, OutputsThatAreNoRegularFileAreRefusedOrWrittenThrough)
          {Dir("b.ini"), Dir("german.csv")},
          "glossmith: " + Dir("b_german.ini") + ": not a regular file\n"},
         {"word list is a fifo", {"--harvest", Dir("a.ini")}, "glossmith: " + Dir("a.txt") + ": not a regular file\n"},
+        {"word list is a socket", {"--harvest", Dir("b.ini")}, "glossmith: " + Dir("b.txt") + ": not a regular file\n"},
     };
     const Names_ before = Names(m_folder.Path());
     for (const Case& c : cases) {

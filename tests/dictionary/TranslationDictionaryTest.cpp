@@ -335,6 +335,32 @@ TEST(DictionaryFile, SaveThenLoadGivesTheSameRows)
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"dict.csv"}));
 }
 
+TEST(DictionaryFile, RowsLongerThanTheOutputBufferOverManyBuffers)
+{
+    // Rows longer than the output buffer (256 KB), rows that straddle its end, and empty
+    // columns between them, in a file of several buffers; saved, then loaded again.
+    TempFolder dir;
+    Rows rows;
+    std::u16string expected;
+    for (int i = 0; i < 8; ++i) {
+        const std::u16string number = U16(std::to_string(i));
+        const Row row = i % 2 == 0
+                            ? Row{u"Long " + number, std::u16string(140'000, u'T'), u"", u""}
+                            : Row{std::u16string(50'000, u'E') + number, u"", u"1", std::u16string(70'000, u'd')};
+        rows.push_back(row);
+        expected +=
+            u"\"" + row.english + u"\",\"" + row.translated + u"\"," + row.level + u",\"" + row.description + u"\"\r\n";
+    }
+    TranslationDictionary dictionary;
+    for (Row row : rows)
+        ASSERT_TRUE(dictionary.AddEntry(row.english, row.translated, row.level, row.description));
+    dictionary.SaveFile(U16(dir / "dict.csv"));
+    // Compared whole but never printed: megabytes of text help nobody.
+    const std::string file = ReadBytes(dir / "dict.csv");
+    EXPECT_TRUE(file == Unicode(expected)) << "file of " << file.size() << " bytes";
+    EXPECT_TRUE(RowsOf(TranslationDictionary(U16(dir / "dict.csv"))) == rows);
+}
+
 TEST(DictionaryFile, WrittenForm)
 {
     TempFolder dir;

@@ -13,7 +13,8 @@ class TempFolder;
 struct ProcessOptions {
     /// RLIMIT_FSIZE in bytes with SIGXFSZ ignored, so a write past it fails with EFBIG; 0: none.
     std::uint64_t fileSizeLimit = 0;
-    /// Run as uid/gid 65534 when the tests run as root, so permissions count.
+    /// Run as uid/gid 65534 when the tests run as root, so permissions count. StartProgram then
+    /// runs a copy of the program in a folder of mode 0755, which that user can reach.
     bool unprivileged = false;
     /// A child still running then is ended by SIGALRM (the alarm survives exec).
     unsigned deadlineSeconds = 120;

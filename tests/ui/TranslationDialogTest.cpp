@@ -449,6 +449,14 @@ TEST_F(DialogTest, FailedLoadShowsOneMessageAndLeavesTheGrid)
     EXPECT_EQ(wxString(IDS_LOAD_FAILED), "The dictionary could not be loaded.");
 }
 
+TEST_F(DialogTest, AFailureMessageShowsTheNameAsItIs)
+{
+    // Escaping is for terminal lines; a message box shows control characters harmlessly.
+    const fs::path missing = m_folder / "new\nline\t\x1B[2J\\.csv";
+    wxTEST_DIALOG(LoadThroughButton(missing),
+                  ExpectMessage(Failure(IDS_LOAD_FAILED, missing, "No such file or directory")));
+}
+
 TEST_F(DialogTest, FailedSaveShowsOneMessageAndWritesNothing)
 {
     SetGridRows({{u"One", u"Eins", u"1", u""}});
