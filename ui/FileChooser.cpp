@@ -9,7 +9,7 @@ std::optional<wxString> WxFileChooser::Choose(wxWindow* parent, const FileReques
     // Neither wxFD_FILE_MUST_EXIST nor wxFD_OVERWRITE_PROMPT nor wxFD_CHANGE_DIR: the
     // behaviour users of the Windows tool know.
     const long style = request.kind == FileRequest::Kind::Open ? wxFD_OPEN : wxFD_SAVE;
-    wxFileDialog dialog(parent, request.title, wxString(), wxString(), request.filter, style);
+    wxFileDialog dialog(parent, request.title, request.directory, request.fileName, request.filter, style);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetPath();

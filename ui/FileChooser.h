@@ -17,6 +17,8 @@ struct FileRequest {
     wxString title;
     wxString filter;           // "Csv File(*.csv)|*.csv"
     wxString defaultExtension; // "csv", without the dot
+    wxString directory;        // the folder the dialog starts in; "" for the platform's choice
+    wxString fileName;         // the name it suggests; "" for none
 };
 
 class FileChooser {

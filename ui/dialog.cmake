@@ -27,8 +27,11 @@ set_source_files_properties(${GLOSSMITH_RESOURCES_BIN}/dialogs_xrc.cpp PROPERTIE
 
 add_library(glossmith_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DictionaryGridXmlHandler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileChooser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StatusLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TranslationDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiResources.cpp
   ${GLOSSMITH_RESOURCES_BIN}/dialogs_xrc.cpp)

@@ -4,6 +4,8 @@ glossmith_add_test(dialog_tests
           ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.cpp
           ${CMAKE_CURRENT_LIST_DIR}/TranslationDialogTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/AppBinaryTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/DialogWindowTest.cpp
   LIBS glossmith_ui glossmith_testfiles
   LABELS gui)
 target_include_directories(dialog_tests PRIVATE ${PROJECT_SOURCE_DIR})
