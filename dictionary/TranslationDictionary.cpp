@@ -8,6 +8,7 @@
 #include "text/AnsiLineReader.h"
 #include "text/AtomicOutputFile.h"
 #include "text/ByteLineReader.h"
+#include "text/FileError.h"
 #include "text/InputFile.h"
 #include "text/Text.h"
 #include "text/Utf16LineReader.h"
@@ -97,13 +98,23 @@ bool IsUnicodeFile(const std::u16string& path, const WarningCallback& warn)
 
 TranslationDictionary::TranslationDictionary(const std::u16string& path, const WarningCallback& warn)
 {
-    if (!path.empty())
+    if (path.empty())
+        return;
+    // Whatever fails while the file loads (memory too) is a failure of that file.
+    try {
         LoadFile(path, warn);
+    } catch (...) {
+        throw DescribeCurrentException(path);
+    }
 }
 
 TranslationDictionary::TranslationDictionary(InputFile& file, const WarningCallback& warn)
 {
-    LoadFile(file, warn);
+    try {
+        LoadFile(file, warn);
+    } catch (...) {
+        throw DescribeCurrentException(file.Path());
+    }
 }
 
 void TranslationDictionary::LoadFile(const std::u16string& path, const WarningCallback& warn)
@@ -121,17 +132,6 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     unsigned char mark[3];
     file.ReadFull(mark, markSize);
 
-    // Rows are seldom shorter than 20 characters; reserving for that spares the copying of
-    // growing columns on a large file, and untouched reserve costs no memory. The cap keeps
-    // a huge file of few lines from asking for address space it never uses.
-    const std::uint64_t unitBytes = (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) ? 2 : 1;
-    const auto rows = static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeAtOpen() / (unitBytes * 20), 1u << 21));
-    m_arrEnglish.reserve(rows);
-    m_arrTranslated.reserve(rows);
-    m_arrLevel.reserve(rows);
-    m_arrDescription.reserve(rows);
-    m_loadHashes.reserve(rows);
-
     std::u16string line;
     switch (encoding) {
     case Encoding::Utf16LE:
@@ -140,7 +140,7 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         Utf16LineReader reader(file, encoding == Encoding::Utf16BE);
         std::u16string_view view;
         while (reader.ReadLineView(view))
-            ParseLine(view);
+            ParseLine(view, file);
         break;
     }
     case Encoding::Utf8: {
@@ -149,14 +149,14 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         while (reader.ReadLine(bytes)) {
             line.clear();
             AppendUtf8Replacing(line, bytes);
-            ParseLine(line);
+            ParseLine(line, file);
         }
         break;
     }
     case Encoding::Ansi: {
         AnsiLineReader reader(file);
         while (reader.ReadLine(line))
-            ParseLine(line);
+            ParseLine(line, file);
         break;
     }
     }
@@ -164,7 +164,25 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     std::vector<std::size_t>().swap(m_loadHashes);
 }
 
-void TranslationDictionary::ParseLine(std::u16string_view line)
+void TranslationDictionary::ReserveRowsAhead(const InputFile& file)
+{
+    // The rows kept per byte read so far, times the file's size, but at most 8 times the rows
+    // kept: memory follows the rows a file gives, not its length (a file of blank or refused
+    // lines asks for little), and a large file of rows is not copied at every doubling.
+    const std::size_t kept = m_arrEnglish.size();
+    const std::uint64_t read = std::max<std::uint64_t>(file.Consumed(), 1);
+    const std::uint64_t estimate = static_cast<std::uint64_t>(kept) * std::max(file.SizeAtOpen(), read) / read;
+    const std::size_t rows =
+        std::max<std::size_t>(static_cast<std::size_t>(std::min<std::uint64_t>(estimate + estimate / 16, kept * 8)),
+                              std::max<std::size_t>(kept * 2, 64));
+    m_arrEnglish.reserve(rows);
+    m_arrTranslated.reserve(rows);
+    m_arrLevel.reserve(rows);
+    m_arrDescription.reserve(rows);
+    m_loadHashes.reserve(rows);
+}
+
+void TranslationDictionary::ParseLine(std::u16string_view line, const InputFile& file)
 {
     // The first character is dropped whatever it is: it is the opening quote of a row as
     // written. (Made a space and trimmed away, as it was, it leaves the same text.)
@@ -198,6 +216,8 @@ void TranslationDictionary::ParseLine(std::u16string_view line)
     // AddEntry's rules, in its order; only the test against earlier rows waits for the index.
     if (english.empty() || english == translated)
         return;
+    if (m_arrEnglish.size() == m_arrEnglish.capacity())
+        ReserveRowsAhead(file);
     m_arrEnglish.emplace_back(english);
     ReplaceQuotes(m_arrTranslated.emplace_back(translated));
     m_arrLevel.emplace_back(TrimView(level));

@@ -18,10 +18,11 @@ using WarningCallback = std::function<void(const std::u16string& message)>;
 /// not run on two threads at once.
 class TranslationDictionary {
 public:
-    /// An empty path gives an empty dictionary; otherwise the file is loaded (throws FileError).
+    /// An empty path gives an empty dictionary; otherwise the file is loaded. Every failure
+    /// while it loads (running out of memory, a warn that throws) is a FileError naming it.
     explicit TranslationDictionary(const std::u16string& path = {}, const WarningCallback& warn = {});
     /// Loads from a file that is already open, from its first byte whatever was read of it
-    /// before; messages name file.Path(). Throws FileError.
+    /// before; messages and every FileError name file.Path().
     TranslationDictionary(InputFile& file, const WarningCallback& warn);
 
     /// Writes every row (UTF-16 LE with mark, CR LF lines) atomically; throws FileError.
@@ -49,7 +50,9 @@ private:
     void LoadFile(InputFile& file, const WarningCallback& warn);
     /// Parses one line of the file and appends its row, unindexed, when it passes the rules
     /// of AddEntry that need no index; the duplicates go when the index is built.
-    void ParseLine(std::u16string_view line);
+    void ParseLine(std::u16string_view line, const InputFile& file);
+    /// Room for the rows still to come, from the rows kept per byte of file read so far.
+    void ReserveRowsAhead(const InputFile& file);
     /// Appends the last row's English and Translated Text to m_texts; returns their offset.
     std::uint32_t AppendTexts() const;
     /// The English Text a slot's value names (a row, or an entry of m_texts once there).

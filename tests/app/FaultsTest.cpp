@@ -297,6 +297,41 @@ TEST_F(FaultsTest, A200MegabyteLineIsHandledWhole)
     EXPECT_EQ(ReadBytes(Dir("long.txt")), "File\r\n");
 }
 
+TEST_F(FaultsTest, DictionaryUnderAMemoryLimitNeedsRoomForItsRowsOnlyAndAFailureNamesIt)
+{
+    if (kSanitizedBuild)
+        GTEST_SKIP() << "an address-space limit cannot hold a sanitizer's shadow memory";
+    // 15 million blank lines (60 MB) and one row: little to keep, so a 200 MB address space
+    // is plenty (as ulimit -v 200000).
+    {
+        std::string bytes = DictionaryBytes(u"");
+        const std::string blank = Utf16Le(u"\r\n");
+        bytes.reserve(bytes.size() + 15'000'000 * blank.size() + 64);
+        for (int i = 0; i < 15'000'000; ++i)
+            bytes += blank;
+        bytes += Utf16Le(kGermanRows);
+        WriteBytes(Dir("blank.csv"), bytes);
+    }
+    WriteBytes(Dir("menu.ini"), Utf16Le(u"\"&File\"=\"&File\"\r\n"));
+    const ProcessResult run = RunGlossmith({Dir("menu.ini"), Dir("blank.csv")}, {.addressSpaceLimit = 200'000 * 1024});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(Dir("menu_blank.ini")), Utf16Le(u"\"&File\"=\"Datei\"\r\n"));
+
+    SCOPED_TRACE("a dictionary too large for the limit: the failure names the dictionary");
+    {
+        std::u16string rows;
+        for (int i = 0; i < 400'000; ++i)
+            rows += u"\"Menu text number " + U16(std::to_string(i)) + u"\",\"Men\u00FCtext Nummer\",1,\"\"\r\n";
+        WriteBytes(Dir("large.csv"), DictionaryBytes(rows));
+    }
+    const Names_ before = Names(m_folder.Path());
+    const ProcessResult tooLarge = RunGlossmith({Dir("menu.ini"), Dir("large.csv")}, {.addressSpaceLimit = 64 << 20});
+    EXPECT_EQ(tooLarge.status, 1);
+    EXPECT_EQ(tooLarge.err, "glossmith: " + Dir("large.csv") + ": Cannot allocate memory\n");
+    EXPECT_EQ(Names(m_folder.Path()), before);
+}
+
 TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)
 {
     std::uint64_t state = 0x2545F4914F6CDD1DULL;

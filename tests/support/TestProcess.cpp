@@ -35,6 +35,11 @@ Process StartChild(const TempFolder& capture, const std::function<int()>& body, 
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(125);
         }
+        if (options.addressSpaceLimit > 0) {
+            const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(125);
+        }
         if (options.unprivileged && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(125);
