@@ -108,13 +108,19 @@ TranslationDictionary::TranslationDictionary(const std::u16string& path, const W
     }
 }
 
-TranslationDictionary::TranslationDictionary(InputFile& file, const WarningCallback& warn)
+TranslationDictionary::TranslationDictionary(InputFile& file, const WarningCallback& warn,
+                                             std::vector<std::size_t>* rowLines)
+    : m_loadLines(rowLines)
 {
+    if (m_loadLines)
+        m_loadLines->clear();
     try {
         LoadFile(file, warn);
     } catch (...) {
+        m_loadLines = nullptr;
         throw DescribeCurrentException(file.Path());
     }
+    m_loadLines = nullptr;
 }
 
 void TranslationDictionary::LoadFile(const std::u16string& path, const WarningCallback& warn)
@@ -133,6 +139,12 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     file.ReadFull(mark, markSize);
 
     std::u16string line;
+    std::size_t lineNumber = 0;
+    const auto parse = [&](std::u16string_view text) {
+        ++lineNumber;
+        if (ParseLine(text, file) && m_loadLines)
+            m_loadLines->push_back(lineNumber);
+    };
     switch (encoding) {
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
@@ -140,7 +152,7 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         Utf16LineReader reader(file, encoding == Encoding::Utf16BE);
         std::u16string_view view;
         while (reader.ReadLineView(view))
-            ParseLine(view, file);
+            parse(view);
         break;
     }
     case Encoding::Utf8: {
@@ -149,14 +161,14 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         while (reader.ReadLine(bytes)) {
             line.clear();
             AppendUtf8Replacing(line, bytes);
-            ParseLine(line, file);
+            parse(line);
         }
         break;
     }
     case Encoding::Ansi: {
         AnsiLineReader reader(file);
         while (reader.ReadLine(line))
-            ParseLine(line, file);
+            parse(line);
         break;
     }
     }
@@ -182,19 +194,19 @@ void TranslationDictionary::ReserveRowsAhead(const InputFile& file)
     m_loadHashes.reserve(rows);
 }
 
-void TranslationDictionary::ParseLine(std::u16string_view line, const InputFile& file)
+bool TranslationDictionary::ParseLine(std::u16string_view line, const InputFile& file)
 {
     // The first character is dropped whatever it is: it is the opening quote of a row as
     // written. (Made a space and trimmed away, as it was, it leaves the same text.)
     if (line.empty())
-        return;
+        return false;
     const std::u16string_view text = TrimView(line.substr(1));
     if (text.size() < 6)
-        return;
+        return false;
     // Each field ends at the first separator of its kind: "\",\"", "\",", ",\"", '"'.
     const std::size_t endEnglish = FindQuoteThen(text, u",\"");
     if (endEnglish == std::u16string_view::npos)
-        return;
+        return false;
     const std::u16string_view english = TrimView(text.substr(0, endEnglish));
     const std::u16string_view rest = text.substr(endEnglish + 3);
     std::u16string_view translated = rest, level, description;
@@ -215,7 +227,7 @@ void TranslationDictionary::ParseLine(std::u16string_view line, const InputFile&
     translated = TrimView(translated);
     // AddEntry's rules, in its order; only the test against earlier rows waits for the index.
     if (english.empty() || english == translated)
-        return;
+        return false;
     if (m_arrEnglish.size() == m_arrEnglish.capacity())
         ReserveRowsAhead(file);
     m_arrEnglish.emplace_back(english);
@@ -223,6 +235,7 @@ void TranslationDictionary::ParseLine(std::u16string_view line, const InputFile&
     m_arrLevel.emplace_back(TrimView(level));
     m_arrDescription.emplace_back(TrimView(description));
     m_loadHashes.push_back(HashNoCase(english));
+    return true;
 }
 
 bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
@@ -470,9 +483,13 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
             m_arrLevel[kept] = std::move(m_arrLevel[row]);
             m_arrDescription[kept] = std::move(m_arrDescription[row]);
             m_loadHashes[kept] = m_loadHashes[row];
+            if (m_loadLines)
+                (*m_loadLines)[kept] = (*m_loadLines)[row];
         }
         ++kept;
     }
+    if (m_loadLines)
+        m_loadLines->resize(kept);
     m_arrEnglish.resize(kept);
     m_arrTranslated.resize(kept);
     m_arrLevel.resize(kept);

@@ -22,8 +22,9 @@ public:
     /// while it loads (running out of memory, a warn that throws) is a FileError naming it.
     explicit TranslationDictionary(const std::u16string& path = {}, const WarningCallback& warn = {});
     /// Loads from a file that is already open, from its first byte whatever was read of it
-    /// before; messages and every FileError name file.Path().
-    TranslationDictionary(InputFile& file, const WarningCallback& warn);
+    /// before; messages and every FileError name file.Path(). With rowLines, it receives the
+    /// 1-based line of the file of each row, counted before the load rules drop lines.
+    TranslationDictionary(InputFile& file, const WarningCallback& warn, std::vector<std::size_t>* rowLines = nullptr);
 
     /// Writes every row (UTF-16 LE with mark, CR LF lines) atomically; throws FileError.
     void SaveFile(const std::u16string& path) const;
@@ -49,8 +50,8 @@ private:
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
     void LoadFile(InputFile& file, const WarningCallback& warn);
     /// Parses one line of the file and appends its row, unindexed, when it passes the rules
-    /// of AddEntry that need no index; the duplicates go when the index is built.
-    void ParseLine(std::u16string_view line, const InputFile& file);
+    /// of AddEntry that need no index (then true); the duplicates go when the index is built.
+    bool ParseLine(std::u16string_view line, const InputFile& file);
     /// Room for the rows still to come, from the rows kept per byte of file read so far.
     void ReserveRowsAhead(const InputFile& file);
     /// Appends the last row's English and Translated Text to m_texts; returns their offset.
@@ -104,8 +105,9 @@ private:
     mutable std::vector<std::uint32_t> m_values;
     std::vector<Part> m_parts;
     unsigned m_partBits = 0;
-    // Only while a file is loaded: each row's hash.
+    // Only while a file is loaded: each row's hash, and its line when the caller asked.
     std::vector<std::size_t> m_loadHashes;
+    std::vector<std::size_t>* m_loadLines = nullptr;
 };
 
 /// True when the file begins with a UTF-16 mark (FF FE or FE FF) or the UTF-8 mark; otherwise
