@@ -22,8 +22,7 @@ class LineTranslator {
 public:
     LineTranslator(const TranslationDictionary& dictionary, AtomicOutputFile* output, TranslationObserver* observer)
         : m_dictionary(dictionary), m_output(output), m_observer(observer)
-    {
-    }
+    {}
 
     void Run(InputFile& iniFile)
     {
