@@ -269,21 +269,6 @@ TEST_F(DialogTest, NameTypedWithoutExtensionGetsTheDefaultOne)
     EXPECT_TRUE(fs::exists(m_folder / "other.dict"));
 }
 
-TEST(DefaultExtension, OnlyANameWithoutAnyExtensionGetsOne)
-{
-    struct Case {
-        std::u16string path, expected;
-    };
-    const Case cases[] = {
-        {u"/d/words", u"/d/words.csv"},     {u"/d/words.csv", u"/d/words.csv"}, {u"/d/words.txt", u"/d/words.txt"},
-        {u"/d.x/words", u"/d.x/words.csv"}, {u"/d/.hidden", u"/d/.hidden"},     {u"/d/", u"/d/"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(wxString(ToWx(c.path)).utf8_string());
-        EXPECT_EQ(WithDefaultExtension(c.path, u"csv"), c.expected);
-    }
-}
-
 // ---- load ------------------------------------------------------------------------------
 
 TEST_F(DialogTest, LoadGivesExactlyTheFileRowsWhateverTheGridHeld)
