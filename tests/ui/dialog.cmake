@@ -17,7 +17,9 @@ add_executable(dialog_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/Dia
 target_link_libraries(dialog_screenshots PRIVATE glossmith_ui glossmith_guiwaits)
 glossmith_warnings(dialog_screenshots)
 
-# cmake --install gives the binary, the desktop entry, the icons and the man page.
+# cmake --install gives the binary, the desktop and software-centre entries, the icons, the man
+# page and the copyright file.
 add_test(NAME dialog_install
-         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DAPPSTREAM_ID=${GLOSSMITH_APPSTREAM_ID}
                  -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
+set_tests_properties(dialog_install PROPERTIES LABELS packaging)
