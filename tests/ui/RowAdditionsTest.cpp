@@ -1,7 +1,6 @@
 // Rows coming into the grid in a real window: the summary box after a translation with its
 // "Add the <n> keys to the grid", and "Add rows from a dictionary file..." of the dialog's menu.
 #include "DialogTestSupport.h"
-#include "WindowTestSupport.h"
 
 #include "ui/DictionaryGrid.h"
 #include "ui/FileChooser.h"
@@ -67,8 +66,9 @@ protected:
         m_pChooser = chooser.get();
         m_pDialog->SetFileChooser(std::move(chooser));
         m_pDialog->Show();
-        ASSERT_TRUE(WaitUntil([&] { return m_pDialog->GetGrid() != nullptr && m_pDialog->IsShownOnScreen(); }));
         m_pGrid = m_pDialog->GetGrid();
+        ASSERT_NE(m_pGrid, nullptr);
+        EXPECT_TRUE(WaitForDialog(*m_pDialog));
         WriteDictionary(m_folder / "german.csv", {{u"File", u"Datei", u"1", u""},
                                                   {u"Open...", u"\u00D6ffnen...", u"1", u""},
                                                   {u"Options", u"", u"2", u"later"},
@@ -80,7 +80,7 @@ protected:
         EXPECT_EQ(m_pChooser->m_nUnanswered, 0) << "a file was asked for that the test did not expect";
         m_pGrid->SetModified(false); // no close question while the dialog goes
         m_pDialog->Destroy();
-        Pump(50);
+        ProcessArrivedEvents();
     }
 
     void Click(int id)
