@@ -64,10 +64,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         return result;
     }
 
-    result.iniPath = PathArgument(arguments, 0);
-    result.dictionaryPath = PathArgument(arguments, 1);
-    result.mode = (result.iniPath.empty() || result.dictionaryPath.empty()) ? CommandLine::Mode::UsageError
-                                                                            : CommandLine::Mode::Translate;
+    if (first == u"--check") {
+        // --check DICTIONARY [INI] [IGNORED]: without INI the dictionary is checked alone.
+        result.dictionaryPath = PathArgument(arguments, 1);
+        if (result.dictionaryPath.empty()) {
+            result.mode = CommandLine::Mode::UsageError;
+            return result;
+        }
+        result.mode = CommandLine::Mode::Check;
+        result.iniPath = PathArgument(arguments, 2);
+        return result;
+    }
+
+    // --report and --missing take the translation's arguments after them.
+    std::size_t firstPath = 0;
+    CommandLine::Mode mode = CommandLine::Mode::Translate;
+    if (first == u"--report" || first == u"--missing") {
+        firstPath = 1;
+        mode = first == u"--report" ? CommandLine::Mode::Report : CommandLine::Mode::Missing;
+    }
+    result.iniPath = PathArgument(arguments, firstPath);
+    result.dictionaryPath = PathArgument(arguments, firstPath + 1);
+    result.mode = (result.iniPath.empty() || result.dictionaryPath.empty()) ? CommandLine::Mode::UsageError : mode;
     if (result.mode == CommandLine::Mode::UsageError) {
         result.iniPath.clear();
         result.dictionaryPath.clear();

@@ -135,6 +135,7 @@ std::unique_ptr<wxMenu> TranslationDialog::MakeGridMenu() const
     menu->Append(wxID_FIND, IDS_MENU_FIND);
     menu->AppendSeparator();
     menu->Append(IDM_ABOUT_COMMAND, IDS_ABOUT_MENU);
+    menu->Append(IDM_ADD_ROWS_COMMAND, IDS_ADD_ROWS_MENU);
     return menu;
 }
 

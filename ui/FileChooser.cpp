@@ -1,7 +1,5 @@
 #include "FileChooser.h"
 
-#include "text/Paths.h"
-
 #include <wx/filedlg.h>
 
 std::optional<wxString> WxFileChooser::Choose(wxWindow* parent, const FileRequest& request)
@@ -25,12 +23,4 @@ std::optional<wxString> ScriptedFileChooser::Choose(wxWindow*, const FileRequest
     std::optional<wxString> answer = m_answers.front();
     m_answers.pop_front();
     return answer;
-}
-
-std::u16string WithDefaultExtension(const std::u16string& path, const std::u16string& extension)
-{
-    const std::u16string base = BaseName(path);
-    if (extension.empty() || base.empty() || base.find(u'.') != std::u16string::npos)
-        return path;
-    return path + u'.' + extension;
 }

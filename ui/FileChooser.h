@@ -49,6 +49,3 @@ public:
 private:
     std::deque<std::optional<wxString>> m_answers;
 };
-
-/// The path with "." + extension appended when its base name has no extension at all.
-std::u16string WithDefaultExtension(const std::u16string& path, const std::u16string& extension);

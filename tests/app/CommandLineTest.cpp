@@ -15,8 +15,14 @@ const char* ModeName(Mode mode)
         return "Interactive";
     case Mode::Translate:
         return "Translate";
+    case Mode::Report:
+        return "Report";
+    case Mode::Missing:
+        return "Missing";
     case Mode::Harvest:
         return "Harvest";
+    case Mode::Check:
+        return "Check";
     case Mode::Help:
         return "Help";
     case Mode::Version:
@@ -75,6 +81,18 @@ TEST(ParseCommandLine, FollowsTheArgumentRules)
         {{"--HELP"}, Mode::UsageError, u"", u""},
         {{" --help"}, Mode::UsageError, u"", u""},
         {{"--help=1"}, Mode::UsageError, u"", u""},
+        // --check DICTIONARY [INI] [IGNORED]: INI missing, "-" or blank is none.
+        {{"--check", "german.csv"}, Mode::Check, u"", u"german.csv"},
+        {{"--check", "german.csv", "menu.ini"}, Mode::Check, u"menu.ini", u"german.csv"},
+        {{"--check", "german.csv", "menu.ini", "x", "y"}, Mode::Check, u"menu.ini", u"german.csv"},
+        {{"--check", "german.csv", "-", "menu.ini"}, Mode::Check, u"", u"german.csv"},
+        {{"--check", "german.csv", " "}, Mode::Check, u"", u"german.csv"},
+        {{"--check", " \"german.csv\" ", "\"menu.ini\""}, Mode::Check, u"\"menu.ini\"", u" \"german.csv\" "},
+        {{"--check"}, Mode::UsageError, u"", u""},
+        {{"--check", "-", "menu.ini"}, Mode::UsageError, u"", u""},
+        {{"--check", "", "menu.ini"}, Mode::UsageError, u"", u""},
+        {{"menu.ini", "--check"}, Mode::Translate, u"menu.ini", u"--check"},
+        {{"--CHECK", "german.csv"}, Mode::Translate, u"--CHECK", u"german.csv"},
         // --harvest INI: the path as given, later arguments ignored.
         {{"--harvest", "menu.ini"}, Mode::Harvest, u"menu.ini", u""},
         {{"--harvest", "menu.ini", "x", "y"}, Mode::Harvest, u"menu.ini", u""},
@@ -85,6 +103,21 @@ TEST(ParseCommandLine, FollowsTheArgumentRules)
         {{"--harvest", "-"}, Mode::UsageError, u"", u""},
         {{"--harvest", " \t"}, Mode::UsageError, u"", u""},
         {{"--harvest", "", "menu.ini"}, Mode::UsageError, u"", u""},
+        // --report and --missing INI DICTIONARY: the translation's arguments after the option.
+        {{"--report", "menu.ini", "german.csv"}, Mode::Report, u"menu.ini", u"german.csv"},
+        {{"--report", "menu.ini", "german.csv", "x", "y"}, Mode::Report, u"menu.ini", u"german.csv"},
+        {{"--report", " \"menu.ini\" ", "german.csv"}, Mode::Report, u" \"menu.ini\" ", u"german.csv"},
+        {{"--missing", "menu.ini", "german.csv"}, Mode::Missing, u"menu.ini", u"german.csv"},
+        {{"--missing", "menu.ini", "german.csv", "x"}, Mode::Missing, u"menu.ini", u"german.csv"},
+        {{"--report", "--missing", "german.csv"}, Mode::Report, u"--missing", u"german.csv"},
+        {{"--report"}, Mode::UsageError, u"", u""},
+        {{"--report", "menu.ini"}, Mode::UsageError, u"", u""},
+        {{"--report", "-", "german.csv"}, Mode::UsageError, u"", u""},
+        {{"--missing", "menu.ini", " "}, Mode::UsageError, u"", u""},
+        {{"--missing", "", "menu.ini", "german.csv"}, Mode::UsageError, u"", u""},
+        {{"menu.ini", "--report"}, Mode::Translate, u"menu.ini", u"--report"},
+        {{"--REPORT", "german.csv"}, Mode::Translate, u"--REPORT", u"german.csv"},
+        {{" --missing", "german.csv"}, Mode::Translate, u" --missing", u"german.csv"},
     };
     for (const Case& c : cases) {
         std::string trace;

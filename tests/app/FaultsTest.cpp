@@ -25,6 +25,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestProcess.h"
 #include "text/FileError.h"
+#include "text/TemporaryFiles.h"
 #include "text/Text.h"
 
 using Names_ = std::set<std::string>;
@@ -48,6 +49,16 @@ bool WaitForTemporaryOutput(pid_t pid, const std::string& folder, const std::str
             return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+/// Whether folder holds a temporary file of target (".<target>.XXXXXX").
+bool HasTemporaryFile(const std::string& folder, const std::string& target)
+{
+    const std::string prefix = "." + target + ".";
+    for (const std::string& name : Names(folder))
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    return false;
 }
 
 /// Waits until the process has read more than `bytes` of the file at path (its read offset,
@@ -218,6 +229,69 @@ TEST_F(FaultsTest, AProcessKilledDuringALargeSaveLeavesTheEarlierFile)
     EXPECT_TRUE(ReadBytes(Dir("big_german.ini")) == translated) << "the result is not the complete translation";
 }
 
+TEST_F(FaultsTest, ASignalDuringAWriteRemovesTheTemporaryFileAndEndsTheRunByThatSignal)
+{
+    WriteLargeIni(Dir("big.ini"), 48 << 20);
+    WriteBytes(Dir("big_german.ini"), "earlier output");
+    WriteBytes(Dir("big.txt"), "earlier list");
+    const std::string earlierDictionary = DictionaryBytes(kGermanRows);
+    WriteBytes(Dir("saved.csv"), earlierDictionary);
+    const Names_ before = Names(m_folder.Path());
+    const TranslationDictionary dictionary = LargeDictionary(400000);
+    struct Case {
+        const char* name;
+        int signal;
+        std::vector<std::string> args; // empty: a dictionary save in a child process
+        std::string target;
+    };
+    const Case cases[] = {
+        {"Ctrl+C during a translation", SIGINT, {Dir("big.ini"), Dir("german.csv")}, "big_german.ini"},
+        {"SIGTERM during a translation", SIGTERM, {Dir("big.ini"), Dir("german.csv")}, "big_german.ini"},
+        {"SIGHUP during a translation", SIGHUP, {Dir("big.ini"), Dir("german.csv")}, "big_german.ini"},
+        {"SIGPIPE during a translation", SIGPIPE, {Dir("big.ini"), Dir("german.csv")}, "big_german.ini"},
+        {"SIGTERM during a harvest", SIGTERM, {"--harvest", Dir("big.ini")}, "big.txt"},
+        {"Ctrl+C during a dictionary save", SIGINT, {}, "saved.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Process run =
+            !c.args.empty() ? StartProgram(m_capture, GlossmithArgv(c.args)) : StartChild(m_capture, [&] {
+                RemoveTemporaryFilesOnSignals();
+                dictionary.SaveFile(U16(Dir("saved.csv")));
+                return 0;
+            });
+        ASSERT_TRUE(WaitForTemporaryOutput(run.pid, m_folder.Path(), c.target)) << "the run ended before the signal";
+        // Stopped half-way, so the signal surely comes while the output is being written.
+        kill(run.pid, SIGSTOP);
+        ASSERT_TRUE(HasTemporaryFile(m_folder.Path(), c.target)) << "the output was complete before the signal";
+        kill(run.pid, c.signal);
+        kill(run.pid, SIGCONT);
+        EXPECT_EQ(WaitProcess(run), 128 + c.signal);
+        EXPECT_EQ(Names(m_folder.Path()), before);
+        EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
+        EXPECT_EQ(ReadBytes(Dir("big.txt")), "earlier list");
+        EXPECT_EQ(ReadBytes(Dir("saved.csv")), earlierDictionary);
+    }
+}
+
+TEST_F(FaultsTest, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    // As under nohup: the closed terminal's SIGHUP does not end the run.
+    std::string translated;
+    WriteLargeIni(Dir("big.ini"), 24 << 20, &translated);
+    const Process run =
+        StartProgram(m_capture, GlossmithArgv({Dir("big.ini"), Dir("german.csv")}), {.ignoredSignals = {SIGHUP}});
+    ASSERT_TRUE(WaitForTemporaryOutput(run.pid, m_folder.Path(), "big_german.ini"))
+        << "the run ended before the signal";
+    kill(run.pid, SIGSTOP);
+    ASSERT_TRUE(HasTemporaryFile(m_folder.Path(), "big_german.ini")) << "the output was complete before the signal";
+    kill(run.pid, SIGHUP);
+    kill(run.pid, SIGCONT);
+    EXPECT_EQ(WaitProcess(run), 0);
+    EXPECT_TRUE(ReadBytes(Dir("big_german.ini")) == translated) << "the result is not the complete translation";
+    EXPECT_EQ(Names(m_folder.Path()), (Names_{"big.ini", "big_german.ini", "german.csv"}));
+}
+
 TEST_F(FaultsTest, AnInputTruncatedWhileItIsReadFailsAndWritesNothing)
 {
     WriteLargeIni(Dir("big.ini"), 48 << 20);
@@ -295,6 +369,41 @@ TEST_F(FaultsTest, A200MegabyteLineIsHandledWhole)
     const ProcessResult harvest = RunGlossmith({"--harvest", Dir("long.ini")});
     EXPECT_EQ(harvest.status, 0);
     EXPECT_EQ(ReadBytes(Dir("long.txt")), "File\r\n");
+}
+
+TEST_F(FaultsTest, DictionaryUnderAMemoryLimitNeedsRoomForItsRowsOnlyAndAFailureNamesIt)
+{
+    if (kSanitizedBuild)
+        GTEST_SKIP() << "an address-space limit cannot hold a sanitizer's shadow memory";
+    // 15 million blank lines (60 MB) and one row: little to keep, so a 200 MB address space
+    // is plenty (as ulimit -v 200000).
+    {
+        std::string bytes = DictionaryBytes(u"");
+        const std::string blank = Utf16Le(u"\r\n");
+        bytes.reserve(bytes.size() + 15'000'000 * blank.size() + 64);
+        for (int i = 0; i < 15'000'000; ++i)
+            bytes += blank;
+        bytes += Utf16Le(kGermanRows);
+        WriteBytes(Dir("blank.csv"), bytes);
+    }
+    WriteBytes(Dir("menu.ini"), Utf16Le(u"\"&File\"=\"&File\"\r\n"));
+    const ProcessResult run = RunGlossmith({Dir("menu.ini"), Dir("blank.csv")}, {.addressSpaceLimit = 200'000 * 1024});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(Dir("menu_blank.ini")), Utf16Le(u"\"&File\"=\"Datei\"\r\n"));
+
+    SCOPED_TRACE("a dictionary too large for the limit: the failure names the dictionary");
+    {
+        std::u16string rows;
+        for (int i = 0; i < 400'000; ++i)
+            rows += u"\"Menu text number " + U16(std::to_string(i)) + u"\",\"Men\u00FCtext Nummer\",1,\"\"\r\n";
+        WriteBytes(Dir("large.csv"), DictionaryBytes(rows));
+    }
+    const Names_ before = Names(m_folder.Path());
+    const ProcessResult tooLarge = RunGlossmith({Dir("menu.ini"), Dir("large.csv")}, {.addressSpaceLimit = 64 << 20});
+    EXPECT_EQ(tooLarge.status, 1);
+    EXPECT_EQ(tooLarge.err, "glossmith: " + Dir("large.csv") + ": Cannot allocate memory\n");
+    EXPECT_EQ(Names(m_folder.Path()), before);
 }
 
 TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)

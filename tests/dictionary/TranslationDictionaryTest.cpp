@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <iterator>
+#include <new>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -549,6 +551,30 @@ TEST(DictionaryFile, UnreadableFilesThrowWithoutWarning)
               dir / "missing.csv: No such file or directory");
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(What([&] { TranslationDictionary d(u"", warn); }), "no error"); // empty path: no file
+}
+
+TEST(DictionaryFile, AnyFailureWhileLoadingNamesTheFile)
+{
+    // The warning comes while the file loads; a warn that throws stands for any failure
+    // there that is not a file error, such as running out of memory.
+    TempFolder dir;
+    WriteBytes(dir / "ansi.csv", "\"File\",\"Datei\",1,\"\"\r\n");
+    struct Case {
+        const char* name;
+        WarningCallback warn;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"out of memory", [](const std::u16string&) { throw std::bad_alloc(); }, "Cannot allocate memory"},
+        {"another exception", [](const std::u16string&) { throw std::length_error("too long"); }, "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(What([&] { TranslationDictionary d(U16(dir / "ansi.csv"), c.warn); }),
+                  dir / "ansi.csv: " + c.message);
+        InputFile file(U16(dir / "ansi.csv"));
+        EXPECT_EQ(What([&] { TranslationDictionary d(file, c.warn); }), dir / "ansi.csv: " + c.message);
+    }
 }
 
 TEST(DictionaryFile, FailedSaveLeavesTheOldFile)

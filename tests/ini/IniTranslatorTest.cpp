@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include <new>
 #include <set>
 
 #include <unistd.h>
@@ -167,6 +168,23 @@ TEST_F(IniTranslatorTest, LinesLongerThanTheOutputBufferOverManyBuffers)
         const std::string output = ReadBytes(m_folder / "menu_long.ini");
         EXPECT_TRUE(output == Utf16Le(expected)) << "output of " << output.size() << " bytes";
     }
+}
+
+TEST_F(IniTranslatorTest, AFailureWhileTheDictionaryLoadsNamesTheDictionary)
+{
+    // Out of memory while the dictionary loads (here from the warning) is the dictionary's
+    // failure, not the INI file's, whatever path the caller would otherwise name.
+    WriteBytes(m_folder / "ansi.csv", "\"File\",\"Datei\",1,\"\"\r\n");
+    WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"\r\n"));
+    try {
+        TranslateIniFile(U16(m_folder / "menu.ini"), U16(m_folder / "ansi.csv"),
+                         [](const std::u16string&) { throw std::bad_alloc(); });
+        ADD_FAILURE() << "no exception";
+    } catch (...) {
+        EXPECT_EQ(std::string(DescribeCurrentException(U16(m_folder / "menu.ini")).what()),
+                  (m_folder / "ansi.csv") + ": Cannot allocate memory");
+    }
+    EXPECT_EQ(Names(m_folder.Path()), (std::set<std::string>{"ansi.csv", "german.csv", "menu.ini"}));
 }
 
 TEST(TranslatedIniPath, CutsFourUnitsAndTakesTheBaseName)

@@ -43,14 +43,14 @@ protected:
         // (A click on the current cell would open its editor.)
         ClickCell(*m_pGrid, 2, 1);
         m_pGrid->GoToCell(0, 0);
-        Pump(60);
+        ProcessArrivedEvents();
     }
 
     void Key(int key, int modifiers = wxMOD_NONE)
     {
         wxUIActionSimulator sim;
         sim.Char(key, modifiers);
-        Pump(60);
+        ProcessArrivedEvents();
     }
 
     CellPosition Current() const { return {m_pGrid->GetGridCursorRow() + 1, m_pGrid->GetGridCursorCol() + 1}; }
@@ -83,7 +83,7 @@ TEST_F(KeyboardTest, EnterAndF3GoToTheNextMatchShiftF3ToThePreviousWrappingWithA
     Key('F', wxMOD_CONTROL);
     wxUIActionSimulator sim;
     sim.Text("open");
-    Pump(60);
+    ProcessArrivedEvents();
     struct Step {
         int key, modifiers;
         CellPosition expected;
@@ -148,9 +148,8 @@ TEST_F(KeyboardTest, TheBarsCheckBoxesWorkWithTheMouse)
     wxUIActionSimulator sim;
     sim.Text("OPEN");
     wxCheckBox& matchCase = *Bar().GetMatchCase();
-    sim.MouseMove(matchCase.GetScreenPosition() + wxPoint(6, matchCase.GetSize().y / 2));
-    Pump(200);
-    sim.MouseClick();
+    ProcessArrivedEvents();
+    ClickAt(matchCase.GetScreenPosition() + wxPoint(6, matchCase.GetSize().y / 2));
     ASSERT_TRUE(WaitUntil([&] { return matchCase.GetValue(); }));
     Bar().GetSearchField()->SetFocus();
     Key(WXK_RETURN);
@@ -215,7 +214,7 @@ TEST_F(KeyboardTest, CtrlTabLeavesTheGridForTheNextAndPreviousControl)
     Key(WXK_TAB, wxMOD_CONTROL);
     EXPECT_EQ(wxWindow::FindFocus(), m_pDialog->FindWindow(IDC_TRANSLATE_INI));
     m_pGrid->SetFocus();
-    Pump(60);
+    ASSERT_TRUE(WaitUntil([&] { return HasFocusWithin(*m_pGrid); }));
     Key(WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_EQ(wxWindow::FindFocus(), m_pDialog->FindWindow(IDC_SAVE_DICTIONARY));
 
@@ -240,7 +239,7 @@ TEST_F(KeyboardTest, F2PutsTheCursorAtTheEndWithNothingSelected)
     ASSERT_TRUE(WaitUntil([&] { return m_pGrid->IsCellEditControlShown(); }));
     auto* editor = wxDynamicCast(wxWindow::FindFocus(), wxTextCtrl);
     ASSERT_NE(editor, nullptr);
-    Pump(100);
+    ProcessArrivedEvents();
     EXPECT_EQ(editor->GetInsertionPoint(), editor->GetLastPosition());
     long from = 0, to = 0;
     editor->GetSelection(&from, &to);
@@ -282,20 +281,25 @@ TEST_F(KeyboardTest, RightClickOnACellMakesItCurrentAndShowsTheMenu)
         wxTheClipboard->SetData(new wxTextDataObject("pasted"));
     }
     const wxRect cell = m_pGrid->CellToRect(2, 1);
-    wxUIActionSimulator sim;
-    sim.MouseMove(m_pGrid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(8, cell.height / 2)));
-    Pump(200);
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ClickAt(m_pGrid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(8, cell.height / 2)),
+            wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(WaitUntil([&] { return m_pDialog->m_nGridMenuRequests > 0; }));
-    Pump(100);
+    ProcessArrivedEvents();
     EXPECT_EQ(m_pDialog->m_nGridMenuRequests, 1) << "one menu for one click";
     EXPECT_EQ(Current(), (CellPosition{3, 2}));
     struct Entry {
         const char* label;
         bool enabled;
     };
-    const Entry expected[] = {{"Undo", false}, {"Redo", false},        {"Cut", true},     {"Copy", true},
-                              {"Paste", true}, {"Delete rows", false}, {"Find...", true}, {"About Glossmith...", true}};
+    const Entry expected[] = {{"Undo", false},
+                              {"Redo", false},
+                              {"Cut", true},
+                              {"Copy", true},
+                              {"Paste", true},
+                              {"Delete rows", false},
+                              {"Find...", true},
+                              {"About Glossmith...", true},
+                              {"Add rows from a dictionary file...", true}};
     ASSERT_EQ(m_pDialog->m_arrGridMenu.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].label);
@@ -309,7 +313,7 @@ TEST_F(KeyboardTest, MenuEntriesDoWhatTheySay)
     const auto choose = [&](int id) {
         wxCommandEvent command(wxEVT_MENU, id);
         m_pDialog->GetEventHandler()->ProcessEvent(command);
-        Pump(60);
+        ProcessArrivedEvents();
     };
     // Whole rows 2 and 3 selected: Delete rows applies.
     m_pGrid->SelectRow(1);

@@ -71,7 +71,7 @@ TEST_F(WindowTest, NeverSmallerThanTheTemplate)
 {
     const wxSize minimum = m_pDialog->GetClientSize();
     m_pDialog->SetClientSize(wxSize(300, 200));
-    Pump(100);
+    ProcessArrivedEvents();
     EXPECT_GE(m_pDialog->GetClientSize().x, minimum.x);
     EXPECT_GE(m_pDialog->GetClientSize().y, minimum.y);
     EXPECT_EQ(m_pGrid->GetRect(), TemplateRect(7, 7, 500, 281));

@@ -1,10 +1,11 @@
 #pragma once
-// Helpers of the window tests: waiting for a condition with a deadline, clicking a cell as a
-// user does, a private settings folder, and screenshots for a person to look at.
+// Helpers of the window tests: clicking a cell as a user does, a private settings folder, and
+// screenshots for a person to look at (waiting: tests/support/GuiWaits.h).
 #include <functional>
 #include <string>
 
 #include "DialogTestSupport.h"
+#include "tests/support/GuiWaits.h"
 #include "tests/support/TestFiles.h"
 #include "ui/DictionaryGrid.h"
 #include "ui/FileChooser.h"
@@ -14,9 +15,6 @@
 
 class wxGrid;
 class wxWindow;
-
-/// Pumps events until condition() holds or the deadline passes; the condition's last value.
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000);
 
 /// Moves the pointer into the data cell (row and column from 1) and clicks it, apart from any
 /// earlier click so that the two do not make a double click.
@@ -64,8 +62,7 @@ protected:
         m_pDialog->Show();
         m_pGrid = m_pDialog->GetGrid();
         ASSERT_NE(m_pGrid, nullptr);
-        WaitUntil([&] { return m_pDialog->IsShownOnScreen(); });
-        Pump(50);
+        EXPECT_TRUE(WaitForDialog(*m_pDialog));
     }
 
     void Close()
@@ -77,7 +74,7 @@ protected:
         Click(wxID_OK); // the user's way out: the place is remembered
         m_pDialog->Destroy();
         m_pDialog = nullptr;
-        Pump(50);
+        ProcessArrivedEvents();
     }
 
     void Click(int id)
