@@ -202,6 +202,27 @@ void DictionaryGrid::AssignRows(int count, const std::function<void(int, Row&)>&
     RedrawAll();
 }
 
+void DictionaryGrid::AssignColumn(int col, const std::vector<std::u16string>& texts)
+{
+    if (col < 1 || col > GetNumberCols())
+        return;
+    CommitEdit();
+    // Built whole before the table changes: running out of memory leaves every row as it was.
+    const int kept = std::min(static_cast<int>(texts.size()), GetRowCount());
+    std::vector<Row> rows(texts.size());
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        if (static_cast<int>(r) < kept)
+            Table()->Data().GetRow(static_cast<int>(r), rows[r]);
+        rows[r][static_cast<std::size_t>(col - 1)] = texts[r];
+    }
+    {
+        wxGridUpdateLocker lock(this);
+        Table()->ReplaceRows(0, GetRowCount(), rows);
+    }
+    m_bModified = true;
+    RedrawAll();
+}
+
 void DictionaryGrid::RedrawAll()
 {
     ForceRefresh();
@@ -461,16 +482,21 @@ bool DictionaryGrid::PasteText(const std::u16string& text)
     int left = GetGridCursorCol();
     if (top < 0 || left < 0 || top >= GetRowCount() || left >= GetNumberCols())
         top = left = 0;
-    const int needed = top + static_cast<int>(cells.size());
+    // The pasted rows are made whole first and go into the table in one step, so running out
+    // of memory on the way leaves every row as it was.
+    const int existing = std::min(static_cast<int>(cells.size()), GetRowCount() - top);
+    std::vector<Row> rows(cells.size());
+    // The grid keeps its columns: what lies right of the last column is dropped.
+    const int cols = GetNumberCols();
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        if (static_cast<int>(r) < existing)
+            Table()->Data().GetRow(top + static_cast<int>(r), rows[r]);
+        for (std::size_t c = 0; c < cells[r].size() && left + static_cast<int>(c) < cols; ++c)
+            rows[r][static_cast<std::size_t>(left) + c] = cells[r][c];
+    }
     {
         wxGridUpdateLocker lock(this);
-        if (needed > GetRowCount())
-            AppendRows(needed - GetRowCount());
-        // The grid keeps its columns: what lies right of the last column is dropped.
-        const int cols = GetNumberCols();
-        for (std::size_t r = 0; r < cells.size(); ++r)
-            for (std::size_t c = 0; c < cells[r].size() && left + static_cast<int>(c) < cols; ++c)
-                Table()->StoreText(top + static_cast<int>(r), left + static_cast<int>(c), cells[r][c]);
+        Table()->ReplaceRows(top, existing, rows);
     }
     m_bModified = true;
     RedrawAll();
@@ -567,9 +593,10 @@ void DictionaryGrid::OnLabelDoubleClick(wxGridEvent& event)
     if (row < 0 && col >= 0) {
         if (!m_pLayout || m_pLayout->bSortRowsOnHeaderDblClick) {
             const bool ascending = col != m_nSortColumn || !m_bSortAscending;
+            SortRows(col + 1, ascending);
+            // Only a sort that was done counts for the next double click's direction.
             m_nSortColumn = col;
             m_bSortAscending = ascending;
-            SortRows(col + 1, ascending);
         }
         m_nLastRow = 0;
         m_nLastCol = static_cast<std::uint32_t>(col + 1);

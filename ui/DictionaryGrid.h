@@ -70,6 +70,10 @@ public:
     /// copying a million dictionary rows costs no allocation per text, e.g.
     /// AssignRows(n, [&](int i, Row& r) { dictionary.GetEntry(i, r[0], r[1], r[2], r[3]); });
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
+    /// Makes the grid texts.size() rows long with texts in column col; the other columns of
+    /// the rows that stay keep their texts. Sets the modified flag; on failure (out of
+    /// memory) every row stays as it was.
+    void AssignColumn(int col, const std::vector<std::u16string>& texts);
     /// Repaints the whole grid before returning.
     void RedrawAll();
     /// Stores a pending cell edit (before saving or closing).

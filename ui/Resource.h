@@ -36,6 +36,8 @@ inline constexpr const char* IDS_LOAD_FAILED = "The dictionary could not be load
 inline constexpr const char* IDS_SAVE_FAILED = "The dictionary could not be saved.";
 inline constexpr const char* IDS_TRANSLATE_FAILED = "The INI file could not be translated.";
 inline constexpr const char* IDS_EXTRACT_FAILED = "The words could not be taken from the INI file.";
+// An exception no handler caught: the program goes on, the grid as before the operation.
+inline constexpr const char* IDS_OPERATION_FAILED = "The last operation could not be completed.";
 
 inline constexpr const char* IDS_CLOSE_QUESTION = "Save changes to the dictionary before closing?";
 inline constexpr const char* IDS_CLOSE_SAVE = "&Save";

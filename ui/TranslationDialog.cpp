@@ -5,6 +5,7 @@
 #include "DialogSettings.h"
 #include "DictionaryGrid.h"
 #include "DictionaryGridTable.h"
+#include "FailureMessage.h"
 #include "Resource.h"
 #include "StatusLine.h"
 #include "UiResources.h"
@@ -139,9 +140,7 @@ void TranslationDialog::ShowWarning(const std::u16string& message)
 
 void TranslationDialog::ReportFailure(const char* what, const std::u16string& subjectPath)
 {
-    const FileError failure = DescribeCurrentException(subjectPath);
-    const wxString message = wxString(what) + "\n" + ToWx(failure.Path()) + ": " + wxString::FromUTF8(failure.Reason());
-    wxMessageBox(message, IDS_PROGRAM_NAME, wxOK | wxICON_ERROR, this);
+    ShowCurrentFailure(this, what, subjectPath);
 }
 
 void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
@@ -236,14 +235,12 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
         return;
     }
     // Only column 1 is written: the other columns of the rows that stay keep their texts.
-    const int count = int(words.size());
-    m_pGrid->SetRowCount(count);
-    {
-        wxGridUpdateLocker noRepaintPerCell(m_pGrid);
-        for (int row = 1; row <= count; ++row)
-            m_pGrid->SetValueText(row, 1, words[std::size_t(row - 1)]);
+    try {
+        m_pGrid->AssignColumn(1, words);
+    } catch (...) {
+        ReportFailure(IDS_EXTRACT_FAILED, *iniPath); // out of memory: the grid is as it was
+        return;
     }
-    m_pGrid->RedrawAll();
     m_pGrid->SetModified(true);
 }
 
