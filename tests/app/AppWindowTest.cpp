@@ -5,16 +5,15 @@
 
 #include "app/TranslatorApp.h"
 #include "tests/support/AllocationFailures.h"
+#include "tests/support/GuiWaits.h"
 #include "ui/DictionaryGrid.h"
 #include "ui/FileChooser.h"
 #include "ui/Resource.h"
 #include "ui/WxText.h"
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <new>
-#include <thread>
 
 #include <wx/uiaction.h>
 
@@ -25,19 +24,6 @@ using GridRow = std::array<std::u16string, 4>;
 // Rows whose first column is in descending order, so a sort moves every one of them.
 constexpr int kRows = 60'000; // the sort's key array is then above 1 MB
 constexpr std::size_t kLarge = 1 << 20;
-
-/// Lets wx work until condition holds or the deadline passes; the condition's last value.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10'000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 wxString OutOfMemory(const char* what, const wxString& path = {})
 {
@@ -54,15 +40,16 @@ protected:
         m_pChooser = chooser.get();
         m_pDialog->SetFileChooser(std::move(chooser));
         m_pDialog->Show();
-        ASSERT_TRUE(WaitFor([&] { return m_pDialog->GetGrid() != nullptr && m_pDialog->IsShownOnScreen(); }));
         m_pGrid = m_pDialog->GetGrid();
+        ASSERT_NE(m_pGrid, nullptr);
+        ASSERT_TRUE(WaitForDialog(*m_pDialog));
         m_pGrid->AssignRows(kRows, [](int i, DictionaryGrid::Row& row) {
             row[0] = FromWx(wxString::Format("row %06d", kRows - i));
             row[1] = FromWx(wxString::Format("translated %d", i));
         });
         m_pGrid->SetModified(false);
         m_before = Rows();
-        Pump(100);
+        ASSERT_TRUE(WaitForPaint(*m_pGrid->GetGridWindow()));
     }
 
     void TearDown() override
@@ -70,7 +57,7 @@ protected:
         StopFailingAllocations();
         m_pGrid->SetModified(false); // no close question
         m_pDialog->Destroy();
-        Pump(50);
+        ProcessArrivedEvents();
     }
 
     std::vector<GridRow> Rows() const
@@ -88,10 +75,9 @@ protected:
         const int x = m_pGrid->CalcScrolledPosition(wxPoint(rect.x + rect.width / 2, 0)).x;
         const wxPoint point =
             m_pGrid->GetGridColLabelWindow()->ClientToScreen(wxPoint(x, m_pGrid->GetColLabelSize() / 2));
-        Pump(200); // apart from any earlier click
         m_sim.MouseMove(point);
-        Pump(30);
-        m_sim.MouseDblClick();
+        ProcessArrivedEvents();
+        DoubleClickHere();
     }
 
     RecordingDialog* m_pDialog = nullptr;
@@ -114,8 +100,7 @@ TEST_F(AppWindowTest, OutOfMemoryWhileSortingGivesOneBoxAndTheGridAndProgramGoOn
         {
             FailLargeAllocation(kLarge);
             DoubleClickColumnLabel(1);
-            ASSERT_TRUE(WaitFor([] { return AllocationFailed(); })) << "the double click did not arrive";
-            Pump(100);
+            ASSERT_TRUE(AllocationFailed()) << "the double click did not reach the sort";
         },
         ExpectMessage(OutOfMemory(IDS_OPERATION_FAILED)));
     EXPECT_EQ(sorted, 0);
@@ -124,7 +109,7 @@ TEST_F(AppWindowTest, OutOfMemoryWhileSortingGivesOneBoxAndTheGridAndProgramGoOn
 
     // The program is still there, and the next sort works.
     DoubleClickColumnLabel(1);
-    ASSERT_TRUE(WaitFor([&] { return sorted == 1; })) << "the second double click did not sort";
+    ASSERT_TRUE(WaitUntil([&] { return sorted == 1; })) << "the second double click did not sort";
     EXPECT_EQ(m_pGrid->GetValueText(1, 1), u"row 000001");
     EXPECT_EQ(m_pGrid->GetValueText(kRows, 1), FromWx(wxString::Format("row %06d", kRows)));
 }
