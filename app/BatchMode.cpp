@@ -1,9 +1,11 @@
 #include "app/BatchMode.h"
 
+#include "checks/FileChecks.h"
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
 #include "text/FileError.h"
 #include "text/Paths.h"
+#include "text/TerminalText.h"
 #include "text/Text.h"
 
 #include <ostream>
@@ -15,10 +17,11 @@
 
 namespace {
 
-/// One diagnostic line: "glossmith: <path>: <reason>".
+/// One diagnostic line: "glossmith: <path>: <reason>"; control characters in the path are
+/// escaped, so a name cannot split the line or reach the terminal as a command.
 void ReportFailure(std::ostream& err, const std::u16string& path, const std::string& reason)
 {
-    err << "glossmith: " << EncodeUtf8Lossless(path) << ": " << reason << '\n' << std::flush;
+    err << "glossmith: " << EscapeForTerminal(path) << ": " << reason << '\n' << std::flush;
 }
 
 /// Runs one file operation and turns whatever it throws into one stderr line and status 1.
@@ -47,6 +50,37 @@ int Print(std::ostream& out, std::ostream& err, const char* text)
     return 0;
 }
 
+/// --check: every finding on stdout; 0 without findings, 3 with findings. Findings come only
+/// once the files are read to their end, so a failed read prints none.
+int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& err, const WarningCallback& warn)
+{
+    const bool withIni = !commandLine.iniPath.empty();
+    const std::string shownPath =
+        EscapeForTerminal(CleanUpPath(withIni ? commandLine.iniPath : commandLine.dictionaryPath));
+    std::string line;
+    bool any = false;
+    const FindingCallback report = [&](std::size_t number, Finding finding, std::u16string_view message) {
+        line.clear();
+        AppendFindingLine(line, shownPath, number, finding, message);
+        out << line;
+        any = true;
+    };
+    const int status = RunFileOperation(err, CleanUpPath(commandLine.dictionaryPath), [&] {
+        if (withIni)
+            CheckIniFile(commandLine.dictionaryPath, commandLine.iniPath, warn, report);
+        else
+            CheckDictionaryFile(commandLine.dictionaryPath, warn, report);
+    });
+    if (status != 0)
+        return status;
+    out << std::flush;
+    if (!out) {
+        err << "glossmith: standard output: write error\n" << std::flush;
+        return 1;
+    }
+    return any ? 3 : 0;
+}
+
 } // namespace
 
 const char* UsageText()
@@ -54,12 +88,17 @@ const char* UsageText()
     return "usage: glossmith                             open the dictionary window\n"
            "       glossmith INI DICTIONARY [IGNORED]    translate INI into INI_DICTIONARY.ini\n"
            "       glossmith --harvest INI               write the keys of INI to INI.txt\n"
+           "       glossmith --check DICTIONARY [INI] [IGNORED]\n"
+           "                                             check the translations, write nothing\n"
            "       glossmith --help | -h                 print this text\n"
            "       glossmith --version                   print the version\n"
            "The translated file is INI less its last 4 characters, \"_\", the base name of\n"
            "DICTIONARY less its last 4 characters and \".ini\"; the word list is INI less 4\n"
            "characters and \".txt\". \"-\" stands for an empty argument.\n"
-           "Exit status: 0 written, 1 not written (the reason is on stderr), 2 usage error.\n";
+           "Exit status: 0 written, 1 not written (the reason is on stderr), 2 usage error;\n"
+           "--check: 0 no findings, 3 findings (one line each on stdout), 1 and 2 as above.\n"
+           "A file name on stderr shows a control character as \\n, \\t, \\r or \\xHH and a\n"
+           "backslash as \\\\, so each message is one line.\n";
 }
 
 int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
@@ -69,11 +108,14 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         return Print(out, err, UsageText());
     case CommandLine::Mode::Version:
         return Print(out, err, "glossmith " GLOSSMITH_VERSION "\n");
-    case CommandLine::Mode::Translate: {
+    case CommandLine::Mode::Translate:
+    case CommandLine::Mode::Check: {
         // The warning does not wait for anyone: one line on stderr, and the run goes on.
         const WarningCallback warn = [&err](const std::u16string& message) {
-            err << EncodeUtf8Lossless(message) << '\n' << std::flush;
+            err << EscapeForTerminal(message) << '\n' << std::flush;
         };
+        if (commandLine.mode == CommandLine::Mode::Check)
+            return RunCheck(commandLine, out, err, warn);
         return RunFileOperation(err, CleanUpPath(commandLine.iniPath),
                                 [&] { TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, warn); });
     }

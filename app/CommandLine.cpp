@@ -64,6 +64,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         return result;
     }
 
+    if (first == u"--check") {
+        // --check DICTIONARY [INI] [IGNORED]: without INI the dictionary is checked alone.
+        result.dictionaryPath = PathArgument(arguments, 1);
+        if (result.dictionaryPath.empty()) {
+            result.mode = CommandLine::Mode::UsageError;
+            return result;
+        }
+        result.mode = CommandLine::Mode::Check;
+        result.iniPath = PathArgument(arguments, 2);
+        return result;
+    }
+
     result.iniPath = PathArgument(arguments, 0);
     result.dictionaryPath = PathArgument(arguments, 1);
     result.mode = (result.iniPath.empty() || result.dictionaryPath.empty()) ? CommandLine::Mode::UsageError

@@ -1,6 +1,6 @@
 # Grid benchmarks: a million-row dictionary into the grid, and sorting it (needs a display).
 find_package(benchmark QUIET)
-if(benchmark_FOUND AND TARGET glossmith_grid AND TARGET glossmith_dictionary)
+if(benchmark_FOUND)
   add_executable(glossmith_grid_bench ${CMAKE_CURRENT_LIST_DIR}/GridBenchmarks.cpp)
   target_link_libraries(glossmith_grid_bench PRIVATE glossmith_grid glossmith_dictionary glossmith_benchdata
                         benchmark::benchmark)

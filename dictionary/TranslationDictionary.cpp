@@ -8,6 +8,7 @@
 #include "text/AnsiLineReader.h"
 #include "text/AtomicOutputFile.h"
 #include "text/ByteLineReader.h"
+#include "text/FileError.h"
 #include "text/InputFile.h"
 #include "text/Text.h"
 #include "text/Utf16LineReader.h"
@@ -97,13 +98,29 @@ bool IsUnicodeFile(const std::u16string& path, const WarningCallback& warn)
 
 TranslationDictionary::TranslationDictionary(const std::u16string& path, const WarningCallback& warn)
 {
-    if (!path.empty())
+    if (path.empty())
+        return;
+    // Whatever fails while the file loads (memory too) is a failure of that file.
+    try {
         LoadFile(path, warn);
+    } catch (...) {
+        throw DescribeCurrentException(path);
+    }
 }
 
-TranslationDictionary::TranslationDictionary(InputFile& file, const WarningCallback& warn)
+TranslationDictionary::TranslationDictionary(InputFile& file, const WarningCallback& warn,
+                                             std::vector<std::size_t>* rowLines)
+    : m_loadLines(rowLines)
 {
-    LoadFile(file, warn);
+    if (m_loadLines)
+        m_loadLines->clear();
+    try {
+        LoadFile(file, warn);
+    } catch (...) {
+        m_loadLines = nullptr;
+        throw DescribeCurrentException(file.Path());
+    }
+    m_loadLines = nullptr;
 }
 
 void TranslationDictionary::LoadFile(const std::u16string& path, const WarningCallback& warn)
@@ -121,18 +138,13 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     unsigned char mark[3];
     file.ReadFull(mark, markSize);
 
-    // Rows are seldom shorter than 20 characters; reserving for that spares the copying of
-    // growing columns on a large file, and untouched reserve costs no memory. The cap keeps
-    // a huge file of few lines from asking for address space it never uses.
-    const std::uint64_t unitBytes = (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE) ? 2 : 1;
-    const auto rows = static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeAtOpen() / (unitBytes * 20), 1u << 21));
-    m_arrEnglish.reserve(rows);
-    m_arrTranslated.reserve(rows);
-    m_arrLevel.reserve(rows);
-    m_arrDescription.reserve(rows);
-    m_loadHashes.reserve(rows);
-
     std::u16string line;
+    std::size_t lineNumber = 0;
+    const auto parse = [&](std::u16string_view text) {
+        ++lineNumber;
+        if (ParseLine(text, file) && m_loadLines)
+            m_loadLines->push_back(lineNumber);
+    };
     switch (encoding) {
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
@@ -140,7 +152,7 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         Utf16LineReader reader(file, encoding == Encoding::Utf16BE);
         std::u16string_view view;
         while (reader.ReadLineView(view))
-            ParseLine(view);
+            parse(view);
         break;
     }
     case Encoding::Utf8: {
@@ -149,14 +161,14 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         while (reader.ReadLine(bytes)) {
             line.clear();
             AppendUtf8Replacing(line, bytes);
-            ParseLine(line);
+            parse(line);
         }
         break;
     }
     case Encoding::Ansi: {
         AnsiLineReader reader(file);
         while (reader.ReadLine(line))
-            ParseLine(line);
+            parse(line);
         break;
     }
     }
@@ -164,19 +176,37 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     std::vector<std::size_t>().swap(m_loadHashes);
 }
 
-void TranslationDictionary::ParseLine(std::u16string_view line)
+void TranslationDictionary::ReserveRowsAhead(const InputFile& file)
+{
+    // The rows kept per byte read so far, times the file's size, but at most 8 times the rows
+    // kept: memory follows the rows a file gives, not its length (a file of blank or refused
+    // lines asks for little), and a large file of rows is not copied at every doubling.
+    const std::size_t kept = m_arrEnglish.size();
+    const std::uint64_t read = std::max<std::uint64_t>(file.Consumed(), 1);
+    const std::uint64_t estimate = static_cast<std::uint64_t>(kept) * std::max(file.SizeAtOpen(), read) / read;
+    const std::size_t rows =
+        std::max<std::size_t>(static_cast<std::size_t>(std::min<std::uint64_t>(estimate + estimate / 16, kept * 8)),
+                              std::max<std::size_t>(kept * 2, 64));
+    m_arrEnglish.reserve(rows);
+    m_arrTranslated.reserve(rows);
+    m_arrLevel.reserve(rows);
+    m_arrDescription.reserve(rows);
+    m_loadHashes.reserve(rows);
+}
+
+bool TranslationDictionary::ParseLine(std::u16string_view line, const InputFile& file)
 {
     // The first character is dropped whatever it is: it is the opening quote of a row as
     // written. (Made a space and trimmed away, as it was, it leaves the same text.)
     if (line.empty())
-        return;
+        return false;
     const std::u16string_view text = TrimView(line.substr(1));
     if (text.size() < 6)
-        return;
+        return false;
     // Each field ends at the first separator of its kind: "\",\"", "\",", ",\"", '"'.
     const std::size_t endEnglish = FindQuoteThen(text, u",\"");
     if (endEnglish == std::u16string_view::npos)
-        return;
+        return false;
     const std::u16string_view english = TrimView(text.substr(0, endEnglish));
     const std::u16string_view rest = text.substr(endEnglish + 3);
     std::u16string_view translated = rest, level, description;
@@ -197,12 +227,15 @@ void TranslationDictionary::ParseLine(std::u16string_view line)
     translated = TrimView(translated);
     // AddEntry's rules, in its order; only the test against earlier rows waits for the index.
     if (english.empty() || english == translated)
-        return;
+        return false;
+    if (m_arrEnglish.size() == m_arrEnglish.capacity())
+        ReserveRowsAhead(file);
     m_arrEnglish.emplace_back(english);
     ReplaceQuotes(m_arrTranslated.emplace_back(translated));
     m_arrLevel.emplace_back(TrimView(level));
     m_arrDescription.emplace_back(TrimView(description));
     m_loadHashes.push_back(HashNoCase(english));
+    return true;
 }
 
 bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
@@ -223,7 +256,9 @@ bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& tr
     m_arrTranslated.push_back(translated);
     m_arrLevel.push_back(level);
     m_arrDescription.push_back(description);
-    Insert(m_lookupsPrepared ? AppendTexts() : static_cast<std::uint32_t>(m_arrEnglish.size() - 1), hash);
+    const std::uint32_t value = m_lookupsPrepared ? AppendLookupRecord(english, translated)
+                                                  : static_cast<std::uint32_t>(m_arrEnglish.size() - 1);
+    m_index.Insert(value, hash, [this](std::uint32_t moved) { return HashNoCase(EnglishAt(moved)); });
     return true;
 }
 
@@ -251,34 +286,11 @@ std::u16string_view TranslatedOf(const char16_t* entry)
     return {at + 2, GetLength(at)};
 }
 
-// The parts of a hash: the top bits choose the part, the low bits the first slot, bits
-// 32-39 the fingerprint.
-std::uint8_t FingerprintOf(std::size_t hash)
-{
-    const auto fingerprint = static_cast<std::uint8_t>(static_cast<std::uint64_t>(hash) >> 32);
-    return fingerprint == 0 ? 1 : fingerprint;
-}
-
-std::size_t PartOf(std::size_t hash, unsigned partBits)
-{
-    return partBits == 0 ? 0 : static_cast<std::size_t>(static_cast<std::uint64_t>(hash) >> (64 - partBits));
-}
-
-// Slots for count entries: at most half full.
-std::size_t SlotsFor(std::size_t count)
-{
-    std::size_t size = 16;
-    while (size < count * 2)
-        size *= 2;
-    return size;
-}
-
 } // namespace
 
-std::uint32_t TranslationDictionary::AppendTexts() const
+std::uint32_t TranslationDictionary::AppendLookupRecord(std::u16string_view english,
+                                                        std::u16string_view translated) const
 {
-    const std::u16string& english = m_arrEnglish.back();
-    const std::u16string& translated = m_arrTranslated.back();
     // Offsets are 32 bits, lengths too: that is some 8 GB of text.
     const std::size_t offset = m_texts.size();
     if (offset + english.size() + translated.size() + 4 >= 0xFFFFFFFFu)
@@ -297,18 +309,7 @@ std::u16string_view TranslationDictionary::EnglishAt(std::uint32_t value) const
 
 std::size_t TranslationDictionary::Find(std::u16string_view english, std::size_t hash) const
 {
-    if (m_parts.empty())
-        return kNone;
-    const Part& part = m_parts[PartOf(hash, m_partBits)];
-    const std::uint8_t fingerprint = FingerprintOf(hash);
-    const std::uint8_t* fingerprints = m_fingerprints.data() + part.offset;
-    for (std::size_t i = hash & part.mask;; i = (i + 1) & part.mask) {
-        const std::uint8_t f = fingerprints[i];
-        if (f == 0)
-            return kNone;
-        if (f == fingerprint && EqualsNoCase(EnglishAt(m_values[part.offset + i]), english))
-            return part.offset + i;
-    }
+    return m_index.Find(hash, [&](std::uint32_t value) { return EqualsNoCase(EnglishAt(value), english); });
 }
 
 void TranslationDictionary::PrepareLookups() const
@@ -322,127 +323,58 @@ void TranslationDictionary::PrepareLookups() const
         throw std::length_error("dictionary too large");
     m_texts.reserve(units);
     std::vector<std::uint32_t> offsets(m_arrEnglish.size());
-    for (std::size_t row = 0; row < m_arrEnglish.size(); ++row) {
-        offsets[row] = static_cast<std::uint32_t>(m_texts.size());
-        PutLength(m_texts, m_arrEnglish[row].size());
-        m_texts.insert(m_texts.end(), m_arrEnglish[row].begin(), m_arrEnglish[row].end());
-        PutLength(m_texts, m_arrTranslated[row].size());
-        m_texts.insert(m_texts.end(), m_arrTranslated[row].begin(), m_arrTranslated[row].end());
-    }
-    for (std::size_t i = 0; i < m_values.size(); ++i)
-        if (m_fingerprints[i] != 0)
-            m_values[i] = offsets[m_values[i]];
+    for (std::size_t row = 0; row < m_arrEnglish.size(); ++row)
+        offsets[row] = AppendLookupRecord(m_arrEnglish[row], m_arrTranslated[row]);
+    for (std::size_t slot = 0; slot < m_index.SlotCount(); ++slot)
+        if (m_index.IsUsed(slot))
+            m_index.SetValue(slot, offsets[m_index.Value(slot)]);
     m_lookupsPrepared = true;
-}
-
-void TranslationDictionary::Insert(std::uint32_t value, std::size_t hash)
-{
-    if (m_parts.empty()) {
-        m_parts.assign(1, Part{0, 15, 0});
-        m_fingerprints.assign(16, 0);
-        m_values.assign(16, 0);
-    }
-    Part& part = m_parts[PartOf(hash, m_partBits)];
-    if ((part.count + 1) * 2 > part.mask + 1) {
-        // The part moves to a new region of twice the size at the end; the old one is left
-        // unused. Its entries are hashed again from their texts, which is rare enough.
-        const Part old = part;
-        const std::size_t size = (old.mask + 1) * 2;
-        part = Part{m_fingerprints.size(), size - 1, 0};
-        m_fingerprints.resize(part.offset + size, 0);
-        m_values.resize(part.offset + size, 0);
-        for (std::size_t i = 0; i <= old.mask; ++i) {
-            if (m_fingerprints[old.offset + i] == 0)
-                continue;
-            const std::uint32_t moved = m_values[old.offset + i];
-            const std::size_t movedHash = HashNoCase(EnglishAt(moved));
-            std::size_t j = movedHash & part.mask;
-            while (m_fingerprints[part.offset + j] != 0)
-                j = (j + 1) & part.mask;
-            m_fingerprints[part.offset + j] = FingerprintOf(movedHash);
-            m_values[part.offset + j] = moved;
-            ++part.count;
-        }
-    }
-    std::size_t i = hash & part.mask;
-    while (m_fingerprints[part.offset + i] != 0)
-        i = (i + 1) & part.mask;
-    m_fingerprints[part.offset + i] = FingerprintOf(hash);
-    m_values[part.offset + i] = value;
-    ++part.count;
 }
 
 void TranslationDictionary::BuildIndex(bool dropDuplicates)
 {
     const std::size_t rows = m_arrEnglish.size();
-    // Parts of about 2048 rows: small enough for the cache, few enough to be cheap.
-    m_partBits = 0;
-    while (m_partBits < 20 && (rows >> (m_partBits + 1)) >= 2048)
-        ++m_partBits;
-    const std::size_t partCount = std::size_t(1) << m_partBits;
-
-    std::vector<std::size_t> start(partCount + 1, 0);
-    for (std::size_t row = 0; row < rows; ++row)
-        ++start[PartOf(m_loadHashes[row], m_partBits) + 1];
-    m_parts.assign(partCount, Part{});
-    std::size_t total = 0;
-    for (std::size_t p = 0; p < partCount; ++p) {
-        const std::size_t count = start[p + 1];
-        start[p + 1] += start[p];
-        const std::size_t size = SlotsFor(count);
-        m_parts[p].offset = total;
-        m_parts[p].mask = size - 1;
-        total += size;
-    }
-
+    m_index.Reset(rows, m_loadHashes);
     // Rows sorted by part, each part in row order, so the first of equal texts comes first.
     // The hash travels with the row: the build then reads memory in order.
+    std::vector<std::size_t> next(m_index.PartCount() + 1, 0);
+    for (const std::size_t hash : m_loadHashes)
+        ++next[m_index.PartOf(hash) + 1];
+    for (std::size_t p = 1; p < next.size(); ++p)
+        next[p] += next[p - 1];
     struct Entry {
         std::size_t hash;
         std::uint32_t row;
     };
     std::vector<Entry> order(rows);
-    {
-        std::vector<std::size_t> next(start.begin(), start.end() - 1);
-        for (std::size_t row = 0; row < rows; ++row) {
-            const std::size_t hash = m_loadHashes[row];
-            order[next[PartOf(hash, m_partBits)]++] = Entry{hash, static_cast<std::uint32_t>(row)};
-        }
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::size_t hash = m_loadHashes[row];
+        order[next[m_index.PartOf(hash)]++] = Entry{hash, static_cast<std::uint32_t>(row)};
     }
-    m_fingerprints.assign(total, 0);
-    m_values.assign(total, 0);
+
     std::vector<bool> duplicate;
-    bool anyDuplicate = false;
     for (const Entry& entry : order) {
-        const std::uint8_t fingerprint = FingerprintOf(entry.hash);
-        Part& part = m_parts[PartOf(entry.hash, m_partBits)];
-        std::uint8_t* fingerprints = m_fingerprints.data() + part.offset;
-        std::size_t i = entry.hash & part.mask;
-        bool found = false;
-        for (; fingerprints[i] != 0; i = (i + 1) & part.mask) {
-            if (dropDuplicates && fingerprints[i] == fingerprint &&
-                EqualsNoCase(m_arrEnglish[m_values[part.offset + i]], m_arrEnglish[entry.row])) {
-                found = true;
-                break;
-            }
-        }
-        if (found) {
-            if (!anyDuplicate)
-                duplicate.assign(rows, false);
-            anyDuplicate = true;
-            duplicate[entry.row] = true;
+        const HashIndex::Slot slot = m_index.Probe(entry.hash, [&](std::uint32_t row) {
+            return dropDuplicates && EqualsNoCase(m_arrEnglish[row], m_arrEnglish[entry.row]);
+        });
+        if (!slot.found) {
+            m_index.Write(slot.index, entry.row, entry.hash);
             continue;
         }
-        fingerprints[i] = fingerprint;
-        m_values[part.offset + i] = entry.row;
-        ++part.count;
+        if (duplicate.empty())
+            duplicate.assign(rows, false);
+        duplicate[entry.row] = true;
     }
-    if (!anyDuplicate)
-        return;
+    if (!duplicate.empty())
+        DropRows(duplicate);
+}
 
+void TranslationDictionary::DropRows(const std::vector<bool>& drop)
+{
+    const std::size_t rows = m_arrEnglish.size();
     std::size_t kept = 0;
     for (std::size_t row = 0; row < rows; ++row) {
-        if (duplicate[row])
+        if (drop[row])
             continue;
         if (kept != row) {
             m_arrEnglish[kept] = std::move(m_arrEnglish[row]);
@@ -450,9 +382,13 @@ void TranslationDictionary::BuildIndex(bool dropDuplicates)
             m_arrLevel[kept] = std::move(m_arrLevel[row]);
             m_arrDescription[kept] = std::move(m_arrDescription[row]);
             m_loadHashes[kept] = m_loadHashes[row];
+            if (m_loadLines)
+                (*m_loadLines)[kept] = (*m_loadLines)[row];
         }
         ++kept;
     }
+    if (m_loadLines)
+        m_loadLines->resize(kept);
     m_arrEnglish.resize(kept);
     m_arrTranslated.resize(kept);
     m_arrLevel.resize(kept);
@@ -490,7 +426,7 @@ std::u16string_view TranslationDictionary::TranslationOf(std::u16string_view eng
     const std::size_t slot = Find(english, hash);
     if (slot == kNone)
         return {};
-    return TranslatedOf(m_texts.data() + m_values[slot]);
+    return TranslatedOf(m_texts.data() + m_index.Value(slot));
 }
 
 bool TranslationDictionary::Lookup(std::u16string_view english, std::u16string& translated) const
@@ -587,6 +523,36 @@ bool TranslationDictionary::LookupMenuText(std::u16string_view text, std::u16str
     return true;
 }
 
+void TranslationDictionary::ProbeAttempt(Attempt& attempt) const
+{
+    // The first slot with the key's fingerprint, whatever its text; then its English Text
+    // and, most often, the translation (some 100 bytes) are fetched.
+    const HashIndex::Slot slot = m_index.Probe(attempt.hash, [](std::uint32_t) { return true; });
+    if (!slot.found)
+        return;
+    attempt.slot = slot.index;
+    const char16_t* entry = m_texts.data() + m_index.Value(slot.index);
+    Prefetch(entry);
+    Prefetch(entry + 32);
+    Prefetch(entry + 56);
+}
+
+void TranslationDictionary::CompareAttempt(Attempt& attempt) const
+{
+    std::size_t slot = attempt.slot;
+    if (slot == kNone)
+        return;
+    // English Texts are unique under the fold: the matching row is the only candidate, and
+    // an empty translation means not found.
+    if (!EqualsNoCase(EnglishOf(m_texts.data() + m_index.Value(slot)), attempt.key)) {
+        // Another key with the same fingerprint: the whole probe, as Find does it.
+        slot = Find(attempt.key, attempt.hash);
+        if (slot == kNone)
+            return;
+    }
+    attempt.translation = TranslatedOf(m_texts.data() + m_index.Value(slot));
+}
+
 void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view> texts,
                                             std::span<std::u16string_view> found) const
 {
@@ -611,54 +577,17 @@ void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view>
             attempts[count++] = Attempt{keys[k], 0, kNone, {}, i};
     }
 
-    if (!m_parts.empty()) {
+    if (!m_index.Empty()) {
         constexpr std::size_t kDistance = 12;
         for (std::size_t a = 0; a < count + 2 * kDistance; ++a) {
             if (a < count) {
-                Attempt& attempt = attempts[a];
-                attempt.hash = HashNoCase(attempt.key);
-                const Part& part = m_parts[PartOf(attempt.hash, m_partBits)];
-                // The value of the first slot probed is most often the one a hit needs.
-                const std::size_t first = part.offset + (attempt.hash & part.mask);
-                Prefetch(m_fingerprints.data() + first);
-                Prefetch(m_values.data() + first);
+                attempts[a].hash = HashNoCase(attempts[a].key);
+                m_index.Prefetch(attempts[a].hash);
             }
-            if (a >= kDistance && a - kDistance < count) {
-                Attempt& attempt = attempts[a - kDistance];
-                const Part& part = m_parts[PartOf(attempt.hash, m_partBits)];
-                const std::uint8_t* fingerprints = m_fingerprints.data() + part.offset;
-                const std::uint8_t fingerprint = FingerprintOf(attempt.hash);
-                for (std::size_t i = attempt.hash & part.mask;; i = (i + 1) & part.mask) {
-                    const std::uint8_t f = fingerprints[i];
-                    if (f == 0)
-                        break;
-                    if (f == fingerprint) {
-                        attempt.slot = part.offset + i;
-                        // Its English Text and, most often, the translation: some 100 bytes.
-                        const char16_t* entry = m_texts.data() + m_values[attempt.slot];
-                        Prefetch(entry);
-                        Prefetch(entry + 32);
-                        Prefetch(entry + 56);
-                        break;
-                    }
-                }
-            }
-            if (a >= 2 * kDistance) {
-                Attempt& attempt = attempts[a - 2 * kDistance];
-                std::size_t slot = attempt.slot;
-                if (slot == kNone)
-                    continue;
-                // English Texts are unique under the fold: the matching row is the only
-                // candidate, and an empty translation means not found.
-                if (!EqualsNoCase(EnglishOf(m_texts.data() + m_values[slot]), attempt.key)) {
-                    // Another key with the same fingerprint: the rest of the probe, as Find
-                    // does it.
-                    slot = Find(attempt.key, attempt.hash);
-                    if (slot == kNone)
-                        continue;
-                }
-                attempt.translation = TranslatedOf(m_texts.data() + m_values[slot]);
-            }
+            if (a >= kDistance && a - kDistance < count)
+                ProbeAttempt(attempts[a - kDistance]);
+            if (a >= 2 * kDistance)
+                CompareAttempt(attempts[a - 2 * kDistance]);
         }
     }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/HashIndex.h"
+
 class InputFile;
 
 /// Receives a warning meant for the user, such as "<path>Is ANSI File".
@@ -18,11 +20,13 @@ using WarningCallback = std::function<void(const std::u16string& message)>;
 /// not run on two threads at once.
 class TranslationDictionary {
 public:
-    /// An empty path gives an empty dictionary; otherwise the file is loaded (throws FileError).
+    /// An empty path gives an empty dictionary; otherwise the file is loaded. Every failure
+    /// while it loads (running out of memory, a warn that throws) is a FileError naming it.
     explicit TranslationDictionary(const std::u16string& path = {}, const WarningCallback& warn = {});
     /// Loads from a file that is already open, from its first byte whatever was read of it
-    /// before; messages name file.Path(). Throws FileError.
-    TranslationDictionary(InputFile& file, const WarningCallback& warn);
+    /// before; messages and every FileError name file.Path(). With rowLines, it receives the
+    /// 1-based line of the file of each row, counted before the load rules drop lines.
+    TranslationDictionary(InputFile& file, const WarningCallback& warn, std::vector<std::size_t>* rowLines = nullptr);
 
     /// Writes every row (UTF-16 LE with mark, CR LF lines) atomically; throws FileError.
     void SaveFile(const std::u16string& path) const;
@@ -48,10 +52,13 @@ private:
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
     void LoadFile(InputFile& file, const WarningCallback& warn);
     /// Parses one line of the file and appends its row, unindexed, when it passes the rules
-    /// of AddEntry that need no index; the duplicates go when the index is built.
-    void ParseLine(std::u16string_view line);
-    /// Appends the last row's English and Translated Text to m_texts; returns their offset.
-    std::uint32_t AppendTexts() const;
+    /// of AddEntry that need no index (then true); the duplicates go when the index is built.
+    bool ParseLine(std::u16string_view line, const InputFile& file);
+    /// Room for the rows still to come, from the rows kept per byte of file read so far.
+    void ReserveRowsAhead(const InputFile& file);
+    /// The one writer of a lookup record: appends english and translated to m_texts and
+    /// returns the record's offset.
+    std::uint32_t AppendLookupRecord(std::u16string_view english, std::u16string_view translated) const;
     /// The English Text a slot's value names (a row, or an entry of m_texts once there).
     std::u16string_view EnglishAt(std::uint32_t value) const;
     /// The slot of the row whose English Text equals english under the A-Z fold, or npos.
@@ -71,8 +78,12 @@ private:
     /// Indexes the rows loaded (m_loadHashes); with dropDuplicates, every row whose
     /// English Text an earlier row has under the fold is removed first.
     void BuildIndex(bool dropDuplicates);
-    /// Indexes a new row, growing its part of the index when it is half full.
-    void Insert(std::uint32_t value, std::size_t hash);
+    /// Removes the rows marked in drop and indexes the rest again.
+    void DropRows(const std::vector<bool>& drop);
+    /// LookupMenuTexts' second step: the first slot with the key's fingerprint.
+    void ProbeAttempt(Attempt& attempt) const;
+    /// Its third: the comparison, and the translation when the key is there.
+    void CompareAttempt(Attempt& attempt) const;
 
     std::vector<std::u16string> m_arrEnglish;
     std::vector<std::u16string> m_arrTranslated;
@@ -87,22 +98,12 @@ private:
     // LookupMenuTexts' keys without ampersands, and its attempts.
     mutable std::vector<char16_t> m_scratch;
     mutable std::vector<Attempt> m_attempts;
-    // Index of the folded English Texts: open addressing, split by the top bits of the hash
-    // into parts small enough to stay in the cache while a large file is indexed. A slot has
-    // a one-byte fingerprint of the hash (0: free) and, apart, its value: the row until
-    // PrepareLookups, then the row's offset in m_texts. Probing reads the small fingerprints
-    // only, and most keys a translation tries are not there.
-    struct Part {
-        std::size_t offset = 0;
-        std::size_t mask = 0;
-        std::size_t count = 0;
-    };
-    std::vector<std::uint8_t> m_fingerprints;
-    mutable std::vector<std::uint32_t> m_values;
-    std::vector<Part> m_parts;
-    unsigned m_partBits = 0;
-    // Only while a file is loaded: each row's hash.
+    // Index of the folded English Texts; a value is the row until PrepareLookups, then the
+    // row's offset in m_texts.
+    mutable HashIndex m_index;
+    // Only while a file is loaded: each row's hash, and its line when the caller asked.
     std::vector<std::size_t> m_loadHashes;
+    std::vector<std::size_t>* m_loadLines = nullptr;
 };
 
 /// True when the file begins with a UTF-16 mark (FF FE or FE FF) or the UTF-8 mark; otherwise

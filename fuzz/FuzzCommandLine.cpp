@@ -41,6 +41,8 @@ CommandLine::Mode ExpectedMode(const std::vector<std::string>& args)
         return alone ? Mode::Version : Mode::UsageError;
     if (first == "--harvest")
         return (args.size() < 2 || Empty(args[1])) ? Mode::UsageError : Mode::Harvest;
+    if (first == "--check")
+        return (args.size() < 2 || Empty(args[1])) ? Mode::UsageError : Mode::Check;
     if (Empty(first) || args.size() < 2 || Empty(args[1]))
         return Mode::UsageError;
     return Mode::Translate;
@@ -75,6 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case CommandLine::Mode::Harvest:
         FUZZ_CHECK(EncodeUtf8Lossless(parsed.iniPath) == args[1], "harvest path not lossless");
         FUZZ_CHECK(parsed.dictionaryPath.empty(), "harvest with a dictionary path");
+        break;
+    case CommandLine::Mode::Check:
+        FUZZ_CHECK(EncodeUtf8Lossless(parsed.dictionaryPath) == args[1], "checked dictionary path not lossless");
+        FUZZ_CHECK(
+            args.size() < 3 || Empty(args[2]) ? parsed.iniPath.empty() : EncodeUtf8Lossless(parsed.iniPath) == args[2],
+            "checked INI path not lossless");
         break;
     default:
         FUZZ_CHECK(parsed.iniPath.empty() && parsed.dictionaryPath.empty(), "paths without a file mode");

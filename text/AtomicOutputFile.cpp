@@ -151,6 +151,9 @@ void AtomicOutputFile::Write(const void* data, std::size_t size)
 {
     if (m_error != 0)
         throw FileError::FromErrno(m_target, m_error);
+    // An empty view may have no data at all (a null pointer), which memcpy must not be given.
+    if (size == 0)
+        return;
     const char* p = static_cast<const char*>(data);
     if (m_used + size <= m_buffer.size()) {
         std::memcpy(m_buffer.data() + m_used, p, size);

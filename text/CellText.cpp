@@ -20,7 +20,8 @@ bool IsLineBreak(char16_t c)
 }
 
 // Calls show(i, c) for each unit that the display form replaces by c.
-template <typename Show> void ForEachHiddenUnit(std::u16string_view text, Show show)
+template <typename Show>
+void ForEachHiddenUnit(std::u16string_view text, Show show)
 {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -15,8 +15,15 @@ InputFile::InputFile(std::u16string path) : m_path(std::move(path))
     do
         m_fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
-        throw FileError::FromErrno(m_path, errno);
+    if (m_fd < 0) {
+        const int error = errno;
+        // A socket, or a device without a driver, cannot even be opened; it is refused like
+        // any other file that is not a regular one.
+        struct stat st {};
+        if ((error == ENXIO || error == ENODEV) && ::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw FileError(m_path, "not a regular file");
+        throw FileError::FromErrno(m_path, error);
+    }
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) {
         const int error = errno;

@@ -30,6 +30,8 @@ public:
     const std::u16string& Path() const { return m_path; }
     FileIdentity Identity() const { return m_identity; }
     std::uint64_t SizeAtOpen() const { return m_sizeAtOpen; }
+    /// Bytes read since the open or the last Rewind.
+    std::uint64_t Consumed() const { return m_consumed; }
 
 private:
     std::u16string m_path;

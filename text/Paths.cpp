@@ -27,6 +27,14 @@ std::u16string BaseName(std::u16string_view path)
     return std::u16string(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
 }
 
+std::u16string WithDefaultExtension(const std::u16string& path, const std::u16string& extension)
+{
+    const std::u16string base = BaseName(path);
+    if (extension.empty() || base.empty() || base.find(u'.') != std::u16string::npos)
+        return path;
+    return path + u'.' + extension;
+}
+
 std::string NativePath(std::u16string_view path)
 {
     return EncodeUtf8Lossless(path);

@@ -8,5 +8,7 @@ std::u16string CleanUpPath(std::u16string_view path);
 std::u16string CutExtension(std::u16string_view path);
 /// The part after the last directory separator ('/' on POSIX; '\' and '/' on Windows).
 std::u16string BaseName(std::u16string_view path);
+/// The path with "." + extension appended when its base name has no extension at all.
+std::u16string WithDefaultExtension(const std::u16string& path, const std::u16string& extension);
 /// The bytes the file system gets for a path (EncodeUtf8Lossless on POSIX).
 std::string NativePath(std::u16string_view path);

@@ -12,6 +12,7 @@
 #include "DictionaryGridTable.h"
 #include "GridLayout.h"
 #include "WxText.h"
+#include "table/ClipboardText.h"
 #include "text/CellText.h"
 
 wxDEFINE_EVENT(EVT_DICTIONARY_GRID, wxCommandEvent);
@@ -86,73 +87,6 @@ private:
     std::u16string m_strShown;    // what the control was given
     std::u16string m_strResult;   // what ApplyEdit stores
 };
-
-namespace {
-
-// Cells holding a separator or a quote are quoted as spreadsheets do, with '"' doubled.
-void AppendClipboardCell(std::u16string& out, std::u16string_view cell)
-{
-    if (cell.find_first_of(u"\t\r\n\"") == std::u16string_view::npos) {
-        out += cell;
-        return;
-    }
-    out += u'"';
-    for (char16_t c : cell) {
-        if (c == u'"')
-            out += u'"';
-        out += c;
-    }
-    out += u'"';
-}
-
-// Tab-separated rows; CR LF or LF ends a row; a final line end adds no row.
-std::vector<std::vector<std::u16string>> ParseClipboardText(std::u16string_view text)
-{
-    std::vector<std::vector<std::u16string>> rows;
-    std::vector<std::u16string> row;
-    std::u16string cell;
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n) {
-        cell.clear();
-        if (text[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        cell += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                cell += text[i++];
-            }
-        }
-        while (i < n && text[i] != u'\t' && text[i] != u'\r' && text[i] != u'\n')
-            cell += text[i++];
-        row.push_back(cell);
-        if (i >= n)
-            break;
-        if (text[i] == u'\t') {
-            ++i;
-            if (i == n)
-                row.emplace_back();
-            continue;
-        }
-        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        ++i;
-        rows.push_back(std::move(row));
-        row.clear();
-    }
-    if (!row.empty())
-        rows.push_back(std::move(row));
-    return rows;
-}
-
-} // namespace
 
 DictionaryGrid::DictionaryGrid()
 {
@@ -474,13 +408,10 @@ void DictionaryGrid::RemoveRowBlocks(const std::vector<int>& first, const std::v
     CommitEdit();
     {
         wxGridUpdateLocker lock(this);
-        // Last block first, so the row numbers of the blocks still to go stay valid.
-        for (std::size_t i = std::min(first.size(), last.size()); i-- > 0;) {
-            const int top = std::max(first[i], 1);
-            const int bottom = std::min(last[i], GetRowCount());
-            if (top <= bottom)
-                DeleteRows(top - 1, bottom - top + 1);
-        }
+        std::vector<DictionaryTable::RowBlock> blocks;
+        for (std::size_t i = 0; i < std::min(first.size(), last.size()); ++i)
+            blocks.push_back({first[i] - 1, last[i] - 1});
+        Table()->RemoveRowBlocks(blocks);
         ClearSelection();
     }
     NoteContentChanged();
@@ -513,16 +444,7 @@ bool DictionaryGrid::Copy()
     int top, left, bottom, right;
     if (!GetSelectionBox(top, left, bottom, right))
         return false;
-    std::u16string text;
-    for (int row = top; row <= bottom; ++row) {
-        if (row > top)
-            text += u'\n';
-        for (int col = left; col <= right; ++col) {
-            if (col > left)
-                text += u'\t';
-            AppendClipboardCell(text, Table()->Text(row, col));
-        }
-    }
+    std::u16string text = FormatClipboardText(Table()->Data(), top, left, bottom, right);
     // The clipboard carries NUL-terminated UTF-8: other programs get the visible form, and a
     // paste of that same text here gets back the exact units.
     std::u16string shown = CellDisplayText(text);

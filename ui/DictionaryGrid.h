@@ -87,7 +87,7 @@ public:
 
     /// The keyboard hook: Tab/Shift+Tab walking, Delete of whole rows, clipboard keys
     /// (key code and wxMOD_ flags). Returns true when the key was handled.
-    virtual bool ProcessKey(int keyCode, int modifiers);
+    bool ProcessKey(int keyCode, int modifiers);
     /// Removes the selected whole rows after DGN_ROWS_DELETING; true when the key counts as handled.
     bool DeleteSelectedRows();
     /// Removes the blocks [first[i], last[i]] (data rows from 1, sorted, disjoint), last block

@@ -1,17 +1,11 @@
 #include "DictionaryGridTable.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <stdexcept>
-#include <utility>
+#include <climits>
 
 #include "WxText.h"
-#include "text/Text.h"
 
-DictionaryGridTable::DictionaryGridTable(int rows)
-    : m_arrRows(static_cast<std::size_t>(std::max(rows, 0))), m_arrChunks(1)
-{}
+DictionaryGridTable::DictionaryGridTable(int rows) : m_table(rows) {}
 
 int DictionaryGridTable::GetNumberRows()
 {
@@ -44,8 +38,7 @@ void DictionaryGridTable::SetValue(int row, int col, const wxString& value)
 
 void DictionaryGridTable::Clear()
 {
-    for (RowRefs& row : m_arrRows)
-        row.fill(TextRef{});
+    m_table.ClearTexts();
 }
 
 void DictionaryGridTable::Notify(int message, int pos, int count)
@@ -58,28 +51,29 @@ void DictionaryGridTable::Notify(int message, int pos, int count)
 
 bool DictionaryGridTable::InsertRows(size_t pos, size_t numRows)
 {
-    if (pos > m_arrRows.size())
+    if (pos > static_cast<size_t>(RowCount()) || numRows > static_cast<size_t>(INT_MAX - RowCount()))
         return false;
-    m_arrRows.insert(m_arrRows.begin() + static_cast<std::ptrdiff_t>(pos), numRows, RowRefs{});
+    m_table.InsertRows(static_cast<int>(pos), static_cast<int>(numRows));
     Notify(wxGRIDTABLE_NOTIFY_ROWS_INSERTED, static_cast<int>(pos), static_cast<int>(numRows));
     return true;
 }
 
 bool DictionaryGridTable::AppendRows(size_t numRows)
 {
-    m_arrRows.resize(m_arrRows.size() + numRows);
+    if (numRows > static_cast<size_t>(INT_MAX - RowCount()))
+        return false;
+    m_table.InsertRows(RowCount(), static_cast<int>(numRows));
     Notify(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(numRows), 0);
     return true;
 }
 
 bool DictionaryGridTable::DeleteRows(size_t pos, size_t numRows)
 {
-    if (pos >= m_arrRows.size())
+    if (pos >= static_cast<size_t>(RowCount()))
         return false;
-    numRows = std::min(numRows, m_arrRows.size() - pos);
-    auto first = m_arrRows.begin() + static_cast<std::ptrdiff_t>(pos);
-    m_arrRows.erase(first, first + static_cast<std::ptrdiff_t>(numRows));
-    Notify(wxGRIDTABLE_NOTIFY_ROWS_DELETED, static_cast<int>(pos), static_cast<int>(numRows));
+    const int removed =
+        m_table.RemoveRows(static_cast<int>(pos), static_cast<int>(std::min(numRows, static_cast<size_t>(INT_MAX))));
+    Notify(wxGRIDTABLE_NOTIFY_ROWS_DELETED, static_cast<int>(pos), removed);
     return true;
 }
 
@@ -106,26 +100,6 @@ void DictionaryGridTable::SetCornerLabelValue(const wxString& label)
     m_strCorner = label;
 }
 
-DictionaryGridTable::TextRef DictionaryGridTable::Intern(std::u16string_view text)
-{
-    if (text.empty())
-        return {};
-    if (text.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("a grid cell cannot hold more than 4G characters");
-    constexpr std::size_t chunkSize = std::size_t(1) << kChunkBits;
-    std::vector<char16_t>* chunk = &m_arrChunks.back();
-    if (m_arrChunks.size() == 1 || chunk->size() + text.size() > chunkSize) {
-        if (m_arrChunks.size() > (std::numeric_limits<std::uint32_t>::max() >> kChunkBits))
-            throw std::length_error("the grid holds more text than it can address");
-        chunk = &m_arrChunks.emplace_back();
-        chunk->reserve(std::max(chunkSize, text.size()));
-    }
-    const TextRef ref{static_cast<std::uint32_t>(((m_arrChunks.size() - 1) << kChunkBits) | chunk->size()),
-                      static_cast<std::uint32_t>(text.size())};
-    chunk->insert(chunk->end(), text.begin(), text.end());
-    return ref;
-}
-
 void DictionaryGridTable::Replaced(int oldCount)
 {
     if (oldCount > 0)
@@ -136,43 +110,37 @@ void DictionaryGridTable::Replaced(int oldCount)
 
 void DictionaryGridTable::AssignRows(const std::vector<Row>& rows)
 {
-    AssignRows(static_cast<int>(rows.size()), [&rows](int i, Row& row) { row = rows[static_cast<std::size_t>(i)]; });
+    const int oldCount = RowCount();
+    m_table.AssignRows(rows);
+    Replaced(oldCount);
 }
 
 void DictionaryGridTable::AssignRows(int count, const std::function<void(int, Row&)>& fill)
 {
     const int oldCount = RowCount();
-    m_arrRows.clear();
-    m_arrChunks.resize(1);
-    Row row;
-    for (int i = 0; i < count; ++i) {
-        for (std::u16string& text : row)
-            text.clear();
-        fill(i, row);
-        RowRefs& refs = m_arrRows.emplace_back();
-        for (std::size_t col = 0; col < kColumns; ++col)
-            refs[col] = Intern(row[col]);
-    }
+    m_table.AssignRows(count, fill);
     Replaced(oldCount);
 }
 
 void DictionaryGridTable::SortRows(int col, bool ascending)
 {
-    if (col < 0 || col >= kColumns)
-        return;
-    // Sorting (text, index) pairs keeps the comparisons on contiguous memory; the rows move once.
-    std::vector<std::pair<std::u16string_view, std::uint32_t>> keys;
-    keys.reserve(m_arrRows.size());
-    for (std::size_t i = 0; i < m_arrRows.size(); ++i)
-        keys.emplace_back(Text(static_cast<int>(i), col), static_cast<std::uint32_t>(i));
-    if (ascending)
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) < 0; });
-    else
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) > 0; });
-    std::deque<RowRefs> sorted;
-    for (const auto& key : keys)
-        sorted.push_back(m_arrRows[key.second]);
-    m_arrRows.swap(sorted);
+    m_table.SortRows(col, ascending);
+}
+
+bool DictionaryGridTable::ReplaceRows(int pos, int count, const std::vector<Row>& rows)
+{
+    if (!m_table.ReplaceRows(pos, count, rows))
+        return false;
+    const int added = static_cast<int>(rows.size());
+    if (added < count)
+        Notify(wxGRIDTABLE_NOTIFY_ROWS_DELETED, pos + added, count - added);
+    else if (added > count)
+        Notify(wxGRIDTABLE_NOTIFY_ROWS_INSERTED, pos + count, added - count);
+    return true;
+}
+
+void DictionaryGridTable::RemoveRowBlocks(const std::vector<DictionaryTable::RowBlock>& blocks)
+{
+    for (const DictionaryTable::RowBlock& removed : m_table.RemoveRowBlocks(blocks))
+        Notify(wxGRIDTABLE_NOTIFY_ROWS_DELETED, removed.first, removed.last - removed.first + 1);
 }

@@ -1,22 +1,20 @@
 #pragma once
-// The grid's own data: rows of four UTF-16 texts, converted to wxString only when a cell is
-// drawn or edited. The texts live in one append-only buffer and the rows hold (offset, length)
-// pairs, so filling a million rows is a copy of their characters, without an allocation per
-// text, and sorting moves 32-byte rows.
+// wxGrid's view of the dictionary table: the rows live in a DictionaryTable (table/), texts
+// are converted to wxString only when a cell is drawn or edited, and every change of the row
+// count is told to the grid.
 #include <array>
-#include <cstdint>
-#include <deque>
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include <wx/grid.h>
 
+#include "table/DictionaryTable.h"
+
 class DictionaryGridTable : public wxGridTableBase {
 public:
-    static constexpr int kColumns = 4;
-    using Row = std::array<std::u16string, kColumns>;
+    static constexpr int kColumns = DictionaryTable::kColumns;
+    using Row = DictionaryTable::Row;
 
     /// Column labels: empty ones leave wx's default letters.
     explicit DictionaryGridTable(int rows = 1);
@@ -37,17 +35,13 @@ public:
     wxString GetCornerLabelValue() const override;
     void SetCornerLabelValue(const wxString& label) override;
 
-    /// Zero-based access without conversion; the view lasts until the next store.
-    std::u16string_view Text(int row, int col) const
-    {
-        const TextRef& ref = m_arrRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-        return {m_arrChunks[ref.offset >> kChunkBits].data() + (ref.offset & kChunkMask), ref.length};
-    }
-    void StoreText(int row, int col, std::u16string_view text)
-    {
-        m_arrRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = Intern(text);
-    }
-    int RowCount() const { return static_cast<int>(m_arrRows.size()); }
+    /// The rows themselves, read-only: changes go through this table so the grid hears of them.
+    const DictionaryTable& Data() const { return m_table; }
+
+    /// Zero-based access without conversion; the view lasts until the next change.
+    std::u16string_view Text(int row, int col) const { return m_table.Text(row, col); }
+    void StoreText(int row, int col, std::u16string_view text) { m_table.StoreText(row, col, text); }
+    int RowCount() const { return m_table.RowCount(); }
 
     /// Replaces every row and tells the view.
     void AssignRows(const std::vector<Row>& rows);
@@ -56,26 +50,16 @@ public:
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
     /// Stable sort of the rows by column col (zero-based), A-Z fold then code unit.
     void SortRows(int col, bool ascending);
+    /// DictionaryTable::ReplaceRows, and tells the view how the row count changed.
+    bool ReplaceRows(int pos, int count, const std::vector<Row>& rows);
+    /// DictionaryTable::RemoveRowBlocks (zero-based), each removal told to the view.
+    void RemoveRowBlocks(const std::vector<DictionaryTable::RowBlock>& blocks);
 
 private:
-    // offset: chunk number in the high bits, position in the chunk in the low kChunkBits.
-    struct TextRef {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-    };
-    static constexpr unsigned kChunkBits = 20;
-    static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
-    using RowRefs = std::array<TextRef, kColumns>;
-
-    TextRef Intern(std::u16string_view text);
     void Notify(int message, int pos, int count);
     void Replaced(int oldCount);
 
-    std::deque<RowRefs> m_arrRows;
-    // Every text stored so far, in chunks that never move (a text longer than a chunk gets
-    // one of its own); a changed or removed text leaves its old characters behind until the
-    // rows are replaced. Chunk 0 stays empty: the empty text.
-    std::vector<std::vector<char16_t>> m_arrChunks;
+    DictionaryTable m_table;
     std::array<wxString, kColumns> m_arrLabels;
     wxString m_strCorner;
 };

@@ -1,7 +1,5 @@
 #include "FileChooser.h"
 
-#include "text/Paths.h"
-
 #include <wx/filedlg.h>
 
 std::optional<wxString> WxFileChooser::Choose(wxWindow* parent, const FileRequest& request)
@@ -9,7 +7,7 @@ std::optional<wxString> WxFileChooser::Choose(wxWindow* parent, const FileReques
     // Neither wxFD_FILE_MUST_EXIST nor wxFD_OVERWRITE_PROMPT nor wxFD_CHANGE_DIR: the
     // behaviour users of the Windows tool know.
     const long style = request.kind == FileRequest::Kind::Open ? wxFD_OPEN : wxFD_SAVE;
-    wxFileDialog dialog(parent, request.title, wxString(), wxString(), request.filter, style);
+    wxFileDialog dialog(parent, request.title, request.directory, request.fileName, request.filter, style);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetPath();
@@ -25,12 +23,4 @@ std::optional<wxString> ScriptedFileChooser::Choose(wxWindow*, const FileRequest
     std::optional<wxString> answer = m_answers.front();
     m_answers.pop_front();
     return answer;
-}
-
-std::u16string WithDefaultExtension(const std::u16string& path, const std::u16string& extension)
-{
-    const std::u16string base = BaseName(path);
-    if (extension.empty() || base.empty() || base.find(u'.') != std::u16string::npos)
-        return path;
-    return path + u'.' + extension;
 }

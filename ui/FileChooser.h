@@ -17,6 +17,8 @@ struct FileRequest {
     wxString title;
     wxString filter;           // "Csv File(*.csv)|*.csv"
     wxString defaultExtension; // "csv", without the dot
+    wxString directory;        // the folder the dialog starts in; "" for the platform's choice
+    wxString fileName;         // the name it suggests; "" for none
 };
 
 class FileChooser {
@@ -47,6 +49,3 @@ public:
 private:
     std::deque<std::optional<wxString>> m_answers;
 };
-
-/// The path with "." + extension appended when its base name has no extension at all.
-std::u16string WithDefaultExtension(const std::u16string& path, const std::u16string& extension);

@@ -14,7 +14,6 @@ namespace {
 const GridLayout s_layouts[] = {
     {
         "IDR_TRANS_GRID",
-        1,
         {"No", "English Text", "Translated Text", "Level", "Description"},
         {4970, 35784, 33654, 5822, 26554},
         36068,
@@ -29,7 +28,6 @@ const GridLayout s_layouts[] = {
             {wxALIGN_LEFT, "@Arial Unicode MS"},
         }},
         true,
-        false,
     },
 };
 

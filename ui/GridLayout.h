@@ -16,7 +16,6 @@ struct GridColumnStyle {
 /// The content of a layout; sizes in thousandths of a font unit.
 struct GridLayout {
     const char* pszName;
-    int nDataRows;                         // data rows when the grid is created
     std::array<const char*, 5> arrHeaders; // row 0, columns 0..4
     std::array<int, 5> arrColWidths;       // columns 0..4
     int nDefaultColWidth;
@@ -26,7 +25,6 @@ struct GridLayout {
     int nStandardPointSize;
     std::array<GridColumnStyle, 4> arrColumnStyles; // data columns 1..4
     bool bSortRowsOnHeaderDblClick;                 // double-click on a column label sorts the rows
-    bool bSortColsOnHeaderDblClick;                 // double-click on a row label sorts the columns
 };
 
 /// The layout of that name, or nullptr.

@@ -41,3 +41,7 @@ inline constexpr const char* IDS_CLOSE_QUESTION = "Save changes to the dictionar
 inline constexpr const char* IDS_CLOSE_SAVE = "&Save";
 inline constexpr const char* IDS_CLOSE_DISCARD = "&Discard";
 inline constexpr const char* IDS_CLOSE_CANCEL = "&Cancel";
+
+/// The template's caption; the title puts the file's name before it.
+inline constexpr const char* IDS_DIALOG_CAPTION = "Edit Velmora Dictonary for translation";
+inline constexpr const char* IDS_STATUS_NO_FILE = "No file loaded or saved yet";

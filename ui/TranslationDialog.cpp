@@ -1,8 +1,12 @@
 #include "TranslationDialog.h"
 
 #include "AboutDialog.h"
+#include "DialogLayout.h"
+#include "DialogSettings.h"
 #include "DictionaryGrid.h"
+#include "DictionaryGridTable.h"
 #include "Resource.h"
+#include "StatusLine.h"
 #include "UiResources.h"
 #include "WxText.h"
 
@@ -10,11 +14,15 @@
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
 #include "text/FileError.h"
+#include "text/Paths.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
@@ -23,22 +31,22 @@ namespace {
 
 FileRequest LoadDictionaryRequest()
 {
-    return {FileRequest::Kind::Open, IDS_LOAD_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION};
+    return {FileRequest::Kind::Open, IDS_LOAD_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION, {}, {}};
 }
 
 FileRequest SaveDictionaryRequest()
 {
-    return {FileRequest::Kind::Save, IDS_SAVE_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION};
+    return {FileRequest::Kind::Save, IDS_SAVE_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION, {}, {}};
 }
 
 FileRequest TranslateDictionaryRequest()
 {
-    return {FileRequest::Kind::Open, IDS_TRANSLATE_DICTIONARY_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION};
+    return {FileRequest::Kind::Open, IDS_TRANSLATE_DICTIONARY_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION, {}, {}};
 }
 
 FileRequest IniFileRequest()
 {
-    return {FileRequest::Kind::Open, IDS_INI_TITLE, IDS_INI_FILTER, IDS_INI_EXTENSION};
+    return {FileRequest::Kind::Open, IDS_INI_TITLE, IDS_INI_FILTER, IDS_INI_EXTENSION, {}, {}};
 }
 
 bool IsInside(const wxWindow* window, const wxWindow* ancestor)
@@ -59,6 +67,21 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     Move(0, 0);
     m_hAppIcon = LoadAppIcons();
 
+    m_pStatusLine = new StatusLine(this);
+    if (wxWindow* grid = FindWindow(IDC_DICTIONARY_GRID)) {
+        std::vector<wxWindow*> buttons;
+        for (int id :
+             {int(wxID_OK), IDC_LOAD_DICTIONARY, IDC_SAVE_DICTIONARY, IDC_TRANSLATE_INI, IDC_EXTRACT_INI_WORDS})
+            buttons.push_back(FindWindow(id));
+        m_pLayout = std::make_unique<DialogLayout>(*this, *grid, buttons, nullptr, m_pStatusLine);
+        SetMinClientSize(m_pLayout->GetMinClientSize());
+        SetClientSize(m_pLayout->GetMinClientSize());
+        m_pLayout->Apply();
+    }
+    m_pSettings = std::make_unique<DialogSettings>();
+    RestoreWindowPlace();
+    UpdateStatus();
+
     Bind(wxEVT_INIT_DIALOG, &TranslationDialog::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &TranslationDialog::OnLoadDictionary, this, IDC_LOAD_DICTIONARY);
     Bind(wxEVT_BUTTON, &TranslationDialog::OnSaveDictionary, this, IDC_SAVE_DICTIONARY);
@@ -69,6 +92,9 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     Bind(wxEVT_CLOSE_WINDOW, &TranslationDialog::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &TranslationDialog::OnCharHook, this);
     Bind(wxEVT_CONTEXT_MENU, &TranslationDialog::OnContextMenu, this);
+    Bind(wxEVT_SIZE, &TranslationDialog::OnSize, this);
+    Bind(wxEVT_MOVE, &TranslationDialog::OnMove, this);
+    Bind(wxEVT_IDLE, &TranslationDialog::OnIdle, this);
 }
 
 TranslationDialog::~TranslationDialog() = default;
@@ -84,15 +110,6 @@ void TranslationDialog::OnInitDialog(wxInitDialogEvent& event)
     // wx sends this on every Show(); the set-up belongs to the first one.
     if (m_pGrid)
         return;
-#ifdef __WXMSW__
-    if (wxMenu* systemMenu = MSWGetSystemMenu()) {
-        const wxString text = IDS_ABOUT_MENU;
-        if (!text.empty()) {
-            systemMenu->AppendSeparator();
-            systemMenu->Append(IDM_ABOUT_COMMAND, text);
-        }
-    }
-#endif
     SetIcons(m_hAppIcon);
     m_pGrid = wxDynamicCast(FindWindow(IDC_DICTIONARY_GRID), DictionaryGrid);
     wxCHECK_RET(m_pGrid, "template without the dictionary grid");
@@ -103,9 +120,15 @@ void TranslationDialog::OnInitDialog(wxInitDialogEvent& event)
 
 std::optional<std::u16string> TranslationDialog::AskFile(const FileRequest& request)
 {
-    const std::optional<wxString> chosen = m_pFileChooser->Choose(this, request);
+    FileRequest asked = request;
+    if (asked.directory.empty())
+        asked.directory = m_pSettings->GetLastFolder(request.defaultExtension);
+    const std::optional<wxString> chosen = m_pFileChooser->Choose(this, asked);
     if (!chosen || chosen->empty())
         return std::nullopt;
+    m_pSettings->SetLastFolder(request.defaultExtension, wxFileName(*chosen).GetPath());
+    // The chooser's image goes before the work starts, not after it.
+    Update();
     return WithDefaultExtension(FromWx(*chosen), FromWx(request.defaultExtension));
 }
 
@@ -144,6 +167,7 @@ void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
         return;
     }
     m_pGrid->SetModified(false);
+    SetDictionaryPath(*path);
 }
 
 void TranslationDialog::OnSaveDictionary(wxCommandEvent&)
@@ -154,7 +178,14 @@ void TranslationDialog::OnSaveDictionary(wxCommandEvent&)
 bool TranslationDialog::SaveDictionaryAs()
 {
     m_pGrid->CommitEdit();
-    const std::optional<std::u16string> path = AskFile(SaveDictionaryRequest());
+    FileRequest request = SaveDictionaryRequest();
+    if (!m_strDictionaryPath.empty()) {
+        // Saving again goes where the work came from.
+        const wxFileName last(ToWx(m_strDictionaryPath));
+        request.directory = last.GetPath();
+        request.fileName = last.GetFullName();
+    }
+    const std::optional<std::u16string> path = AskFile(request);
     if (!path)
         return false;
     try {
@@ -173,6 +204,7 @@ bool TranslationDialog::SaveDictionaryAs()
         return false;
     }
     m_pGrid->SetModified(false);
+    SetDictionaryPath(*path);
     return true;
 }
 
@@ -264,6 +296,7 @@ void TranslationDialog::OnExit(wxCommandEvent&)
 void TranslationDialog::OnCloseWindow(wxCloseEvent& event)
 {
     if (!event.CanVeto()) {
+        SaveWindowPlace();
         event.Skip();
         return;
     }
@@ -274,6 +307,7 @@ void TranslationDialog::CloseWith(int returnCode)
 {
     if (!QueryClose())
         return;
+    SaveWindowPlace();
     if (IsModal()) {
         EndModal(returnCode);
     } else {
@@ -299,4 +333,87 @@ bool TranslationDialog::QueryClose()
     default:
         return false;
     }
+}
+
+void TranslationDialog::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_pLayout)
+        m_pLayout->Apply();
+    if (!IsMaximized() && !IsIconized())
+        m_normalRect = GetRect();
+}
+
+void TranslationDialog::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+    if (!IsMaximized() && !IsIconized())
+        m_normalRect = GetRect();
+}
+
+void TranslationDialog::RestoreWindowPlace()
+{
+    m_normalRect = GetRect();
+    const std::optional<DialogSettings::WindowPlace> place = m_pSettings->GetWindowPlace();
+    if (!place)
+        return;
+    // A place on a screen that is no longer there is not restored: the window would be lost.
+    const int display = wxDisplay::GetFromPoint(place->rect.GetTopLeft() + wxPoint(place->rect.width / 2, 8));
+    if (display == wxNOT_FOUND)
+        return;
+    const wxRect area = wxDisplay(unsigned(display)).GetClientArea();
+    wxRect rect = place->rect;
+    rect.width = std::max(rect.width, GetMinSize().x);
+    rect.height = std::max(rect.height, GetMinSize().y);
+    rect.width = std::min(rect.width, std::max(area.width, GetMinSize().x));
+    rect.height = std::min(rect.height, std::max(area.height, GetMinSize().y));
+    SetSize(rect);
+    m_normalRect = GetRect();
+    if (place->bMaximized)
+        Maximize();
+}
+
+void TranslationDialog::SaveWindowPlace()
+{
+    if (!m_pSettings)
+        return;
+    m_pSettings->SetWindowPlace({m_normalRect, IsMaximized()});
+}
+
+void TranslationDialog::SetDictionaryPath(const std::u16string& path)
+{
+    m_strDictionaryPath = path;
+    UpdateStatus();
+}
+
+void TranslationDialog::SetFindingsCount(std::optional<int> findings)
+{
+    m_nFindings = findings;
+    UpdateStatus();
+}
+
+void TranslationDialog::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    UpdateStatus();
+}
+
+void TranslationDialog::UpdateStatus()
+{
+    const bool modified = m_pGrid && m_pGrid->IsModified();
+    const wxString title = FormatWindowTitle(m_strDictionaryPath, modified);
+    if (GetTitle() != title)
+        SetTitle(title);
+    if (!m_pStatusLine)
+        return;
+    StatusCounts counts;
+    if (m_pGrid) {
+        const DictionaryGridTable& table = *m_pGrid->Table();
+        counts.nRows = table.RowCount();
+        for (int row = 0; row < counts.nRows; ++row)
+            if (!table.Text(row, 0).empty() && table.Text(row, 1).empty())
+                ++counts.nUntranslated;
+    }
+    counts.nFindings = m_nFindings;
+    m_pStatusLine->ShowStatus(m_strDictionaryPath, counts);
 }

@@ -10,7 +10,10 @@
 
 #include "FileChooser.h"
 
+class DialogLayout;
+class DialogSettings;
 class DictionaryGrid;
+class StatusLine;
 class wxMenu;
 
 class TranslationDialog : public wxDialog {
@@ -37,6 +40,14 @@ public:
     /// The Save As flow; true when the dictionary file was written.
     bool SaveDictionaryAs();
 
+    /// The dictionary file last loaded or saved; empty before the first.
+    const std::u16string& GetDictionaryPath() const { return m_strDictionaryPath; }
+    /// The checks' count of rows with findings for the status line; nothing while none ran.
+    void SetFindingsCount(std::optional<int> findings);
+    /// Brings the title and the status line up to date now (they follow the grid at idle time).
+    void UpdateStatus();
+    StatusLine* GetStatusLine() const { return m_pStatusLine; }
+
 protected:
     /// Shows the menu with the About entry (GTK has no window menu to put it in).
     virtual void PopupAboutMenu(const wxPoint& position);
@@ -55,7 +66,21 @@ private:
     /// Inside a catch block: one message box, the sentence, then "<path>: <reason>".
     void ReportFailure(const char* what, const std::u16string& subjectPath);
 
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void RestoreWindowPlace();
+    void SaveWindowPlace();
+    /// Remembers the dictionary file that was loaded or saved and shows it.
+    void SetDictionaryPath(const std::u16string& path);
+
     DictionaryGrid* m_pGrid = nullptr; // a child window: wx destroys it with the dialog
     wxIconBundle m_hAppIcon;
     std::unique_ptr<FileChooser> m_pFileChooser;
+    std::unique_ptr<DialogSettings> m_pSettings;
+    std::unique_ptr<DialogLayout> m_pLayout;
+    StatusLine* m_pStatusLine = nullptr; // a child window
+    std::u16string m_strDictionaryPath;
+    std::optional<int> m_nFindings;
+    wxRect m_normalRect; // the frame while neither maximized nor minimized, to remember
 };

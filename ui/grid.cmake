@@ -8,4 +8,4 @@ target_include_directories(glossmith_grid PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PRO
 target_include_directories(glossmith_grid SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(glossmith_grid PUBLIC ${wxWidgets_DEFINITIONS})
 target_compile_options(glossmith_grid PUBLIC ${wxWidgets_CXX_FLAGS})
-target_link_libraries(glossmith_grid PUBLIC ${wxWidgets_LIBRARIES} glossmith_text)
+target_link_libraries(glossmith_grid PUBLIC ${wxWidgets_LIBRARIES} glossmith_table glossmith_text)

@@ -119,6 +119,45 @@ TEST_F(BatchBinaryTest, WarnsOfAnAnsiDictionaryOnOneLineWithoutWaiting)
     EXPECT_TRUE(Exists(Dir("menu_ansi.ini")));
 }
 
+TEST_F(BatchBinaryTest, ControlCharactersInNamesAreEscapedOnStderr)
+{
+    // One failure is one line, and no name sends a sequence to the terminal.
+    WriteBytes(Dir("tab\there\\.csv"), "\"File\",\"Datei\",1,\"\"\r\n");
+    WriteBytes(Dir("a\rb.ini"), Utf16Le(kMenu));
+    mkdir(Dir("a\rb.txt").c_str(), 0755);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"line feed and escape sequence in a missing INI",
+         {Dir("new\nline\x1B[2J.ini"), Dir("german.csv")},
+         1,
+         "glossmith: " + Dir("new\\nline\\x1B[2J.ini") + ": No such file or directory\n"},
+        {"C1 control and DEL in a missing dictionary",
+         {Dir("menu.ini"), Dir("c1\xC2\x9B\x7F.csv")},
+         1,
+         "glossmith: " + Dir("c1\\x9B\\x7F.csv") + ": No such file or directory\n"},
+        {"tab and backslash in the Is-ANSI-File line",
+         {Dir("menu.ini"), Dir("tab\there\\.csv")},
+         0,
+         Dir("tab\\there\\\\.csv") + "Is ANSI File\n"},
+        {"carriage return in the word list that cannot be written",
+         {"--harvest", Dir("a\rb.ini")},
+         1,
+         "glossmith: " + Dir("a\\rb.txt") + ": Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = RunGlossmith(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_TRUE(Exists(Dir("menu_tab\there\\.ini")));
+}
+
 TEST_F(BatchBinaryTest, HarvestsTheKeys)
 {
     const ProcessResult run = RunGlossmith({"--harvest", Dir("menu.ini"), "ignored"});
@@ -173,6 +212,21 @@ TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
         EXPECT_EQ(Names(m_folder.Path()), before);
     }
     EXPECT_EQ(ReadBytes(Dir("words.txt")), Utf16Le(u"\"A\"=\"B\"\r\n"));
+}
+
+TEST(UnprivilegedRun, ReachesAProgramInAPrivateFolder)
+{
+    // A checkout under a folder of mode 0700 (mktemp -d, /root): the unprivileged user cannot
+    // enter it, so the run must not depend on reaching the program where it was built.
+    TempFolder hidden;
+    ASSERT_EQ(mkdir((hidden / "private").c_str(), 0700), 0);
+    const std::string program = hidden / "private/glossmith";
+    WriteBytes(program, ReadBytes(GLOSSMITH_BINARY));
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    const ProcessResult run = RunProgram({program, "--version"}, {.unprivileged = true});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "glossmith " GLOSSMITH_VERSION "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(BatchBinaryTest, UnreadableInputsFailAsAnUnprivilegedUser)

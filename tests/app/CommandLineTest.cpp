@@ -17,6 +17,8 @@ const char* ModeName(Mode mode)
         return "Translate";
     case Mode::Harvest:
         return "Harvest";
+    case Mode::Check:
+        return "Check";
     case Mode::Help:
         return "Help";
     case Mode::Version:
@@ -75,6 +77,18 @@ TEST(ParseCommandLine, FollowsTheArgumentRules)
         {{"--HELP"}, Mode::UsageError, u"", u""},
         {{" --help"}, Mode::UsageError, u"", u""},
         {{"--help=1"}, Mode::UsageError, u"", u""},
+        // --check DICTIONARY [INI] [IGNORED]: INI missing, "-" or blank is none.
+        {{"--check", "german.csv"}, Mode::Check, u"", u"german.csv"},
+        {{"--check", "german.csv", "menu.ini"}, Mode::Check, u"menu.ini", u"german.csv"},
+        {{"--check", "german.csv", "menu.ini", "x", "y"}, Mode::Check, u"menu.ini", u"german.csv"},
+        {{"--check", "german.csv", "-", "menu.ini"}, Mode::Check, u"", u"german.csv"},
+        {{"--check", "german.csv", " "}, Mode::Check, u"", u"german.csv"},
+        {{"--check", " \"german.csv\" ", "\"menu.ini\""}, Mode::Check, u"\"menu.ini\"", u" \"german.csv\" "},
+        {{"--check"}, Mode::UsageError, u"", u""},
+        {{"--check", "-", "menu.ini"}, Mode::UsageError, u"", u""},
+        {{"--check", "", "menu.ini"}, Mode::UsageError, u"", u""},
+        {{"menu.ini", "--check"}, Mode::Translate, u"menu.ini", u"--check"},
+        {{"--CHECK", "german.csv"}, Mode::Translate, u"--CHECK", u"german.csv"},
         // --harvest INI: the path as given, later arguments ignored.
         {{"--harvest", "menu.ini"}, Mode::Harvest, u"menu.ini", u""},
         {{"--harvest", "menu.ini", "x", "y"}, Mode::Harvest, u"menu.ini", u""},

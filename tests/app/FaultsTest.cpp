@@ -297,6 +297,41 @@ TEST_F(FaultsTest, A200MegabyteLineIsHandledWhole)
     EXPECT_EQ(ReadBytes(Dir("long.txt")), "File\r\n");
 }
 
+TEST_F(FaultsTest, DictionaryUnderAMemoryLimitNeedsRoomForItsRowsOnlyAndAFailureNamesIt)
+{
+    if (kSanitizedBuild)
+        GTEST_SKIP() << "an address-space limit cannot hold a sanitizer's shadow memory";
+    // 15 million blank lines (60 MB) and one row: little to keep, so a 200 MB address space
+    // is plenty (as ulimit -v 200000).
+    {
+        std::string bytes = DictionaryBytes(u"");
+        const std::string blank = Utf16Le(u"\r\n");
+        bytes.reserve(bytes.size() + 15'000'000 * blank.size() + 64);
+        for (int i = 0; i < 15'000'000; ++i)
+            bytes += blank;
+        bytes += Utf16Le(kGermanRows);
+        WriteBytes(Dir("blank.csv"), bytes);
+    }
+    WriteBytes(Dir("menu.ini"), Utf16Le(u"\"&File\"=\"&File\"\r\n"));
+    const ProcessResult run = RunGlossmith({Dir("menu.ini"), Dir("blank.csv")}, {.addressSpaceLimit = 200'000 * 1024});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(Dir("menu_blank.ini")), Utf16Le(u"\"&File\"=\"Datei\"\r\n"));
+
+    SCOPED_TRACE("a dictionary too large for the limit: the failure names the dictionary");
+    {
+        std::u16string rows;
+        for (int i = 0; i < 400'000; ++i)
+            rows += u"\"Menu text number " + U16(std::to_string(i)) + u"\",\"Men\u00FCtext Nummer\",1,\"\"\r\n";
+        WriteBytes(Dir("large.csv"), DictionaryBytes(rows));
+    }
+    const Names_ before = Names(m_folder.Path());
+    const ProcessResult tooLarge = RunGlossmith({Dir("menu.ini"), Dir("large.csv")}, {.addressSpaceLimit = 64 << 20});
+    EXPECT_EQ(tooLarge.status, 1);
+    EXPECT_EQ(tooLarge.err, "glossmith: " + Dir("large.csv") + ": Cannot allocate memory\n");
+    EXPECT_EQ(Names(m_folder.Path()), before);
+}
+
 TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)
 {
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
@@ -353,6 +388,8 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
     mkdir(Dir("folder.csv").c_str(), 0755);
     ASSERT_EQ(mkfifo(Dir("fifo.ini").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo(Dir("fifo.csv").c_str(), 0644), 0);
+    MakeSocket(Dir("socket.ini"));
+    MakeSocket(Dir("socket.csv"));
     ASSERT_EQ(symlink(Dir("gone.ini").c_str(), Dir("dangling.ini").c_str()), 0);
     ASSERT_EQ(symlink(Dir("gone.csv").c_str(), Dir("dangling.csv").c_str()), 0);
     struct Case {
@@ -367,6 +404,9 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
         {"INI is a fifo",
          {Dir("fifo.ini"), Dir("german.csv")},
          "glossmith: " + Dir("fifo.ini") + ": not a regular file\n"},
+        {"INI is a socket",
+         {Dir("socket.ini"), Dir("german.csv")},
+         "glossmith: " + Dir("socket.ini") + ": not a regular file\n"},
         {"INI is a dangling link",
          {Dir("dangling.ini"), Dir("german.csv")},
          "glossmith: " + Dir("dangling.ini") + ": No such file or directory\n"},
@@ -376,6 +416,9 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
         {"dictionary is a fifo",
          {Dir("menu.ini"), Dir("fifo.csv")},
          "glossmith: " + Dir("fifo.csv") + ": not a regular file\n"},
+        {"dictionary is a socket",
+         {Dir("menu.ini"), Dir("socket.csv")},
+         "glossmith: " + Dir("socket.csv") + ": not a regular file\n"},
         {"dictionary is a dangling link",
          {Dir("menu.ini"), Dir("dangling.csv")},
          "glossmith: " + Dir("dangling.csv") + ": No such file or directory\n"},
@@ -385,6 +428,9 @@ TEST_F(FaultsTest, PathsThatAreNoRegularFileAreRefusedAtOnce)
         {"harvest of a fifo",
          {"--harvest", Dir("fifo.ini")},
          "glossmith: " + Dir("fifo.ini") + ": not a regular file\n"},
+        {"harvest of a socket",
+         {"--harvest", Dir("socket.ini")},
+         "glossmith: " + Dir("socket.ini") + ": not a regular file\n"},
         {"harvest of a dangling link",
          {"--harvest", Dir("dangling.ini")},
          "glossmith: " + Dir("dangling.ini") + ": No such file or directory\n"},
@@ -407,6 +453,7 @@ TEST_F(FaultsTest, OutputsThatAreNoRegularFileAreRefusedOrWrittenThrough)
     mkdir(Dir("a_german.ini").c_str(), 0755);
     ASSERT_EQ(mkfifo(Dir("b_german.ini").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo(Dir("a.txt").c_str(), 0644), 0);
+    MakeSocket(Dir("b.txt"));
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -420,6 +467,7 @@ TEST_F(FaultsTest, OutputsThatAreNoRegularFileAreRefusedOrWrittenThrough)
          {Dir("b.ini"), Dir("german.csv")},
          "glossmith: " + Dir("b_german.ini") + ": not a regular file\n"},
         {"word list is a fifo", {"--harvest", Dir("a.ini")}, "glossmith: " + Dir("a.txt") + ": not a regular file\n"},
+        {"word list is a socket", {"--harvest", Dir("b.ini")}, "glossmith: " + Dir("b.txt") + ": not a regular file\n"},
     };
     const Names_ before = Names(m_folder.Path());
     for (const Case& c : cases) {

@@ -12,6 +12,15 @@ target_compile_definitions(glossmith_batch_tests PRIVATE
   GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>"
   GLOSSMITH_VERSION="${PROJECT_VERSION}"
   GLOSSMITH_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
-if(GLOSSMITH_GUI AND EXISTS ${PROJECT_SOURCE_DIR}/app/TranslatorApp.cpp)
+if(GLOSSMITH_GUI)
   target_compile_definitions(glossmith_batch_tests PRIVATE GLOSSMITH_TEST_WITH_GUI)
 endif()
+
+glossmith_add_test(glossmith_check_tests
+  SOURCES CheckBinaryTest.cpp
+  LIBS glossmith_batch glossmith_testfiles
+)
+add_dependencies(glossmith_check_tests glossmith)
+target_compile_definitions(glossmith_check_tests PRIVATE
+  GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>"
+  GLOSSMITH_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")

@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <iterator>
+#include <new>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -335,6 +337,32 @@ TEST(DictionaryFile, SaveThenLoadGivesTheSameRows)
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"dict.csv"}));
 }
 
+TEST(DictionaryFile, RowsLongerThanTheOutputBufferOverManyBuffers)
+{
+    // Rows longer than the output buffer (256 KB), rows that straddle its end, and empty
+    // columns between them, in a file of several buffers; saved, then loaded again.
+    TempFolder dir;
+    Rows rows;
+    std::u16string expected;
+    for (int i = 0; i < 8; ++i) {
+        const std::u16string number = U16(std::to_string(i));
+        const Row row = i % 2 == 0
+                            ? Row{u"Long " + number, std::u16string(140'000, u'T'), u"", u""}
+                            : Row{std::u16string(50'000, u'E') + number, u"", u"1", std::u16string(70'000, u'd')};
+        rows.push_back(row);
+        expected +=
+            u"\"" + row.english + u"\",\"" + row.translated + u"\"," + row.level + u",\"" + row.description + u"\"\r\n";
+    }
+    TranslationDictionary dictionary;
+    for (Row row : rows)
+        ASSERT_TRUE(dictionary.AddEntry(row.english, row.translated, row.level, row.description));
+    dictionary.SaveFile(U16(dir / "dict.csv"));
+    // Compared whole but never printed: megabytes of text help nobody.
+    const std::string file = ReadBytes(dir / "dict.csv");
+    EXPECT_TRUE(file == Unicode(expected)) << "file of " << file.size() << " bytes";
+    EXPECT_TRUE(RowsOf(TranslationDictionary(U16(dir / "dict.csv"))) == rows);
+}
+
 TEST(DictionaryFile, WrittenForm)
 {
     TempFolder dir;
@@ -523,6 +551,30 @@ TEST(DictionaryFile, UnreadableFilesThrowWithoutWarning)
               dir / "missing.csv: No such file or directory");
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(What([&] { TranslationDictionary d(u"", warn); }), "no error"); // empty path: no file
+}
+
+TEST(DictionaryFile, AnyFailureWhileLoadingNamesTheFile)
+{
+    // The warning comes while the file loads; a warn that throws stands for any failure
+    // there that is not a file error, such as running out of memory.
+    TempFolder dir;
+    WriteBytes(dir / "ansi.csv", "\"File\",\"Datei\",1,\"\"\r\n");
+    struct Case {
+        const char* name;
+        WarningCallback warn;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"out of memory", [](const std::u16string&) { throw std::bad_alloc(); }, "Cannot allocate memory"},
+        {"another exception", [](const std::u16string&) { throw std::length_error("too long"); }, "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(What([&] { TranslationDictionary d(U16(dir / "ansi.csv"), c.warn); }),
+                  dir / "ansi.csv: " + c.message);
+        InputFile file(U16(dir / "ansi.csv"));
+        EXPECT_EQ(What([&] { TranslationDictionary d(file, c.warn); }), dir / "ansi.csv: " + c.message);
+    }
 }
 
 TEST(DictionaryFile, FailedSaveLeavesTheOldFile)

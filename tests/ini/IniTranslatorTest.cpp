@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include <new>
 #include <set>
 
 #include <unistd.h>
@@ -128,6 +129,62 @@ TEST_F(IniTranslatorTest, WarnsOfAnAnsiDictionaryAndTranslatesWithIt)
                      [&](const std::u16string& message) { warnings.push_back(message); });
     EXPECT_EQ(warnings, std::vector<std::u16string>{U16(m_folder / "ansi.csv") + u"Is ANSI File"});
     EXPECT_EQ(ReadBytes(m_folder / "menu_ansi.ini"), Utf16Le(u"\"File\"=\"Dat\u00E9i\"\r\n"));
+}
+
+TEST_F(IniTranslatorTest, LinesLongerThanTheOutputBufferOverManyBuffers)
+{
+    // The output buffer holds 256 KB: translations and keys longer than that, and ones that
+    // straddle its end, in an output of several buffers, with and without a leading mark.
+    const std::u16string longText(140'000, u'D'), halfText(60'000, u'H');
+    const std::u16string manyAmpersands(140'000, u'&'), unknown(150'000, u'u');
+    WriteBytes(m_folder / "long.csv",
+               DictionaryBytes(u"\"File\",\"Datei\",1,\"\"\r\n"
+                               u"\"Long\",\"" +
+                               longText + u"\",1,\"\"\r\n\"Half\",\"" + halfText + u"\",1,\"\"\r\n"));
+    std::u16string round, translatedRound;
+    for (const std::u16string& key : {u"Long"s, u"Half"s, u"File"s, manyAmpersands + u"File\\tCtrl+Q"}) {
+        round += u"\"" + key + u"\"=\"x\"\n";
+        const std::u16string& translation = key == u"Long" ? longText : key == u"Half" ? halfText : u"Datei"s;
+        translatedRound += u"\"" + key + u"\"=\"" + translation + u"\"\r\n";
+    }
+    const std::u16string copied = u"\"" + unknown + u"\"=\"x\"\r\n";
+    round += copied;
+    translatedRound += copied;
+    struct Case {
+        const char* name;
+        std::u16string mark;
+    };
+    const Case cases[] = {{"no mark", u""}, {"mark", u"\uFEFF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string ini = c.mark, expected = c.mark;
+        for (int i = 0; i < 6; ++i) {
+            ini += round;
+            expected += translatedRound;
+        }
+        WriteBytes(m_folder / "menu.ini", Utf16Le(ini));
+        TranslateIniFile(U16(m_folder / "menu.ini"), U16(m_folder / "long.csv"));
+        // Compared whole but never printed: megabytes of text help nobody.
+        const std::string output = ReadBytes(m_folder / "menu_long.ini");
+        EXPECT_TRUE(output == Utf16Le(expected)) << "output of " << output.size() << " bytes";
+    }
+}
+
+TEST_F(IniTranslatorTest, AFailureWhileTheDictionaryLoadsNamesTheDictionary)
+{
+    // Out of memory while the dictionary loads (here from the warning) is the dictionary's
+    // failure, not the INI file's, whatever path the caller would otherwise name.
+    WriteBytes(m_folder / "ansi.csv", "\"File\",\"Datei\",1,\"\"\r\n");
+    WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"\r\n"));
+    try {
+        TranslateIniFile(U16(m_folder / "menu.ini"), U16(m_folder / "ansi.csv"),
+                         [](const std::u16string&) { throw std::bad_alloc(); });
+        ADD_FAILURE() << "no exception";
+    } catch (...) {
+        EXPECT_EQ(std::string(DescribeCurrentException(U16(m_folder / "menu.ini")).what()),
+                  (m_folder / "ansi.csv") + ": Cannot allocate memory");
+    }
+    EXPECT_EQ(Names(m_folder.Path()), (std::set<std::string>{"ansi.csv", "german.csv", "menu.ini"}));
 }
 
 TEST(TranslatedIniPath, CutsFourUnitsAndTakesTheBaseName)

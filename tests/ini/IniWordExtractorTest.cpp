@@ -87,6 +87,33 @@ TEST_F(IniWordExtractorTest, WritesOneLineAndOneWordPerEntry)
     }
 }
 
+TEST_F(IniWordExtractorTest, KeysLongerThanTheOutputBufferOverManyBuffers)
+{
+    // Keys longer than the output buffer (256 KB) and ones that straddle its end, in a word
+    // list of several buffers.
+    const std::u16string keys[] = {std::u16string(300'000, u'k'), std::u16string(100'000, u'h'),
+                                   u"\uFEFF" + std::u16string(200'000, u'\u00E9'), u""};
+    std::u16string ini = u"\uFEFF";
+    Words expectedWords;
+    std::string expectedFile;
+    for (int i = 0; i < 4; ++i) {
+        for (const std::u16string& key : keys) {
+            ini += u"\"" + key + u"\"=\"x\"\r\n[section]\r\n";
+            expectedWords.push_back(key + u"\n");
+            for (const char16_t c : key)
+                expectedFile += c <= 0xFF ? static_cast<char>(c) : '?';
+            expectedFile += "\r\n";
+        }
+    }
+    WriteBytes(m_folder / "menu.ini", Utf16Le(ini));
+    Words words;
+    ExtractIniWords(U16(m_folder / "menu.ini"), words);
+    EXPECT_TRUE(words == expectedWords);
+    // Compared whole but never printed: megabytes of text help nobody.
+    const std::string file = ReadBytes(m_folder / "menu.txt");
+    EXPECT_TRUE(file == expectedFile) << "word list of " << file.size() << " bytes";
+}
+
 TEST_F(IniWordExtractorTest, IgnoresAnOddTrailingByte)
 {
     WriteBytes(m_folder / "menu.ini", Utf16Le(u"\"File\"=\"x\"") + "\x41");

@@ -29,6 +29,8 @@ std::set<std::string> Names(const std::string& folder);
 /// Whether something (a dangling link too) is at path.
 bool Exists(const std::string& path);
 
+/// Binds a Unix socket at path (and closes it: the name stays); throws when that fails.
+void MakeSocket(const std::string& path);
 /// Writes bytes to path, replacing what was there; throws when that fails.
 void WriteBytes(const std::string& path, std::string_view bytes);
 /// The bytes of the file at path, empty when it cannot be read.

@@ -4,11 +4,13 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 
 #include "tests/support/TestFiles.h"
@@ -33,6 +35,11 @@ Process StartChild(const TempFolder& capture, const std::function<int()>& body, 
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(125);
         }
+        if (options.addressSpaceLimit > 0) {
+            const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(125);
+        }
         if (options.unprivileged && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(125);
@@ -48,9 +55,29 @@ Process StartChild(const TempFolder& capture, const std::function<int()>& body, 
     return process;
 }
 
+namespace {
+
+// A copy of the program in a folder of its own inside capture, mode 0755 all the way, so that
+// the unprivileged user can run it even when the build tree lies under a private folder
+// (a checkout under mktemp -d, /root or a home folder of mode 0700).
+std::string ReachableCopy(const TempFolder& capture, const std::string& program)
+{
+    std::string folder = capture / "program-XXXXXX";
+    if (!::mkdtemp(folder.data()) || ::chmod(folder.c_str(), 0755) != 0)
+        throw std::runtime_error("cannot make a folder for the program in " + capture.Path());
+    const std::filesystem::path copy = std::filesystem::path(folder) / std::filesystem::path(program).filename();
+    std::filesystem::copy_file(program, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
+    return copy.string();
+}
+
+} // namespace
+
 Process StartProgram(const TempFolder& capture, const std::vector<std::string>& argv, const ProcessOptions& options)
 {
     std::vector<std::string> copy = argv;
+    if (options.unprivileged && ::geteuid() == 0 && !copy.empty())
+        copy[0] = ReachableCopy(capture, copy[0]);
     std::vector<char*> pointers;
     for (std::string& arg : copy)
         pointers.push_back(arg.data());

@@ -10,10 +10,28 @@
 
 class TempFolder;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GLOSSMITH_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLOSSMITH_TEST_SANITIZED 1
+#endif
+#endif
+/// Whether this tree is built with AddressSanitizer (then address-space limits cannot work).
+#ifdef GLOSSMITH_TEST_SANITIZED
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 struct ProcessOptions {
     /// RLIMIT_FSIZE in bytes with SIGXFSZ ignored, so a write past it fails with EFBIG; 0: none.
     std::uint64_t fileSizeLimit = 0;
-    /// Run as uid/gid 65534 when the tests run as root, so permissions count.
+    /// RLIMIT_AS in bytes (as ulimit -v), so allocations beyond it fail; 0: none. Not for a
+    /// sanitizer build, whose shadow memory alone is larger.
+    std::uint64_t addressSpaceLimit = 0;
+    /// Run as uid/gid 65534 when the tests run as root, so permissions count. StartProgram then
+    /// runs a copy of the program in a folder of mode 0755, which that user can reach.
     bool unprivileged = false;
     /// A child still running then is ended by SIGALRM (the alarm survives exec).
     unsigned deadlineSeconds = 120;

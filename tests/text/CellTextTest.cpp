@@ -70,8 +70,7 @@ TEST(CellText, EditKeepsEveryUnitTheUserDidNotTouch)
         {"typed at the end", nul, Cat(CellDisplayText(nul), u"!"), Cat(nul, u"!")},
         {"typed at the start", lone, Cat(u"<", CellDisplayText(lone)), Cat(u"<", lone)},
         {"symbol deleted", nul, u"abcd", u"abcd"},
-        {"replaced in the middle", std::u16string(u"a\0b\0c", 5), u"a\u2400XY\u2400c",
-         std::u16string(u"a\0XY\0c", 6)},
+        {"replaced in the middle", std::u16string(u"a\0b\0c", 5), u"a\u2400XY\u2400c", std::u16string(u"a\0XY\0c", 6)},
         {"a typed U+2400 is a U+2400", u"ab", u"a\u2400b", u"a\u2400b"},
         {"everything replaced", nul, u"new", u"new"},
         {"emptied", lone, u"", u""},
@@ -108,6 +107,5 @@ TEST(CellText, EachLineBreakBecomesOneSpace)
         EXPECT_EQ(HasLineBreak(c.text), c.text != c.line);
     }
     // The editor's form keeps one unit for one, so an edit can be merged back.
-    EXPECT_EQ(Units(CellEditorText(Cat(std::u16string(u"a\r\nb\0", 5), u"\xD800"))),
-              Units(u"a  b\u2400\uFFFD"));
+    EXPECT_EQ(Units(CellEditorText(Cat(std::u16string(u"a\r\nb\0", 5), u"\xD800"))), Units(u"a  b\u2400\uFFFD"));
 }

@@ -173,12 +173,16 @@ TEST(InputFile, RefusesWhatIsNotARegularFile)
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     ::mkdir((dir / "folder").c_str(), 0700);
     ASSERT_EQ(::symlink("folder", (dir / "link").c_str()), 0);
+    MakeSocket(dir / "socket");
+    ASSERT_EQ(::symlink("socket", (dir / "socket-link").c_str()), 0);
     struct Case {
         std::string name, message;
     } cases[] = {
         {"folder", "folder: not a regular file"},
         {"link", "link: not a regular file"},
         {"fifo", "fifo: not a regular file"}, // refused without waiting for a writer
+        {"socket", "socket: not a regular file"},
+        {"socket-link", "socket-link: not a regular file"},
         {"missing", "missing: No such file or directory"},
         {"missing/x", "missing/x: No such file or directory"},
     };
@@ -292,6 +296,34 @@ TEST(AtomicOutputFile, LargeWritesPassTheBuffer)
         out.Commit();
     }
     EXPECT_TRUE(ReadBytes(dir / "big") == expected);
+}
+
+TEST(AtomicOutputFile, EmptyPartsAtAnyFillOfTheBuffer)
+{
+    // Empty views (whose data() may be null) beside parts that fit the room left, fill it
+    // exactly, or are longer than the whole buffer (256 KB): nothing of them is written.
+    TempFolder dir;
+    const std::u16string_view none;
+    const std::u16string small(100, u's'), large(300'000, u'L'), room(131'000, u'r');
+    std::u16string expected;
+    {
+        AtomicOutputFile out(U16(dir / "parts"), false);
+        const auto write = [&](std::initializer_list<std::u16string_view> parts) {
+            out.WriteUtf16(parts);
+            for (const std::u16string_view part : parts)
+                expected += part;
+        };
+        out.Write(nullptr, 0);
+        write({none, small, none});
+        write({none, room, none, room, none}); // past the room left: one part after the other
+        write({none, large, none});
+        out.WriteUtf16(none);
+        write({none});
+        write({small, none, large});
+        out.Write(nullptr, 0);
+        out.Commit();
+    }
+    EXPECT_TRUE(ReadBytes(dir / "parts") == Utf16Le(expected));
 }
 
 TEST(AtomicOutputFile, KeepsTheModeOfTheTarget)

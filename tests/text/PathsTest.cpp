@@ -2,6 +2,7 @@
 
 #include "text/FileError.h"
 #include "text/Paths.h"
+#include "text/Text.h"
 
 TEST(Paths, CutExtension)
 {
@@ -77,4 +78,19 @@ TEST(FileError, WhatIsPathColonReason)
     EXPECT_EQ(error.Reason(), "No such file or directory");
     EXPECT_STREQ(FileError::FromErrno(u"x", EACCES).what(), "x: Permission denied");
     EXPECT_STREQ(FileError::FromErrno(u"x", EFBIG).what(), "x: File too large");
+}
+
+TEST(DefaultExtension, OnlyANameWithoutAnyExtensionGetsOne)
+{
+    struct Case {
+        std::u16string path, expected;
+    };
+    const Case cases[] = {
+        {u"/d/words", u"/d/words.csv"},     {u"/d/words.csv", u"/d/words.csv"}, {u"/d/words.txt", u"/d/words.txt"},
+        {u"/d.x/words", u"/d.x/words.csv"}, {u"/d/.hidden", u"/d/.hidden"},     {u"/d/", u"/d/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EncodeUtf8Lossless(c.path));
+        EXPECT_EQ(WithDefaultExtension(c.path, u"csv"), c.expected);
+    }
 }

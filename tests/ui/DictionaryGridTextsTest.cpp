@@ -24,6 +24,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "WindowTestSupport.h"
 #include "tests/support/TestFiles.h"
 #include "text/CellText.h"
 #include "ui/DictionaryGrid.h"
@@ -31,20 +32,6 @@
 #include "ui/WxText.h"
 
 namespace {
-
-/// Lets wx work until condition holds or the deadline passes; returns the condition.
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessPendingEvents();
-        wxMilliSleep(5);
-    }
-    return true;
-}
 
 /// Lets wx handle what is already queued (events, repaints), without waiting for anything.
 void Flush()
@@ -151,7 +138,8 @@ protected:
         });
         m_frame->Show();
         m_frame->Raise();
-        ASSERT_TRUE(WaitUntil([this] { return m_grid->IsShownOnScreen() && m_grid->GetGridWindow()->GetSize().y > 0; }));
+        ASSERT_TRUE(
+            WaitUntil([this] { return m_grid->IsShownOnScreen() && m_grid->GetGridWindow()->GetSize().y > 0; }));
         Flush();
     }
 
@@ -284,7 +272,7 @@ TEST_F(GridTextsTest, NulAndALoneSurrogateShowOneVisibleSymbolAndPrintNothing)
 {
     // Each text next to the one that spells its display form: the two must look the same.
     const std::u16string texts[] = {Nul(u"before", u"after"), u"before\u2400after", u"lone \xD800 high",
-                                    u"lone \uFFFD high", u"low \xDC00 first", u"low \uFFFD first"};
+                                    u"lone \uFFFD high",      u"low \xDC00 first",  u"low \uFFFD first"};
     std::vector<DictionaryGrid::Row> rows;
     for (const std::u16string& text : texts)
         rows.push_back({text, text, u"1", text});
@@ -306,7 +294,7 @@ TEST_F(GridTextsTest, NulAndALoneSurrogateShowOneVisibleSymbolAndPrintNothing)
 TEST_F(GridTextsTest, EditingKeepsEveryUnitAndAnUnchangedEditChangesNothing)
 {
     const std::u16string texts[] = {Nul(u"before", u"after"), u"lone \xD800 high", u"\xDC00 low first",
-                                    u"pair \U0001F600 kept", u"画像 フィルター", std::u16string(1, u'\0')};
+                                    u"pair \U0001F600 kept",  u"画像 フィルター",  std::u16string(1, u'\0')};
     std::vector<DictionaryGrid::Row> rows;
     for (const std::u16string& text : texts)
         rows.push_back({text, text, u"", u""});

@@ -6,6 +6,7 @@
 #include "ui/DictionaryGrid.h"
 #include "ui/FileChooser.h"
 #include "ui/Resource.h"
+#include "ui/StatusLine.h"
 #include "ui/WxText.h"
 
 #include <array>
@@ -138,7 +139,10 @@ TEST_F(DialogTest, TemplateInDialogUnitsOfTheEightPointFont)
     EXPECT_EQ(m_pDialog->GetTitle(), "Edit Velmora Dictonary for translation");
     EXPECT_EQ(m_pDialog->GetFont().GetPointSize(), 8);
     // The dialog's own size is measured with the template font too, not with the default one.
-    EXPECT_EQ(m_pDialog->GetClientSize(), m_pDialog->ConvertDialogToPixels(wxSize(514, 315)));
+    // The status line comes under the template's area; the controls above keep their places.
+    const wxSize templateSize = m_pDialog->ConvertDialogToPixels(wxSize(514, 315));
+    EXPECT_EQ(m_pDialog->GetClientSize().x, templateSize.x);
+    EXPECT_EQ(m_pDialog->GetClientSize().y, templateSize.y + m_pDialog->GetStatusLine()->GetSize().y + 4);
 
     struct Case {
         int id;
@@ -153,8 +157,9 @@ TEST_F(DialogTest, TemplateInDialogUnitsOfTheEightPointFont)
         {IDC_TRANSLATE_INI, "Translate QUORL Ini file...", 161, 294, 99, 14},
         {IDC_EXTRACT_INI_WORDS, "To Translate Words from QUORL INI file...", 7, 294, 138, 14},
     };
+    // The template's controls come first; the window's additions (status line, bars) follow.
     const wxWindowList& children = m_pDialog->GetChildren();
-    ASSERT_EQ(children.size(), std::size(cases));
+    ASSERT_GE(children.size(), std::size(cases));
     auto child = children.begin();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -169,9 +174,9 @@ TEST_F(DialogTest, TemplateInDialogUnitsOfTheEightPointFont)
     EXPECT_EQ(m_pDialog->GetDefaultItem(), m_pDialog->FindWindow(wxID_OK));
 }
 
-TEST_F(DialogTest, NoSizingBorderButMinimizeAndMaximizeBoxes)
+TEST_F(DialogTest, SizingBorderAndMinimizeAndMaximizeBoxes)
 {
-    EXPECT_FALSE(m_pDialog->HasFlag(wxRESIZE_BORDER));
+    EXPECT_TRUE(m_pDialog->HasFlag(wxRESIZE_BORDER));
     EXPECT_TRUE(m_pDialog->HasFlag(wxMINIMIZE_BOX));
     EXPECT_TRUE(m_pDialog->HasFlag(wxMAXIMIZE_BOX));
     EXPECT_TRUE(m_pDialog->HasFlag(wxCAPTION));
@@ -262,21 +267,6 @@ TEST_F(DialogTest, NameTypedWithoutExtensionGetsTheDefaultOne)
     m_pChooser->Answer(m_folder / "other.dict");
     Click(IDC_SAVE_DICTIONARY);
     EXPECT_TRUE(fs::exists(m_folder / "other.dict"));
-}
-
-TEST(DefaultExtension, OnlyANameWithoutAnyExtensionGetsOne)
-{
-    struct Case {
-        std::u16string path, expected;
-    };
-    const Case cases[] = {
-        {u"/d/words", u"/d/words.csv"},     {u"/d/words.csv", u"/d/words.csv"}, {u"/d/words.txt", u"/d/words.txt"},
-        {u"/d.x/words", u"/d.x/words.csv"}, {u"/d/.hidden", u"/d/.hidden"},     {u"/d/", u"/d/"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(wxString(ToWx(c.path)).utf8_string());
-        EXPECT_EQ(WithDefaultExtension(c.path, u"csv"), c.expected);
-    }
 }
 
 // ---- load ------------------------------------------------------------------------------
@@ -447,6 +437,14 @@ TEST_F(DialogTest, FailedLoadShowsOneMessageAndLeavesTheGrid)
     EXPECT_EQ(GridRows(), rows);
     EXPECT_TRUE(m_pGrid->IsModified());
     EXPECT_EQ(wxString(IDS_LOAD_FAILED), "The dictionary could not be loaded.");
+}
+
+TEST_F(DialogTest, AFailureMessageShowsTheNameAsItIs)
+{
+    // Escaping is for terminal lines; a message box shows control characters harmlessly.
+    const fs::path missing = m_folder / "new\nline\t\x1B[2J\\.csv";
+    wxTEST_DIALOG(LoadThroughButton(missing),
+                  ExpectMessage(Failure(IDS_LOAD_FAILED, missing, "No such file or directory")));
 }
 
 TEST_F(DialogTest, FailedSaveShowsOneMessageAndWritesNothing)

@@ -1,22 +1,24 @@
 # Dialog tests: a real window under Xvfb (run-tests starts it), plus one run of the real binary.
-if(TARGET glossmith_ui)
-  glossmith_add_test(dialog_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/WxTestMain.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/TranslationDialogTest.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/AppBinaryTest.cpp
-    LIBS glossmith_ui glossmith_testfiles
-    LABELS gui)
-  target_include_directories(dialog_tests PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(dialog_tests PRIVATE GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>" GLOSSMITH_GUI_TESTS="dialog tests")
-  add_dependencies(dialog_tests glossmith)
+glossmith_add_test(dialog_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WxTestMain.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/TranslationDialogTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/AppBinaryTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/DialogWindowTest.cpp
+  LIBS glossmith_ui glossmith_testfiles
+  LABELS gui)
+target_include_directories(dialog_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(dialog_tests PRIVATE GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>" GLOSSMITH_GUI_TESTS="dialog tests")
+add_dependencies(dialog_tests glossmith)
 
-  # Not a test: writes docs/dialog.png and docs/about.png (run under Xvfb, see README).
-  add_executable(dialog_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/DialogScreenshots.cpp)
-  target_link_libraries(dialog_screenshots PRIVATE glossmith_ui)
-endif()
+# Not a test: writes docs/dialog.png and docs/about.png (run under Xvfb, see README).
+add_executable(dialog_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/DialogScreenshots.cpp)
+target_link_libraries(dialog_screenshots PRIVATE glossmith_ui)
+glossmith_warnings(dialog_screenshots)
 
-# cmake --install gives the binary, the desktop entry, the icons and the man page.
+# cmake --install gives the binary, the desktop and software-centre entries, the icons, the man
+# page and the copyright file.
 add_test(NAME dialog_install
-         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DAPPSTREAM_ID=${GLOSSMITH_APPSTREAM_ID}
                  -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)

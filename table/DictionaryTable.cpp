@@ -1,0 +1,187 @@
+#include "DictionaryTable.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include "text/Text.h"
+
+DictionaryTable::DictionaryTable(int rows) : m_arrRows(static_cast<std::size_t>(std::max(rows, 0))), m_arrChunks(1) {}
+
+DictionaryTable::Row DictionaryTable::GetRow(int row) const
+{
+    Row out;
+    GetRow(row, out);
+    return out;
+}
+
+void DictionaryTable::GetRow(int row, Row& out) const
+{
+    for (int col = 0; col < kColumns; ++col)
+        out[static_cast<std::size_t>(col)].assign(Text(row, col));
+}
+
+void DictionaryTable::StoreText(int row, int col, std::u16string_view text)
+{
+    if (Text(row, col) == text)
+        return;
+    m_arrRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = Intern(text);
+    ++m_nChanges;
+}
+
+void DictionaryTable::ClearTexts()
+{
+    bool changed = false;
+    for (RowRefs& row : m_arrRows)
+        for (TextRef& ref : row)
+            if (ref.length != 0) {
+                ref = TextRef{};
+                changed = true;
+            }
+    if (changed)
+        ++m_nChanges;
+}
+
+bool DictionaryTable::InsertRows(int pos, int count)
+{
+    if (pos < 0 || pos > RowCount() || count < 0)
+        return false;
+    if (count == 0)
+        return true;
+    m_arrRows.insert(m_arrRows.begin() + pos, static_cast<std::size_t>(count), RowRefs{});
+    ++m_nChanges;
+    return true;
+}
+
+int DictionaryTable::EraseRows(int pos, int count)
+{
+    if (pos < 0 || pos >= RowCount() || count <= 0)
+        return 0;
+    count = std::min(count, RowCount() - pos);
+    const auto first = m_arrRows.begin() + pos;
+    m_arrRows.erase(first, first + count);
+    return count;
+}
+
+int DictionaryTable::RemoveRows(int pos, int count)
+{
+    count = EraseRows(pos, count);
+    if (count > 0)
+        ++m_nChanges;
+    return count;
+}
+
+std::vector<DictionaryTable::RowBlock> DictionaryTable::RemoveRowBlocks(const std::vector<RowBlock>& blocks)
+{
+    std::vector<RowBlock> removed;
+    for (std::size_t i = blocks.size(); i-- > 0;) {
+        const int first = std::max(blocks[i].first, 0);
+        const int last = std::min(blocks[i].last, RowCount() - 1);
+        if (first <= last && EraseRows(first, last - first + 1) > 0)
+            removed.push_back({first, last});
+    }
+    if (!removed.empty())
+        ++m_nChanges;
+    return removed;
+}
+
+bool DictionaryTable::ReplaceRows(int pos, int count, const std::vector<Row>& rows)
+{
+    if (pos < 0 || count < 0 || pos > RowCount() || count > RowCount() - pos)
+        return false;
+    if (count == 0 && rows.empty())
+        return true;
+    // Rows replaced in place first, so a same-sized replacement moves no other row.
+    const std::size_t kept = std::min(static_cast<std::size_t>(count), rows.size());
+    const auto at = m_arrRows.begin() + pos;
+    for (std::size_t i = 0; i < kept; ++i)
+        at[static_cast<std::ptrdiff_t>(i)] = InternRow(rows[i]);
+    if (rows.size() < static_cast<std::size_t>(count)) {
+        const auto first = at + static_cast<std::ptrdiff_t>(kept);
+        m_arrRows.erase(first, first + (static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(kept)));
+    } else if (rows.size() > kept) {
+        std::vector<RowRefs> added;
+        added.reserve(rows.size() - kept);
+        for (std::size_t i = kept; i < rows.size(); ++i)
+            added.push_back(InternRow(rows[i]));
+        m_arrRows.insert(m_arrRows.begin() + pos + static_cast<std::ptrdiff_t>(kept), added.begin(), added.end());
+    }
+    ++m_nChanges;
+    return true;
+}
+
+DictionaryTable::TextRef DictionaryTable::Intern(std::u16string_view text)
+{
+    if (text.empty())
+        return {};
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("a grid cell cannot hold more than 4G characters");
+    constexpr std::size_t chunkSize = std::size_t(1) << kChunkBits;
+    std::vector<char16_t>* chunk = &m_arrChunks.back();
+    if (m_arrChunks.size() == 1 || chunk->size() + text.size() > chunkSize) {
+        if (m_arrChunks.size() > (std::numeric_limits<std::uint32_t>::max() >> kChunkBits))
+            throw std::length_error("the grid holds more text than it can address");
+        chunk = &m_arrChunks.emplace_back();
+        chunk->reserve(std::max(chunkSize, text.size()));
+    }
+    const TextRef ref{static_cast<std::uint32_t>(((m_arrChunks.size() - 1) << kChunkBits) | chunk->size()),
+                      static_cast<std::uint32_t>(text.size())};
+    chunk->insert(chunk->end(), text.begin(), text.end());
+    return ref;
+}
+
+DictionaryTable::RowRefs DictionaryTable::InternRow(const Row& row)
+{
+    RowRefs refs;
+    for (std::size_t col = 0; col < kColumns; ++col)
+        refs[col] = Intern(row[col]);
+    return refs;
+}
+
+void DictionaryTable::AssignRows(const std::vector<Row>& rows)
+{
+    AssignRows(static_cast<int>(rows.size()), [&rows](int i, Row& row) { row = rows[static_cast<std::size_t>(i)]; });
+}
+
+void DictionaryTable::AssignRows(int count, const std::function<void(int, Row&)>& fill)
+{
+    m_arrRows.clear();
+    m_arrChunks.resize(1);
+    Row row;
+    for (int i = 0; i < count; ++i) {
+        for (std::u16string& text : row)
+            text.clear();
+        fill(i, row);
+        RowRefs& refs = m_arrRows.emplace_back();
+        for (std::size_t col = 0; col < kColumns; ++col)
+            refs[col] = Intern(row[col]);
+    }
+    ++m_nChanges;
+}
+
+void DictionaryTable::SortRows(int col, bool ascending)
+{
+    if (col < 0 || col >= kColumns)
+        return;
+    // Sorting (text, index) pairs keeps the comparisons on contiguous memory; the rows move once.
+    std::vector<std::pair<std::u16string_view, std::uint32_t>> keys;
+    keys.reserve(m_arrRows.size());
+    for (std::size_t i = 0; i < m_arrRows.size(); ++i)
+        keys.emplace_back(Text(static_cast<int>(i), col), static_cast<std::uint32_t>(i));
+    if (ascending)
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) < 0; });
+    else
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) > 0; });
+    bool moved = false;
+    std::deque<RowRefs> sorted;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        moved = moved || keys[i].second != i;
+        sorted.push_back(m_arrRows[keys[i].second]);
+    }
+    m_arrRows.swap(sorted);
+    if (moved)
+        ++m_nChanges;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The rows the dictionary grid shows and edits: four UTF-16 texts a row, without any window.
+// The texts live in fixed chunks of code units and a row is four (offset, length) pairs, 32
+// bytes, so filling a million rows is a copy of their characters without an allocation per
+// text, and sorting moves 32-byte rows. Rows and columns count from 0 here.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DictionaryTable {
+public:
+    static constexpr int kColumns = 4;
+    using Row = std::array<std::u16string, kColumns>;
+    /// Rows first..last, both included.
+    struct RowBlock {
+        int first = 0;
+        int last = 0;
+    };
+
+    /// rows empty rows.
+    explicit DictionaryTable(int rows = 0);
+    DictionaryTable(const DictionaryTable&) = delete;
+    DictionaryTable& operator=(const DictionaryTable&) = delete;
+
+    int RowCount() const { return static_cast<int>(m_arrRows.size()); }
+    /// The text of a cell, without a copy; the view lasts until the next change of the table.
+    std::u16string_view Text(int row, int col) const
+    {
+        const TextRef& ref = m_arrRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+        return {m_arrChunks[ref.offset >> kChunkBits].data() + (ref.offset & kChunkMask), ref.length};
+    }
+    /// The four texts of a row.
+    Row GetRow(int row) const;
+    /// The same into a Row whose strings are reused.
+    void GetRow(int row, Row& out) const;
+    /// Counts every change of content: a text that became different, rows inserted, removed,
+    /// replaced, assigned or moved by a sort. Equal counts mean equal content.
+    std::uint64_t ChangeCount() const { return m_nChanges; }
+
+    void StoreText(int row, int col, std::u16string_view text);
+    /// Empties every cell; the rows stay.
+    void ClearTexts();
+    /// count empty rows before row pos (pos == RowCount() appends); false and nothing done
+    /// when pos is outside 0..RowCount().
+    bool InsertRows(int pos, int count);
+    /// Removes up to count rows from row pos and returns how many went (0 when pos is not a row).
+    int RemoveRows(int pos, int count);
+    /// Removes the blocks (sorted by first row, disjoint) as one change, the last block first
+    /// so the row numbers of the others stay valid; parts outside the table are ignored.
+    /// Returns the removals made, in the order made.
+    std::vector<RowBlock> RemoveRowBlocks(const std::vector<RowBlock>& blocks);
+    /// Removes count rows from row pos and puts rows there, as one change; false and nothing
+    /// done when pos..pos+count is not inside the table.
+    bool ReplaceRows(int pos, int count, const std::vector<Row>& rows);
+    /// Replaces every row.
+    void AssignRows(const std::vector<Row>& rows);
+    /// Replaces every row with count rows that fill gives, one at a time, in a Row whose
+    /// strings are reused (so copying into them does not allocate).
+    void AssignRows(int count, const std::function<void(int, Row&)>& fill);
+    /// Stable sort of the rows by column col, A-Z fold then code unit.
+    void SortRows(int col, bool ascending);
+
+private:
+    // offset: chunk number in the high bits, position in the chunk in the low kChunkBits.
+    struct TextRef {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    static constexpr unsigned kChunkBits = 20;
+    static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
+    using RowRefs = std::array<TextRef, kColumns>;
+
+    TextRef Intern(std::u16string_view text);
+    int EraseRows(int pos, int count);
+    RowRefs InternRow(const Row& row);
+
+    std::deque<RowRefs> m_arrRows;
+    // Every text stored so far, in chunks that never move (a text longer than a chunk gets
+    // one of its own); a changed or removed text leaves its old characters behind until the
+    // rows are assigned again. Chunk 0 stays empty: the empty text.
+    std::vector<std::vector<char16_t>> m_arrChunks;
+    std::uint64_t m_nChanges = 0;
+};

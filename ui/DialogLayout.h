@@ -1,0 +1,40 @@
+#pragma once
+// Lays the main dialog out for any client size from its template: the grid takes all the room
+// gained, the buttons stay in one row under it with the gaps between them growing alike, and
+// the optional bars (find bar, status line) take their height from the grid. At the template
+// size (plus the status line) every template control is where the template puts it.
+#include <vector>
+
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
+class DialogLayout {
+public:
+    /// Takes the template's geometry from the dialog's current (template) client size and the
+    /// positions of grid and buttons. The find bar goes under the grid, the status line under
+    /// the buttons; either may be null.
+    DialogLayout(wxWindow& dialog, wxWindow& grid, const std::vector<wxWindow*>& buttons, wxWindow* findBar,
+                 wxWindow* statusLine);
+
+    /// The smallest client size: the template's plus the status line.
+    wxSize GetMinClientSize() const;
+    /// Moves and sizes the controls for the dialog's client size now; the find bar's height
+    /// counts only while it is shown.
+    void Apply();
+
+private:
+    struct Placed {
+        wxWindow* window;
+        wxRect rect; // in the template
+    };
+
+    wxWindow& m_dialog;
+    wxWindow& m_grid;
+    wxRect m_gridRect;
+    std::vector<Placed> m_arrButtons; // sorted from left to right
+    wxWindow* m_pFindBar;
+    wxWindow* m_pStatusLine;
+    wxSize m_templateClient;
+    int m_nStatusHeight = 0;
+};

@@ -1,0 +1,84 @@
+#include "DialogSettings.h"
+
+#include <cstdlib>
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace {
+
+constexpr const char* kWindowGroup = "/Window/";
+constexpr const char* kFolderGroup = "/Folders/";
+
+} // namespace
+
+wxString DialogSettings::FilePath()
+{
+    wxString base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        base = wxString::FromUTF8(xdg);
+    else
+        base = wxGetHomeDir() + "/.config";
+    return base + "/glossmith/glossmith.conf";
+}
+
+DialogSettings::DialogSettings()
+{
+    const wxString path = FilePath();
+    // A settings file that cannot be read is no reason to bother the user: defaults then.
+    wxLogNull quiet;
+    m_pConfig = std::make_unique<wxFileConfig>("glossmith", wxString(), path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+}
+
+DialogSettings::~DialogSettings()
+{
+    Flush();
+}
+
+bool DialogSettings::Flush()
+{
+    const wxFileName file(FilePath());
+    wxLogNull quiet;
+    if (!file.DirExists() && !wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL))
+        return false;
+    return m_pConfig->Flush();
+}
+
+std::optional<DialogSettings::WindowPlace> DialogSettings::GetWindowPlace() const
+{
+    const wxString group = kWindowGroup;
+    long x, y, width, height, maximized = 0;
+    if (!m_pConfig->Read(group + "x", &x) || !m_pConfig->Read(group + "y", &y) ||
+        !m_pConfig->Read(group + "width", &width) || !m_pConfig->Read(group + "height", &height) || width <= 0 ||
+        height <= 0)
+        return std::nullopt;
+    m_pConfig->Read(group + "maximized", &maximized);
+    return WindowPlace{wxRect(int(x), int(y), int(width), int(height)), maximized != 0};
+}
+
+void DialogSettings::SetWindowPlace(const WindowPlace& place)
+{
+    const wxString group = kWindowGroup;
+    m_pConfig->Write(group + "x", long(place.rect.x));
+    m_pConfig->Write(group + "y", long(place.rect.y));
+    m_pConfig->Write(group + "width", long(place.rect.width));
+    m_pConfig->Write(group + "height", long(place.rect.height));
+    m_pConfig->Write(group + "maximized", place.bMaximized ? 1L : 0L);
+    Flush();
+}
+
+wxString DialogSettings::GetLastFolder(const wxString& extension) const
+{
+    return m_pConfig->Read(kFolderGroup + extension, wxString());
+}
+
+void DialogSettings::SetLastFolder(const wxString& extension, const wxString& folder)
+{
+    if (extension.empty() || folder.empty())
+        return;
+    m_pConfig->Write(kFolderGroup + extension, folder);
+    Flush();
+}

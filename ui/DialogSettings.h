@@ -1,0 +1,42 @@
+#pragma once
+// What the main window remembers between runs: its size, position and maximized state, and
+// the folder last used for each kind of file. Kept in glossmith/glossmith.conf under the
+// user's XDG config folder ($XDG_CONFIG_HOME, else ~/.config).
+#include <memory>
+#include <optional>
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxFileConfig;
+
+class DialogSettings {
+public:
+    /// Reads the settings file if there is one; a missing or unreadable one gives defaults.
+    DialogSettings();
+    ~DialogSettings();
+    DialogSettings(const DialogSettings&) = delete;
+    DialogSettings& operator=(const DialogSettings&) = delete;
+
+    /// The settings file: $XDG_CONFIG_HOME/glossmith/glossmith.conf, XDG_CONFIG_HOME taken
+    /// only when it is an absolute path (as the XDG rules say), else ~/.config.
+    static wxString FilePath();
+
+    struct WindowPlace {
+        wxRect rect; // the normal (not maximized) frame, in screen coordinates
+        bool bMaximized = false;
+    };
+    /// The place saved last, or nothing before the first save.
+    std::optional<WindowPlace> GetWindowPlace() const;
+    void SetWindowPlace(const WindowPlace& place);
+
+    /// The folder last used for files with this extension ("csv", "ini"); "" when none.
+    wxString GetLastFolder(const wxString& extension) const;
+    void SetLastFolder(const wxString& extension, const wxString& folder);
+
+    /// Writes the file now (the setters do too); false when it could not be written.
+    bool Flush();
+
+private:
+    std::unique_ptr<wxFileConfig> m_pConfig;
+};
