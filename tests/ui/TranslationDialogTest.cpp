@@ -551,6 +551,7 @@ TEST_F(CloseTest, ChangedGridAsksAndTheAnswerDecides)
         {"Save", wxID_YES, true, true},
         {"Save, Save As cancelled", wxID_YES, false, false},
     };
+    int round = 0;
     for (int i = 0; i < 3; ++i) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(kTriggerNames[i]) + ", " + c.name);
@@ -558,7 +559,8 @@ TEST_F(CloseTest, ChangedGridAsksAndTheAnswerDecides)
             fs::remove(target);
             m_pDialog->Show();
             Pump(50);
-            SetGridRows({{u"Open", u"Auf", u"1", u""}});
+            // Another text each time: the same content as the last saved one is no change.
+            SetGridRows({{u"Open", u"Auf", FromWx(wxString::Format("%d", ++round)), u""}});
             if (c.answer == wxID_YES) {
                 if (c.saveChosen)
                     m_pChooser->Answer(target.string());
