@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dictionary/HashIndex.h"
+#include "dictionary/MenuTextMatch.h"
 
 class InputFile;
 
@@ -47,6 +48,12 @@ public:
     /// valid until the dictionary changes. Faster than one call a text: the index memory of
     /// a group of texts is fetched together, not one cache miss after the other.
     void LookupMenuTexts(std::span<const std::u16string_view> texts, std::span<std::u16string_view> found) const;
+    /// LookupMenuTexts that also tells how: which attempt found the translation, or whether
+    /// a row with an empty translation was reached (matches has at least texts.size()
+    /// entries). The same keys are tried in the same order, so the translations are the same.
+    void LookupMenuTexts(std::span<const std::u16string_view> texts, std::span<MenuTextMatch> matches) const;
+    /// The same for one text.
+    MenuTextMatch MatchMenuText(std::u16string_view text) const;
 
 private:
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
@@ -72,7 +79,11 @@ private:
         std::size_t slot;                // the first slot with the key's fingerprint, or npos
         std::u16string_view translation; // the result: empty when not found
         std::size_t text;                // the index of the text it is a key of
+        std::u16string_view english;     // the row's English Text when a row was found
+        MenuTextResult step;             // which of the four keys it is
     };
+    /// Every key of every text looked up, into m_attempts; returns their number.
+    std::size_t RunAttempts(std::span<const std::u16string_view> texts) const;
     /// Builds m_texts on the first lookup: loading alone (the grid's use) never needs it.
     void PrepareLookups() const;
     /// Indexes the rows loaded (m_loadHashes); with dropDuplicates, every row whose
