@@ -38,6 +38,9 @@ inline constexpr const char* IDS_TRANSLATE_FAILED = "The INI file could not be t
 inline constexpr const char* IDS_EXTRACT_FAILED = "The words could not be taken from the INI file.";
 
 inline constexpr const char* IDS_CLOSE_QUESTION = "Save changes to the dictionary before closing?";
+inline constexpr const char* IDS_LOAD_QUESTION = "Save changes to the dictionary before loading another?";
+inline constexpr const char* IDS_HARVEST_QUESTION =
+    "Save changes to the dictionary before taking the words of an INI file?";
 inline constexpr const char* IDS_CLOSE_SAVE = "&Save";
 inline constexpr const char* IDS_CLOSE_DISCARD = "&Discard";
 inline constexpr const char* IDS_CLOSE_CANCEL = "&Cancel";
