@@ -22,3 +22,4 @@ glossmith_warnings(dialog_screenshots)
 add_test(NAME dialog_install
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DAPPSTREAM_ID=${GLOSSMITH_APPSTREAM_ID}
                  -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
+set_tests_properties(dialog_install PROPERTIES LABELS packaging)
