@@ -33,15 +33,6 @@
 
 namespace {
 
-/// Lets wx handle what is already queued (events, repaints), without waiting for anything.
-void Flush()
-{
-    for (int i = 0; i < 3; ++i) {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessPendingEvents();
-    }
-}
-
 [[maybe_unused]] std::u16string Units(std::u16string_view text)
 {
     std::u16string out;
@@ -132,25 +123,18 @@ protected:
         m_grid->SetLabel("IDR_TRANS_GRID");
         m_grid->Initialise();
         m_frame->Bind(EVT_DICTIONARY_GRID, [this](wxCommandEvent& event) { m_codes.push_back(event.GetInt()); });
-        m_grid->GetGridWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-            event.Skip();
-            m_grid->CallAfter([this] { ++m_nGridPaints; });
-        });
         m_frame->Show();
         m_frame->Raise();
         ASSERT_TRUE(
             WaitUntil([this] { return m_grid->IsShownOnScreen() && m_grid->GetGridWindow()->GetSize().y > 0; }));
-        Flush();
+        ProcessArrivedEvents();
     }
 
     void TearDown() override
     {
         // Gone from the screen before the next test's window takes its place.
         m_frame->Destroy();
-        EXPECT_TRUE(WaitUntil([] {
-            wxTheApp->ProcessIdle();
-            return wxTopLevelWindows.empty();
-        }));
+        EXPECT_TRUE(WaitUntil([] { return wxTopLevelWindows.empty(); }));
     }
 
     void SetRows(const std::vector<DictionaryGrid::Row>& rows)
@@ -178,7 +162,7 @@ protected:
     {
         m_grid->ClearSelection();
         m_grid->SetGridCursor(row - 1, col - 1);
-        Flush();
+        ProcessArrivedEvents();
         m_codes.clear();
     }
 
@@ -187,15 +171,14 @@ protected:
     {
         m_grid->GetGridWindow()->SetFocus();
         m_sim.Char(key, modifiers);
-        Flush();
-        WaitUntil([] { return !wxTheApp->Pending(); }, 500);
+        ProcessArrivedEvents();
     }
 
     /// F2 opens the editor of the current cell; waits until it is shown.
     wxTextCtrl* OpenEditor()
     {
         m_grid->GetGridWindow()->SetFocus();
-        Flush();
+        ProcessArrivedEvents();
         m_sim.Char(WXK_F2);
         if (!WaitUntil([this] { return m_grid->IsCellEditControlShown(); }))
             return nullptr;
@@ -210,7 +193,7 @@ protected:
     {
         m_sim.Char(WXK_RETURN);
         EXPECT_TRUE(WaitUntil([this] { return !m_grid->IsCellEditControlShown(); }));
-        Flush();
+        ProcessArrivedEvents();
     }
 
     /// The frame as it is on the screen, after the grid has painted. Taken from the X server
@@ -218,10 +201,9 @@ protected:
     wxImage Screenshot(const char* name)
     {
         // The grid window has painted since the request, and GTK has put that on the screen.
-        const int paints = m_nGridPaints;
         m_grid->ForceRefresh();
-        EXPECT_TRUE(WaitUntil([&] { return m_nGridPaints > paints; }));
-        Flush();
+        EXPECT_TRUE(WaitForPaint(*m_grid->GetGridWindow()));
+        ProcessArrivedEvents();
         const char* folder = std::getenv("GLOSSMITH_SHOTS");
         const std::string path = (folder ? std::string(folder) : m_shots.Path()) + "/" + name + ".png";
         const wxRect rect = m_frame->GetScreenRect();
@@ -252,7 +234,6 @@ protected:
     std::vector<int> m_codes;
     wxUIActionSimulator m_sim;
     wxPoint m_shotOrigin;
-    int m_nGridPaints = 0;
     TempFolder m_shots;
 };
 
@@ -399,7 +380,7 @@ TEST_F(GridTextsTest, OnlyAnEditThatChangesTheTextCountsAsAChange)
         {"typed, then Esc",
          [this](wxTextCtrl&) {
              m_sim.Text("zz");
-             Flush();
+             ProcessArrivedEvents();
              m_sim.Char(WXK_ESCAPE);
          },
          false},

@@ -112,9 +112,9 @@ TEST_F(UnsavedWorkTest, LoadAndHarvestAskBeforeReplacingUnsavedWork)
     const GridRow harvested = {u"&File", u"Getippt", u"2", u"hours of it"};
     struct Case {
         const char* name;
-        int answer;          // 0: no question expected
-        const char* saveAs;  // the Save As answer: a file name, "" for Cancel, nullptr: not asked
-        bool replaced;       // the Load or harvest went on
+        int answer;         // 0: no question expected
+        const char* saveAs; // the Save As answer: a file name, "" for Cancel, nullptr: not asked
+        bool replaced;      // the Load or harvest went on
     };
     const Case cases[] = {
         {"Discard", wxID_NO, nullptr, true},
@@ -144,8 +144,8 @@ TEST_F(UnsavedWorkTest, LoadAndHarvestAskBeforeReplacingUnsavedWork)
             if (fails) {
                 wxTEST_DIALOG(Click(load ? IDC_LOAD_DICTIONARY : IDC_EXTRACT_INI_WORDS),
                               ExpectSaveQuestion(question, c.answer),
-                              ExpectMessage(wxString(IDS_SAVE_FAILED) + "\n" +
-                                            wxString::FromUTF8(saveTarget) + ": No such file or directory"));
+                              ExpectMessage(wxString(IDS_SAVE_FAILED) + "\n" + wxString::FromUTF8(saveTarget) +
+                                            ": No such file or directory"));
             } else {
                 wxTEST_DIALOG(Click(load ? IDC_LOAD_DICTIONARY : IDC_EXTRACT_INI_WORDS),
                               ExpectSaveQuestion(question, c.answer));
@@ -192,9 +192,7 @@ TEST_F(UnsavedWorkTest, AnEditThatChangesNothingLeavesNothingToSave)
     EXPECT_TRUE(m_pDialog->IsShown());
     ClickCell(*m_pGrid, 1, 1);
     sim.Text("Open");
-    ASSERT_TRUE(WaitUntil([this] {
-        return m_pGrid->IsCellEditControlShown() && EditorValue() == "Open";
-    }));
+    ASSERT_TRUE(WaitUntil([this] { return m_pGrid->IsCellEditControlShown() && EditorValue() == "Open"; }));
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(WaitUntil([this] { return !m_pGrid->IsCellEditControlShown(); }));
     EXPECT_EQ(m_pGrid->GetValueText(1, 1), u"Open");

@@ -6,7 +6,7 @@ glossmith_add_test(work_tests
           ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DictionaryGridTextsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/UnsavedWorkTest.cpp
-  LIBS glossmith_ui glossmith_testfiles
+  LIBS glossmith_ui glossmith_testfiles glossmith_guiwaits
   LABELS gui)
 target_include_directories(work_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(work_tests PRIVATE GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>" GLOSSMITH_GUI_TESTS="work tests")
