@@ -6,6 +6,7 @@
 #include "DictionaryGrid.h"
 #include "DictionaryGridTable.h"
 #include "Resource.h"
+#include "RowAdditions.h"
 #include "StatusLine.h"
 #include "UiResources.h"
 #include "WxText.h"
@@ -13,6 +14,7 @@
 #include "dictionary/TranslationDictionary.h"
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
+#include "report/MissingKeys.h"
 #include "text/FileError.h"
 #include "text/Paths.h"
 
@@ -89,6 +91,7 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     Bind(wxEVT_BUTTON, &TranslationDialog::OnExtractIniWords, this, IDC_EXTRACT_INI_WORDS);
     Bind(wxEVT_BUTTON, &TranslationDialog::OnExit, this, wxID_OK);
     Bind(wxEVT_MENU, &TranslationDialog::OnAbout, this, IDM_ABOUT_COMMAND);
+    Bind(wxEVT_MENU, &TranslationDialog::OnAddDictionaryRows, this, IDM_ADD_ROWS_COMMAND);
     Bind(wxEVT_CLOSE_WINDOW, &TranslationDialog::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &TranslationDialog::OnCharHook, this);
     Bind(wxEVT_CONTEXT_MENU, &TranslationDialog::OnContextMenu, this);
@@ -218,11 +221,41 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
     const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
     if (!iniPath)
         return;
+    MissingKeys missing(BaseName(CleanUpPath(*iniPath)));
+    std::u16string written;
     try {
-        TranslateIniFile(*iniPath, *dictionaryPath, [this](const std::u16string& message) { ShowWarning(message); });
+        written = TranslateIniFile(
+            *iniPath, *dictionaryPath, [this](const std::u16string& message) { ShowWarning(message); }, &missing);
     } catch (...) {
         ReportFailure(IDS_TRANSLATE_FAILED, *iniPath);
+        return;
     }
+    if (ShowTranslationSummary(this, *m_pGrid, written, missing))
+        UpdateStatus();
+}
+
+void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
+{
+    const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
+    if (!path)
+        return;
+    // Read as Load reads it; the grid is touched only once the whole file is in.
+    std::optional<TranslationDictionary> dictionary;
+    try {
+        dictionary.emplace(*path, [this](const std::u16string& message) { ShowWarning(message); });
+    } catch (...) {
+        ReportFailure(IDS_LOAD_FAILED, *path);
+        return;
+    }
+    RowMerge merge;
+    try {
+        merge = AddRowsToGrid(*m_pGrid, RowsOf(*dictionary));
+    } catch (...) {
+        ReportFailure(IDS_ADD_ROWS_FAILED, *path); // out of memory: the table is as it was
+        return;
+    }
+    UpdateStatus();
+    ShowRowsAdded(this, merge);
 }
 
 void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
@@ -263,10 +296,17 @@ void TranslationDialog::OnAbout(wxCommandEvent&)
     about.ShowModal();
 }
 
+void TranslationDialog::FillContextMenu(wxMenu& menu)
+{
+    menu.Append(IDM_ABOUT_COMMAND, IDS_ABOUT_MENU);
+    menu.AppendSeparator();
+    menu.Append(IDM_ADD_ROWS_COMMAND, IDS_ADD_ROWS_MENU);
+}
+
 void TranslationDialog::PopupAboutMenu(const wxPoint& position)
 {
     wxMenu menu;
-    menu.Append(IDM_ABOUT_COMMAND, IDS_ABOUT_MENU);
+    FillContextMenu(menu);
     PopupMenu(&menu, position);
 }
 

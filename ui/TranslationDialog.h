@@ -32,6 +32,10 @@ public:
     void OnSaveDictionary(wxCommandEvent& event);
     void OnTranslateIniFile(wxCommandEvent& event);
     void OnExtractIniWords(wxCommandEvent& event);
+    /// Adds the rows of a dictionary file that the grid lacks, and fills empty translations.
+    void OnAddDictionaryRows(wxCommandEvent& event);
+    /// The entries of the dialog's own menu: adding rows from a file, and the About entry.
+    static void FillContextMenu(wxMenu& menu);
     /// Opens the About box modally.
     void OnAbout(wxCommandEvent& event);
 

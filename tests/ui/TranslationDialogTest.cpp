@@ -392,6 +392,15 @@ TEST_F(DialogTest, HarvestOfAnIniWithoutEqualsSignLeavesNoRows)
 
 // ---- translate -------------------------------------------------------------------------
 
+/// The counts of the summary box when each of n entries was found as it stands.
+wxString AllTranslatedSummary(int n)
+{
+    return wxString::Format(
+        "%d entries: %d translated (%d exact, 0 without \"&\", 0 without the \"\\tCtrl\" shortcut, "
+        "0 without the \"\\t \" suffix), 0 untranslated, 0 missing.",
+        n, n, n);
+}
+
 TEST_F(DialogTest, TranslateWritesTheCopyAndLeavesTheGridAlone)
 {
     WriteDictionary(m_folder / "german.csv", {{u"&File", u"&Datei", u"1", u""}});
@@ -400,7 +409,9 @@ TEST_F(DialogTest, TranslateWritesTheCopyAndLeavesTheGridAlone)
     m_pGrid->SetModified(false);
     m_pChooser->Answer(m_folder / "german.csv");
     m_pChooser->Answer(m_folder / "menu.ini");
-    Click(IDC_TRANSLATE_INI);
+    // The summary box says what was written; all was translated, so it offers nothing.
+    wxTEST_DIALOG(Click(IDC_TRANSLATE_INI), ExpectMessage(wxString::FromUTF8(m_folder / "menu_german.ini") +
+                                                          " written.\n" + AllTranslatedSummary(1)));
     EXPECT_EQ(ReadBytes(m_folder / "menu_german.ini"), Utf16Le(u"[Menu]\r\n\"&File\"=\"&Datei\"\r\n"));
     EXPECT_EQ(GridRows(), (std::vector<GridRow>{{u"Keep", u"Behalten", u"1", u""}}));
     EXPECT_FALSE(m_pGrid->IsModified());
@@ -413,7 +424,9 @@ TEST_F(DialogTest, TranslateWithAnAnsiDictionaryWarnsInAModalBox)
     WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\""});
     m_pChooser->Answer(dictionary.string());
     m_pChooser->Answer(m_folder / "menu.ini");
-    wxTEST_DIALOG(Click(IDC_TRANSLATE_INI), ExpectMessage(wxString::FromUTF8(dictionary.string()) + "Is ANSI File"));
+    wxTEST_DIALOG(
+        Click(IDC_TRANSLATE_INI), ExpectMessage(wxString::FromUTF8(dictionary.string()) + "Is ANSI File"),
+        ExpectMessage(wxString::FromUTF8(m_folder / "menu_ansi.ini") + " written.\n" + AllTranslatedSummary(1)));
     EXPECT_EQ(ReadBytes(m_folder / "menu_ansi.ini"), Utf16Le(u"\"&File\"=\"&Datei\"\r\n"));
 }
 
