@@ -167,7 +167,7 @@ TEST_F(AppWindowTest, OutOfMemoryWhileTheGridTakesHarvestedWordsLeavesTheRows)
     const std::size_t large = LargeAllocationsSeen();
     ASSERT_GE(large, 2u);
     ASSERT_EQ(m_pGrid->GetRowCount(), 202);
-    EXPECT_TRUE(m_pGrid->GetValueText(201, 1) == longKey + u"\n");
+    EXPECT_TRUE(m_pGrid->GetValueText(201, 1) == longKey);
     EXPECT_EQ(m_pGrid->GetValueText(201, 2), u"translated 200"); // the other columns stay
 
     m_pGrid->AssignRows(kRows, [&](int i, DictionaryGrid::Row& row) {
