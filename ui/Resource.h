@@ -46,6 +46,9 @@ inline constexpr const char* IDS_SUMMARY_CLOSE = "Close";
 inline constexpr const char* IDS_ROWS_ADDED = "%d rows added, %d translations filled in, %d rows already present.";
 
 inline constexpr const char* IDS_CLOSE_QUESTION = "Save changes to the dictionary before closing?";
+inline constexpr const char* IDS_LOAD_QUESTION = "Save changes to the dictionary before loading another?";
+inline constexpr const char* IDS_HARVEST_QUESTION =
+    "Save changes to the dictionary before taking the words of an INI file?";
 inline constexpr const char* IDS_CLOSE_SAVE = "&Save";
 inline constexpr const char* IDS_CLOSE_DISCARD = "&Discard";
 inline constexpr const char* IDS_CLOSE_CANCEL = "&Cancel";

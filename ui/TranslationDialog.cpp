@@ -149,6 +149,8 @@ void TranslationDialog::ReportFailure(const char* what, const std::u16string& su
 
 void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
 {
+    if (!QuerySaveChanges(IDS_LOAD_QUESTION))
+        return;
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
     if (!path)
         return;
@@ -258,6 +260,8 @@ void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
 
 void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
 {
+    if (!QuerySaveChanges(IDS_HARVEST_QUESTION))
+        return;
     const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
     if (!iniPath)
         return;
@@ -269,12 +273,18 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
         return;
     }
     // Only column 1 is written: the other columns of the rows that stay keep their texts.
+    // The key goes in without the line feed that ends its word-list entry: typed after, it
+    // would split the saved row.
     const int count = int(words.size());
     m_pGrid->SetRowCount(count);
     {
         wxGridUpdateLocker noRepaintPerCell(m_pGrid);
-        for (int row = 1; row <= count; ++row)
-            m_pGrid->SetValueText(row, 1, words[std::size_t(row - 1)]);
+        for (int row = 1; row <= count; ++row) {
+            std::u16string& key = words[std::size_t(row - 1)];
+            if (!key.empty() && key.back() == u'\n')
+                key.pop_back();
+            m_pGrid->SetValueText(row, 1, key);
+        }
     }
     m_pGrid->RedrawAll();
     m_pGrid->SetModified(true);
@@ -358,12 +368,17 @@ void TranslationDialog::CloseWith(int returnCode)
 
 bool TranslationDialog::QueryClose()
 {
+    return QuerySaveChanges(IDS_CLOSE_QUESTION);
+}
+
+bool TranslationDialog::QuerySaveChanges(const char* questionText)
+{
     if (!m_pGrid)
         return true;
     m_pGrid->CommitEdit();
     if (!m_pGrid->IsModified())
         return true;
-    wxMessageDialog question(this, IDS_CLOSE_QUESTION, IDS_PROGRAM_NAME, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    wxMessageDialog question(this, questionText, IDS_PROGRAM_NAME, wxYES_NO | wxCANCEL | wxICON_QUESTION);
     question.SetYesNoCancelLabels(IDS_CLOSE_SAVE, IDS_CLOSE_DISCARD, IDS_CLOSE_CANCEL);
     switch (question.ShowModal()) {
     case wxID_YES:
