@@ -31,6 +31,7 @@ add_library(glossmith_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DialogSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogShortcuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DictionaryGridXmlHandler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FailureMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileChooser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FindBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridFocusFrame.cpp
