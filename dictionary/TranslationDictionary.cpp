@@ -256,7 +256,9 @@ bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& tr
     m_arrTranslated.push_back(translated);
     m_arrLevel.push_back(level);
     m_arrDescription.push_back(description);
-    Insert(m_lookupsPrepared ? AppendTexts() : static_cast<std::uint32_t>(m_arrEnglish.size() - 1), hash);
+    const std::uint32_t value = m_lookupsPrepared ? AppendLookupRecord(english, translated)
+                                                  : static_cast<std::uint32_t>(m_arrEnglish.size() - 1);
+    m_index.Insert(value, hash, [this](std::uint32_t moved) { return HashNoCase(EnglishAt(moved)); });
     return true;
 }
 
@@ -284,34 +286,11 @@ std::u16string_view TranslatedOf(const char16_t* entry)
     return {at + 2, GetLength(at)};
 }
 
-// The parts of a hash: the top bits choose the part, the low bits the first slot, bits
-// 32-39 the fingerprint.
-std::uint8_t FingerprintOf(std::size_t hash)
-{
-    const auto fingerprint = static_cast<std::uint8_t>(static_cast<std::uint64_t>(hash) >> 32);
-    return fingerprint == 0 ? 1 : fingerprint;
-}
-
-std::size_t PartOf(std::size_t hash, unsigned partBits)
-{
-    return partBits == 0 ? 0 : static_cast<std::size_t>(static_cast<std::uint64_t>(hash) >> (64 - partBits));
-}
-
-// Slots for count entries: at most half full.
-std::size_t SlotsFor(std::size_t count)
-{
-    std::size_t size = 16;
-    while (size < count * 2)
-        size *= 2;
-    return size;
-}
-
 } // namespace
 
-std::uint32_t TranslationDictionary::AppendTexts() const
+std::uint32_t TranslationDictionary::AppendLookupRecord(std::u16string_view english,
+                                                        std::u16string_view translated) const
 {
-    const std::u16string& english = m_arrEnglish.back();
-    const std::u16string& translated = m_arrTranslated.back();
     // Offsets are 32 bits, lengths too: that is some 8 GB of text.
     const std::size_t offset = m_texts.size();
     if (offset + english.size() + translated.size() + 4 >= 0xFFFFFFFFu)
@@ -330,18 +309,7 @@ std::u16string_view TranslationDictionary::EnglishAt(std::uint32_t value) const
 
 std::size_t TranslationDictionary::Find(std::u16string_view english, std::size_t hash) const
 {
-    if (m_parts.empty())
-        return kNone;
-    const Part& part = m_parts[PartOf(hash, m_partBits)];
-    const std::uint8_t fingerprint = FingerprintOf(hash);
-    const std::uint8_t* fingerprints = m_fingerprints.data() + part.offset;
-    for (std::size_t i = hash & part.mask;; i = (i + 1) & part.mask) {
-        const std::uint8_t f = fingerprints[i];
-        if (f == 0)
-            return kNone;
-        if (f == fingerprint && EqualsNoCase(EnglishAt(m_values[part.offset + i]), english))
-            return part.offset + i;
-    }
+    return m_index.Find(hash, [&](std::uint32_t value) { return EqualsNoCase(EnglishAt(value), english); });
 }
 
 void TranslationDictionary::PrepareLookups() const
@@ -355,127 +323,58 @@ void TranslationDictionary::PrepareLookups() const
         throw std::length_error("dictionary too large");
     m_texts.reserve(units);
     std::vector<std::uint32_t> offsets(m_arrEnglish.size());
-    for (std::size_t row = 0; row < m_arrEnglish.size(); ++row) {
-        offsets[row] = static_cast<std::uint32_t>(m_texts.size());
-        PutLength(m_texts, m_arrEnglish[row].size());
-        m_texts.insert(m_texts.end(), m_arrEnglish[row].begin(), m_arrEnglish[row].end());
-        PutLength(m_texts, m_arrTranslated[row].size());
-        m_texts.insert(m_texts.end(), m_arrTranslated[row].begin(), m_arrTranslated[row].end());
-    }
-    for (std::size_t i = 0; i < m_values.size(); ++i)
-        if (m_fingerprints[i] != 0)
-            m_values[i] = offsets[m_values[i]];
+    for (std::size_t row = 0; row < m_arrEnglish.size(); ++row)
+        offsets[row] = AppendLookupRecord(m_arrEnglish[row], m_arrTranslated[row]);
+    for (std::size_t slot = 0; slot < m_index.SlotCount(); ++slot)
+        if (m_index.IsUsed(slot))
+            m_index.SetValue(slot, offsets[m_index.Value(slot)]);
     m_lookupsPrepared = true;
-}
-
-void TranslationDictionary::Insert(std::uint32_t value, std::size_t hash)
-{
-    if (m_parts.empty()) {
-        m_parts.assign(1, Part{0, 15, 0});
-        m_fingerprints.assign(16, 0);
-        m_values.assign(16, 0);
-    }
-    Part& part = m_parts[PartOf(hash, m_partBits)];
-    if ((part.count + 1) * 2 > part.mask + 1) {
-        // The part moves to a new region of twice the size at the end; the old one is left
-        // unused. Its entries are hashed again from their texts, which is rare enough.
-        const Part old = part;
-        const std::size_t size = (old.mask + 1) * 2;
-        part = Part{m_fingerprints.size(), size - 1, 0};
-        m_fingerprints.resize(part.offset + size, 0);
-        m_values.resize(part.offset + size, 0);
-        for (std::size_t i = 0; i <= old.mask; ++i) {
-            if (m_fingerprints[old.offset + i] == 0)
-                continue;
-            const std::uint32_t moved = m_values[old.offset + i];
-            const std::size_t movedHash = HashNoCase(EnglishAt(moved));
-            std::size_t j = movedHash & part.mask;
-            while (m_fingerprints[part.offset + j] != 0)
-                j = (j + 1) & part.mask;
-            m_fingerprints[part.offset + j] = FingerprintOf(movedHash);
-            m_values[part.offset + j] = moved;
-            ++part.count;
-        }
-    }
-    std::size_t i = hash & part.mask;
-    while (m_fingerprints[part.offset + i] != 0)
-        i = (i + 1) & part.mask;
-    m_fingerprints[part.offset + i] = FingerprintOf(hash);
-    m_values[part.offset + i] = value;
-    ++part.count;
 }
 
 void TranslationDictionary::BuildIndex(bool dropDuplicates)
 {
     const std::size_t rows = m_arrEnglish.size();
-    // Parts of about 2048 rows: small enough for the cache, few enough to be cheap.
-    m_partBits = 0;
-    while (m_partBits < 20 && (rows >> (m_partBits + 1)) >= 2048)
-        ++m_partBits;
-    const std::size_t partCount = std::size_t(1) << m_partBits;
-
-    std::vector<std::size_t> start(partCount + 1, 0);
-    for (std::size_t row = 0; row < rows; ++row)
-        ++start[PartOf(m_loadHashes[row], m_partBits) + 1];
-    m_parts.assign(partCount, Part{});
-    std::size_t total = 0;
-    for (std::size_t p = 0; p < partCount; ++p) {
-        const std::size_t count = start[p + 1];
-        start[p + 1] += start[p];
-        const std::size_t size = SlotsFor(count);
-        m_parts[p].offset = total;
-        m_parts[p].mask = size - 1;
-        total += size;
-    }
-
+    m_index.Reset(rows, m_loadHashes);
     // Rows sorted by part, each part in row order, so the first of equal texts comes first.
     // The hash travels with the row: the build then reads memory in order.
+    std::vector<std::size_t> next(m_index.PartCount() + 1, 0);
+    for (const std::size_t hash : m_loadHashes)
+        ++next[m_index.PartOf(hash) + 1];
+    for (std::size_t p = 1; p < next.size(); ++p)
+        next[p] += next[p - 1];
     struct Entry {
         std::size_t hash;
         std::uint32_t row;
     };
     std::vector<Entry> order(rows);
-    {
-        std::vector<std::size_t> next(start.begin(), start.end() - 1);
-        for (std::size_t row = 0; row < rows; ++row) {
-            const std::size_t hash = m_loadHashes[row];
-            order[next[PartOf(hash, m_partBits)]++] = Entry{hash, static_cast<std::uint32_t>(row)};
-        }
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::size_t hash = m_loadHashes[row];
+        order[next[m_index.PartOf(hash)]++] = Entry{hash, static_cast<std::uint32_t>(row)};
     }
-    m_fingerprints.assign(total, 0);
-    m_values.assign(total, 0);
+
     std::vector<bool> duplicate;
-    bool anyDuplicate = false;
     for (const Entry& entry : order) {
-        const std::uint8_t fingerprint = FingerprintOf(entry.hash);
-        Part& part = m_parts[PartOf(entry.hash, m_partBits)];
-        std::uint8_t* fingerprints = m_fingerprints.data() + part.offset;
-        std::size_t i = entry.hash & part.mask;
-        bool found = false;
-        for (; fingerprints[i] != 0; i = (i + 1) & part.mask) {
-            if (dropDuplicates && fingerprints[i] == fingerprint &&
-                EqualsNoCase(m_arrEnglish[m_values[part.offset + i]], m_arrEnglish[entry.row])) {
-                found = true;
-                break;
-            }
-        }
-        if (found) {
-            if (!anyDuplicate)
-                duplicate.assign(rows, false);
-            anyDuplicate = true;
-            duplicate[entry.row] = true;
+        const HashIndex::Slot slot = m_index.Probe(entry.hash, [&](std::uint32_t row) {
+            return dropDuplicates && EqualsNoCase(m_arrEnglish[row], m_arrEnglish[entry.row]);
+        });
+        if (!slot.found) {
+            m_index.Write(slot.index, entry.row, entry.hash);
             continue;
         }
-        fingerprints[i] = fingerprint;
-        m_values[part.offset + i] = entry.row;
-        ++part.count;
+        if (duplicate.empty())
+            duplicate.assign(rows, false);
+        duplicate[entry.row] = true;
     }
-    if (!anyDuplicate)
-        return;
+    if (!duplicate.empty())
+        DropRows(duplicate);
+}
 
+void TranslationDictionary::DropRows(const std::vector<bool>& drop)
+{
+    const std::size_t rows = m_arrEnglish.size();
     std::size_t kept = 0;
     for (std::size_t row = 0; row < rows; ++row) {
-        if (duplicate[row])
+        if (drop[row])
             continue;
         if (kept != row) {
             m_arrEnglish[kept] = std::move(m_arrEnglish[row]);
@@ -527,7 +426,7 @@ std::u16string_view TranslationDictionary::TranslationOf(std::u16string_view eng
     const std::size_t slot = Find(english, hash);
     if (slot == kNone)
         return {};
-    return TranslatedOf(m_texts.data() + m_values[slot]);
+    return TranslatedOf(m_texts.data() + m_index.Value(slot));
 }
 
 bool TranslationDictionary::Lookup(std::u16string_view english, std::u16string& translated) const
@@ -557,9 +456,10 @@ inline void Prefetch(const void* p)
 // that cut at the first "\tCtrl"; then cut at the first "\t " (backslash, t: no tab). The
 // key without ampersands is written at out, which advances; out has room for text.size().
 // Returns the number of keys.
-unsigned MenuTextKeys(std::u16string_view text, char16_t*& out, std::u16string_view* keys)
+unsigned MenuTextKeys(std::u16string_view text, char16_t*& out, std::u16string_view* keys, MenuTextResult* steps)
 {
     unsigned count = 0;
+    steps[count] = MenuTextResult::Exact;
     keys[count++] = text;
     // One pass finds whether there is an ampersand and the first backslash; most texts
     // have neither.
@@ -586,6 +486,7 @@ unsigned MenuTextKeys(std::u16string_view text, char16_t*& out, std::u16string_v
                 out[length++] = c;
         key = std::u16string_view(out, length);
         out += length;
+        steps[count] = MenuTextResult::NoAmpersand;
         keys[count++] = key;
         backslash = key.find(u'\\');
     }
@@ -605,10 +506,13 @@ unsigned MenuTextKeys(std::u16string_view text, char16_t*& out, std::u16string_v
     }
     if (ctrl != std::u16string_view::npos) {
         key = key.substr(0, ctrl);
+        steps[count] = MenuTextResult::NoCtrlSuffix;
         keys[count++] = key;
     }
-    if (tabSpace != std::u16string_view::npos)
+    if (tabSpace != std::u16string_view::npos) {
+        steps[count] = MenuTextResult::NoTabSuffix;
         keys[count++] = key.substr(0, tabSpace);
+    }
     return count;
 }
 
@@ -624,8 +528,79 @@ bool TranslationDictionary::LookupMenuText(std::u16string_view text, std::u16str
     return true;
 }
 
+void TranslationDictionary::ProbeAttempt(Attempt& attempt) const
+{
+    // The first slot with the key's fingerprint, whatever its text; then its English Text
+    // and, most often, the translation (some 100 bytes) are fetched.
+    const HashIndex::Slot slot = m_index.Probe(attempt.hash, [](std::uint32_t) { return true; });
+    if (!slot.found)
+        return;
+    attempt.slot = slot.index;
+    const char16_t* entry = m_texts.data() + m_index.Value(slot.index);
+    Prefetch(entry);
+    Prefetch(entry + 32);
+    Prefetch(entry + 56);
+}
+
+void TranslationDictionary::CompareAttempt(Attempt& attempt) const
+{
+    std::size_t slot = attempt.slot;
+    if (slot == kNone)
+        return;
+    // English Texts are unique under the fold: the matching row is the only candidate, and
+    // an empty translation means not found.
+    if (!EqualsNoCase(EnglishOf(m_texts.data() + m_index.Value(slot)), attempt.key)) {
+        // Another key with the same fingerprint: the whole probe, as Find does it.
+        slot = Find(attempt.key, attempt.hash);
+        if (slot == kNone)
+            return;
+    }
+    const char16_t* entry = m_texts.data() + m_index.Value(slot);
+    attempt.english = EnglishOf(entry);
+    attempt.translation = TranslatedOf(entry);
+}
+
 void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view> texts,
                                             std::span<std::u16string_view> found) const
+{
+    const std::size_t count = RunAttempts(texts);
+    const Attempt* attempts = m_attempts.data();
+    // Each text takes the first of its keys that was found.
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        found[i] = {};
+    for (std::size_t a = 0; a < count; ++a)
+        if (found[attempts[a].text].empty())
+            found[attempts[a].text] = attempts[a].translation;
+}
+
+void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view> texts,
+                                            std::span<MenuTextMatch> matches) const
+{
+    const std::size_t count = RunAttempts(texts);
+    const Attempt* attempts = m_attempts.data();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        matches[i] = {};
+    // The first key with a translation decides; failing that, the first that reached a row.
+    for (std::size_t a = 0; a < count; ++a) {
+        const Attempt& attempt = attempts[a];
+        MenuTextMatch& match = matches[attempt.text];
+        if (IsTranslated(match.result) || attempt.english.empty())
+            continue;
+        if (!attempt.translation.empty())
+            match = {attempt.step, attempt.english, attempt.translation};
+        else if (match.result == MenuTextResult::Missing)
+            match = {MenuTextResult::Untranslated, attempt.english, {}};
+    }
+}
+
+MenuTextMatch TranslationDictionary::MatchMenuText(std::u16string_view text) const
+{
+    MenuTextMatch match;
+    LookupMenuTexts(std::span<const std::u16string_view>(&text, 1), std::span<MenuTextMatch>(&match, 1));
+    return match;
+}
+
+std::size_t TranslationDictionary::RunAttempts(std::span<const std::u16string_view> texts) const
 {
     PrepareLookups();
     // Every key of every text first; then the work of Find for all of them as a pipeline,
@@ -643,68 +618,26 @@ void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view>
     std::size_t count = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::u16string_view keys[4];
-        const unsigned n = MenuTextKeys(texts[i], out, keys);
+        MenuTextResult steps[4];
+        const unsigned n = MenuTextKeys(texts[i], out, keys, steps);
         for (unsigned k = 0; k < n; ++k)
-            attempts[count++] = Attempt{keys[k], 0, kNone, {}, i};
+            attempts[count++] = Attempt{keys[k], 0, kNone, {}, i, {}, steps[k]};
     }
 
-    if (!m_parts.empty()) {
+    if (!m_index.Empty()) {
         constexpr std::size_t kDistance = 12;
         for (std::size_t a = 0; a < count + 2 * kDistance; ++a) {
             if (a < count) {
-                Attempt& attempt = attempts[a];
-                attempt.hash = HashNoCase(attempt.key);
-                const Part& part = m_parts[PartOf(attempt.hash, m_partBits)];
-                // The value of the first slot probed is most often the one a hit needs.
-                const std::size_t first = part.offset + (attempt.hash & part.mask);
-                Prefetch(m_fingerprints.data() + first);
-                Prefetch(m_values.data() + first);
+                attempts[a].hash = HashNoCase(attempts[a].key);
+                m_index.Prefetch(attempts[a].hash);
             }
-            if (a >= kDistance && a - kDistance < count) {
-                Attempt& attempt = attempts[a - kDistance];
-                const Part& part = m_parts[PartOf(attempt.hash, m_partBits)];
-                const std::uint8_t* fingerprints = m_fingerprints.data() + part.offset;
-                const std::uint8_t fingerprint = FingerprintOf(attempt.hash);
-                for (std::size_t i = attempt.hash & part.mask;; i = (i + 1) & part.mask) {
-                    const std::uint8_t f = fingerprints[i];
-                    if (f == 0)
-                        break;
-                    if (f == fingerprint) {
-                        attempt.slot = part.offset + i;
-                        // Its English Text and, most often, the translation: some 100 bytes.
-                        const char16_t* entry = m_texts.data() + m_values[attempt.slot];
-                        Prefetch(entry);
-                        Prefetch(entry + 32);
-                        Prefetch(entry + 56);
-                        break;
-                    }
-                }
-            }
-            if (a >= 2 * kDistance) {
-                Attempt& attempt = attempts[a - 2 * kDistance];
-                std::size_t slot = attempt.slot;
-                if (slot == kNone)
-                    continue;
-                // English Texts are unique under the fold: the matching row is the only
-                // candidate, and an empty translation means not found.
-                if (!EqualsNoCase(EnglishOf(m_texts.data() + m_values[slot]), attempt.key)) {
-                    // Another key with the same fingerprint: the rest of the probe, as Find
-                    // does it.
-                    slot = Find(attempt.key, attempt.hash);
-                    if (slot == kNone)
-                        continue;
-                }
-                attempt.translation = TranslatedOf(m_texts.data() + m_values[slot]);
-            }
+            if (a >= kDistance && a - kDistance < count)
+                ProbeAttempt(attempts[a - kDistance]);
+            if (a >= 2 * kDistance)
+                CompareAttempt(attempts[a - 2 * kDistance]);
         }
     }
-
-    // Each text takes the first of its keys that was found.
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        found[i] = {};
-    for (std::size_t a = 0; a < count; ++a)
-        if (found[attempts[a].text].empty())
-            found[attempts[a].text] = attempts[a].translation;
+    return count;
 }
 
 void TranslationDictionary::SaveFile(const std::u16string& path) const

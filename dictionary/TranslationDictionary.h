@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/HashIndex.h"
+#include "dictionary/MenuTextMatch.h"
+
 class InputFile;
 
 /// Receives a warning meant for the user, such as "<path>Is ANSI File".
@@ -45,6 +48,12 @@ public:
     /// valid until the dictionary changes. Faster than one call a text: the index memory of
     /// a group of texts is fetched together, not one cache miss after the other.
     void LookupMenuTexts(std::span<const std::u16string_view> texts, std::span<std::u16string_view> found) const;
+    /// LookupMenuTexts that also tells how: which attempt found the translation, or whether
+    /// a row with an empty translation was reached (matches has at least texts.size()
+    /// entries). The same keys are tried in the same order, so the translations are the same.
+    void LookupMenuTexts(std::span<const std::u16string_view> texts, std::span<MenuTextMatch> matches) const;
+    /// The same for one text.
+    MenuTextMatch MatchMenuText(std::u16string_view text) const;
 
 private:
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
@@ -54,8 +63,9 @@ private:
     bool ParseLine(std::u16string_view line, const InputFile& file);
     /// Room for the rows still to come, from the rows kept per byte of file read so far.
     void ReserveRowsAhead(const InputFile& file);
-    /// Appends the last row's English and Translated Text to m_texts; returns their offset.
-    std::uint32_t AppendTexts() const;
+    /// The one writer of a lookup record: appends english and translated to m_texts and
+    /// returns the record's offset.
+    std::uint32_t AppendLookupRecord(std::u16string_view english, std::u16string_view translated) const;
     /// The English Text a slot's value names (a row, or an entry of m_texts once there).
     std::u16string_view EnglishAt(std::uint32_t value) const;
     /// The slot of the row whose English Text equals english under the A-Z fold, or npos.
@@ -69,14 +79,22 @@ private:
         std::size_t slot;                // the first slot with the key's fingerprint, or npos
         std::u16string_view translation; // the result: empty when not found
         std::size_t text;                // the index of the text it is a key of
+        std::u16string_view english;     // the row's English Text when a row was found
+        MenuTextResult step;             // which of the four keys it is
     };
+    /// Every key of every text looked up, into m_attempts; returns their number.
+    std::size_t RunAttempts(std::span<const std::u16string_view> texts) const;
     /// Builds m_texts on the first lookup: loading alone (the grid's use) never needs it.
     void PrepareLookups() const;
     /// Indexes the rows loaded (m_loadHashes); with dropDuplicates, every row whose
     /// English Text an earlier row has under the fold is removed first.
     void BuildIndex(bool dropDuplicates);
-    /// Indexes a new row, growing its part of the index when it is half full.
-    void Insert(std::uint32_t value, std::size_t hash);
+    /// Removes the rows marked in drop and indexes the rest again.
+    void DropRows(const std::vector<bool>& drop);
+    /// LookupMenuTexts' second step: the first slot with the key's fingerprint.
+    void ProbeAttempt(Attempt& attempt) const;
+    /// Its third: the comparison, and the translation when the key is there.
+    void CompareAttempt(Attempt& attempt) const;
 
     std::vector<std::u16string> m_arrEnglish;
     std::vector<std::u16string> m_arrTranslated;
@@ -91,20 +109,9 @@ private:
     // LookupMenuTexts' keys without ampersands, and its attempts.
     mutable std::vector<char16_t> m_scratch;
     mutable std::vector<Attempt> m_attempts;
-    // Index of the folded English Texts: open addressing, split by the top bits of the hash
-    // into parts small enough to stay in the cache while a large file is indexed. A slot has
-    // a one-byte fingerprint of the hash (0: free) and, apart, its value: the row until
-    // PrepareLookups, then the row's offset in m_texts. Probing reads the small fingerprints
-    // only, and most keys a translation tries are not there.
-    struct Part {
-        std::size_t offset = 0;
-        std::size_t mask = 0;
-        std::size_t count = 0;
-    };
-    std::vector<std::uint8_t> m_fingerprints;
-    mutable std::vector<std::uint32_t> m_values;
-    std::vector<Part> m_parts;
-    unsigned m_partBits = 0;
+    // Index of the folded English Texts; a value is the row until PrepareLookups, then the
+    // row's offset in m_texts.
+    mutable HashIndex m_index;
     // Only while a file is loaded: each row's hash, and its line when the caller asked.
     std::vector<std::size_t> m_loadHashes;
     std::vector<std::size_t>* m_loadLines = nullptr;

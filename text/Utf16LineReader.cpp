@@ -11,7 +11,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 } // namespace
 
 Utf16LineReader::Utf16LineReader(InputFile& file, bool bigEndian)
-    : m_file(file), m_bigEndian(bigEndian), m_buffer(kBufferSize)
+    : m_file(file), m_bigEndian(bigEndian), m_buffer(kBufferSize / 2)
 {}
 
 bool Utf16LineReader::ReadLine(std::u16string& line)
@@ -20,7 +20,7 @@ bool Utf16LineReader::ReadLine(std::u16string& line)
     for (;;) {
         const std::size_t units = (m_end - m_begin) / 2;
         if (units > 0) {
-            const char* bytes = m_buffer.data() + m_begin;
+            const char* bytes = Bytes() + m_begin;
             const std::size_t lf = FindLineFeed(bytes, units);
             if (lf != kNone) {
                 Append(line, bytes, lf + 1);
@@ -40,11 +40,9 @@ bool Utf16LineReader::ReadLineView(std::u16string_view& line)
 {
     if (!m_bigEndian && std::endian::native == std::endian::little) {
         const std::size_t units = (m_end - m_begin) / 2;
-        const char* bytes = m_buffer.data() + m_begin;
-        const std::size_t lf = units > 0 ? FindLineFeed(bytes, units) : kNone;
+        const std::size_t lf = units > 0 ? FindLineFeed(Bytes() + m_begin, units) : kNone;
         if (lf != kNone) {
-            // An even offset of a new[]-aligned buffer: aligned for units.
-            line = std::u16string_view(reinterpret_cast<const char16_t*>(bytes), lf + 1);
+            line = std::u16string_view(m_buffer.data() + m_begin / 2, lf + 1);
             m_begin += (lf + 1) * 2;
             return true;
         }
@@ -62,7 +60,7 @@ bool Utf16LineReader::ReadLinesView(std::u16string_view& lines)
         // Everything up to the last line feed in the buffer; lines are short, so the search
         // from the end is brief.
         const std::size_t units = (m_end - m_begin) / 2;
-        const auto* text = reinterpret_cast<const char16_t*>(m_buffer.data() + m_begin);
+        const char16_t* text = m_buffer.data() + m_begin / 2;
         for (std::size_t i = units; i > 0; --i) {
             if (text[i - 1] == u'\n') {
                 lines = std::u16string_view(text, i);
@@ -82,16 +80,16 @@ void Utf16LineReader::Fill()
     // At most one byte (half a unit) is left over; it goes to the front.
     const std::size_t left = m_end - m_begin;
     if (left > 0)
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, left);
+        std::memmove(Bytes(), Bytes() + m_begin, left);
     m_begin = 0;
     m_end = left;
-    const std::size_t got = m_file.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+    const std::size_t got = m_file.Read(Bytes() + m_end, m_buffer.size() * 2 - m_end);
     m_end += got;
     if (got == 0) {
         m_eof = true;
         if (m_end - m_begin == 1) {
             m_hasOddByte = true;
-            m_oddByte = static_cast<unsigned char>(m_buffer[m_begin]);
+            m_oddByte = static_cast<unsigned char>(Bytes()[m_begin]);
             m_begin = m_end;
         }
     }
@@ -123,8 +121,10 @@ std::size_t Utf16LineReader::FindLineFeed(const char* bytes, std::size_t units) 
 void Utf16LineReader::Append(std::u16string& line, const char* bytes, std::size_t units) const
 {
     if (m_bigEndian == (std::endian::native == std::endian::big)) {
-        // bytes sits at an even offset of a new[]-aligned buffer, so it is aligned for units.
-        line.append(reinterpret_cast<const char16_t*>(bytes), units);
+        // bytes are units of m_buffer, copied as they are.
+        const std::size_t old = line.size();
+        line.resize(old + units);
+        std::memcpy(line.data() + old, bytes, units * 2);
         return;
     }
     const std::size_t old = line.size();

@@ -32,8 +32,13 @@ private:
 
     InputFile& m_file;
     bool m_bigEndian;
-    std::vector<char> m_buffer;
+    // Units, so that lines are read as the type they are; filled as bytes (which char may
+    // alias). m_begin and m_end count bytes: the file may end in half a unit. m_begin is
+    // always even.
+    std::vector<char16_t> m_buffer;
     std::size_t m_begin = 0, m_end = 0;
+    char* Bytes() { return reinterpret_cast<char*>(m_buffer.data()); }
+    const char* Bytes() const { return reinterpret_cast<const char*>(m_buffer.data()); }
     bool m_eof = false;
     bool m_hasOddByte = false;
     unsigned char m_oddByte = 0;

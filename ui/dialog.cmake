@@ -39,10 +39,15 @@ glossmith_warnings(glossmith_ui)
 target_include_directories(glossmith_ui PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR})
 target_link_libraries(glossmith_ui PUBLIC glossmith_grid glossmith_ini ${wxWidgets_LIBRARIES})
 
-# Installed like a desktop application: its menu entry and icons (app/ installs the binary
-# and the man page).
+# Installed like a desktop application: its menu entry, software-centre entry and icons
+# (app/ installs the binary and the man page).
 install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The software-centre entry, named by its component id.
+configure_file(${GLOSSMITH_RESOURCES_SRC}/glossmith.metainfo.xml.in
+               ${GLOSSMITH_RESOURCES_BIN}/${GLOSSMITH_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${GLOSSMITH_RESOURCES_BIN}/${GLOSSMITH_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith-16.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps RENAME glossmith.png)
 install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith-32.png

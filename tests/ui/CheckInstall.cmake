@@ -8,7 +8,8 @@ if(NOT result EQUAL 0)
 endif()
 foreach(file bin/glossmith share/applications/glossmith.desktop
         share/icons/hicolor/16x16/apps/glossmith.png share/icons/hicolor/32x32/apps/glossmith.png
-        share/icons/hicolor/scalable/apps/glossmith.svg share/man/man1/glossmith.1)
+        share/icons/hicolor/scalable/apps/glossmith.svg share/man/man1/glossmith.1
+        share/metainfo/${APPSTREAM_ID}.metainfo.xml share/doc/glossmith/copyright)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
