@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        Pump(50);
+        ProcessArrivedEvents();
         XCloseDisplay(m_display);
     }
 
@@ -101,7 +101,7 @@ protected:
 
     bool PaintedAs(const std::string& expected) const
     {
-        return WaitUntil([&] { return PaintedMarks() == expected; });
+        return WaitUntil([&] { return PaintedMarks() == expected; }, kWaitMilliseconds, 20);
     }
 
     wxString GridToolTip() const
@@ -113,7 +113,7 @@ protected:
     void Press(int key, int modifiers = wxMOD_NONE)
     {
         m_sim.Char(key, modifiers);
-        Pump(50);
+        ProcessArrivedEvents();
     }
 
     int CursorRow() const { return m_grid->GetGridCursorRow() + 1; }
@@ -174,7 +174,7 @@ TEST_F(GridChecksTest, TheTooltipNamesTheFindings)
     m_sim.MouseMove(CellScreenPoint(3, 2, 10));
     EXPECT_TRUE(WaitUntil([&] { return GridToolTip().empty(); })) << GridToolTip();
     m_sim.MouseMove(CellScreenPoint(2, 1, 10)); // the English Text of a row with findings
-    Pump(100);
+    ProcessArrivedEvents();
     EXPECT_EQ(GridToolTip(), "");
 }
 
@@ -217,21 +217,21 @@ TEST_F(GridChecksTest, AnEditReChecksItsRowAlone)
     // Row 2 gets its accelerator back, typed as a user does.
     ClickCell(*m_grid, 2, 2);
     m_sim.Text("&Bearbeiten");
-    Pump(50);
+    ProcessArrivedEvents();
     Press(WXK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return m_grid->GetValueText(2, 2) == u"&Bearbeiten"; }));
     EXPECT_TRUE(PaintedAs("...WW.")) << PaintedMarks();
     // Row 3 loses its ellipsis.
     ClickCell(*m_grid, 3, 2);
     m_sim.Text("Offnen");
-    Pump(50);
+    ProcessArrivedEvents();
     Press(WXK_RETURN);
     EXPECT_TRUE(PaintedAs("..WWW.")) << PaintedMarks();
     EXPECT_TRUE(m_checks->Marks().At(2).Has(Finding::Ellipsis));
     // The English Text counts too: row 4's source loses its colon.
     ClickCell(*m_grid, 4, 1);
     m_sim.Text("Name");
-    Pump(50);
+    ProcessArrivedEvents();
     Press(WXK_RETURN);
     EXPECT_TRUE(PaintedAs("..W.W.")) << PaintedMarks();
     EXPECT_EQ(m_checks->FullChecks(), fullChecks);
