@@ -7,6 +7,7 @@
 #include "DictionaryGridTable.h"
 #include "FailureMessage.h"
 #include "FindBar.h"
+#include "GridChecks.h"
 #include "GridFocusFrame.h"
 #include "Resource.h"
 #include "RowAdditions.h"
@@ -126,6 +127,8 @@ void TranslationDialog::OnInitDialog(wxInitDialogEvent& event)
     m_pFocusFrame = std::make_unique<GridFocusFrame>(*this, *m_pGrid);
     for (int id : {wxID_UNDO, wxID_REDO, wxID_CUT, wxID_COPY, wxID_PASTE, wxID_DELETE, wxID_FIND})
         Bind(wxEVT_MENU, &TranslationDialog::OnGridMenuCommand, this, id);
+    if (GridChecks* checks = GridChecks::Of(*m_pGrid))
+        checks->SetCountListener([this](int rows) { SetFindingsCount(rows); });
     if (wxWindow* exitButton = FindWindow(wxID_OK))
         exitButton->SetFocus();
 }
