@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "dictionary/TranslationDictionary.h"
 #include "ini/IniLine.h"
 
 IniLineGroup::IniLineGroup() : m_lines(kCapacity), m_keys(kCapacity), m_translations(kCapacity) {}
@@ -58,7 +57,7 @@ void IniLineGroup::LookUp(const TranslationDictionary& dictionary)
         if (m_lines[i].lookup != kNoLookup)
             m_keys[m_lines[i].lookup] = Key(i);
     dictionary.LookupMenuTexts(std::span<const std::u16string_view>(m_keys.data(), m_lookups),
-                               std::span<std::u16string_view>(m_translations.data(), m_lookups));
+                               std::span<std::u16string_view>(m_translations.data(), m_lookups), m_scratch);
 }
 
 void IniLineGroup::Clear()
