@@ -274,14 +274,15 @@ void TranslationDictionary::LoadLines(InputFile& file, LoadedRows& loaded, ReadL
     piece.wantLines = loaded.wantLines;
     bool more = true;
     while (more) {
-        while ((more = readLine(piece)) && piece.store.Units() < kBlockUnits) {}
+        const std::size_t pieceUnits = LineBlockUnits(kBlockUnits);
+        while ((more = readLine(piece)) && piece.store.Units() < pieceUnits) {}
         TakeRows(piece, loaded, file, file.Consumed());
     }
 }
 
 void TranslationDictionary::LoadInParallel(InputFile& file, LoadedRows& loaded, unsigned threads)
 {
-    Utf16LineBlocks reader(file, kBlockUnits);
+    Utf16LineBlocks reader(file, LineBlockUnits(kBlockUnits));
     const std::size_t slots = threads <= 1 ? 1 : threads + 2;
     std::vector<Utf16LineBlock> blocks(slots);
     std::vector<LoadedRows> pieces(slots);

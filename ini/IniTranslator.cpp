@@ -72,7 +72,7 @@ void TranslateLines(InputFile& iniFile, const TranslationDictionary& dictionary,
     const unsigned threads = WorkerThreadCount();
     const std::size_t slots = threads <= 1 ? 1 : threads + 2;
     std::vector<Block> blocks(slots);
-    Utf16LineBlocks reader(iniFile, kBlockUnits);
+    Utf16LineBlocks reader(iniFile, LineBlockUnits(kBlockUnits));
     bool first = true;
     OrderedPipeline::Run(
         threads, slots,

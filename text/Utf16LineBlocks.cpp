@@ -6,7 +6,7 @@
 #include "text/InputFile.h"
 
 Utf16LineBlocks::Utf16LineBlocks(InputFile& file, std::size_t blockUnits)
-    : m_file(file), m_blockUnits(blockUnits < 16 ? 16 : blockUnits)
+    : m_file(file), m_blockUnits(blockUnits == 0 ? 1 : blockUnits)
 {}
 
 bool Utf16LineBlocks::Next(Utf16LineBlock& block)

@@ -15,8 +15,8 @@ struct Utf16LineBlock {
 
 /// Reads a UTF-16 LE file from its current position (its units in this machine's order), in
 /// blocks of whole lines: each block ends after a U+000A, or where the file
-/// ends. A block holds about blockUnits units; a line longer than that makes its block as
-/// long as the line.
+/// ends. A block holds about blockUnits units; a line longer than that makes its block grow
+/// to hold it.
 class Utf16LineBlocks {
 public:
     Utf16LineBlocks(InputFile& file, std::size_t blockUnits);

@@ -1,6 +1,7 @@
 #include "text/WorkerThreads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr unsigned kMaxThreads = 8;
+std::atomic<std::size_t> g_lineBlockUnits{0};
 
 unsigned CoresAvailable()
 {
@@ -72,13 +74,25 @@ private:
 
 unsigned WorkerThreadCount()
 {
-    if (const char* value = std::getenv("GLOSSMITH_THREADS")) {
+    const char* value = std::getenv("GLOSSMITH_THREADS");
+    if (value != nullptr && *value >= '0' && *value <= '9') {
         char* end = nullptr;
         const unsigned long count = std::strtoul(value, &end, 10);
         if (end != value && *end == '\0' && count > 0)
             return static_cast<unsigned>(std::min<unsigned long>(count, 64));
     }
     return std::min(CoresAvailable(), kMaxThreads);
+}
+
+std::size_t LineBlockUnits(std::size_t usual)
+{
+    const std::size_t units = g_lineBlockUnits.load();
+    return units == 0 ? usual : units;
+}
+
+void SetLineBlockUnits(std::size_t units)
+{
+    g_lineBlockUnits.store(units);
 }
 
 void ParallelFor(unsigned threads, std::size_t count, const std::function<void(std::size_t, std::size_t)>& work)

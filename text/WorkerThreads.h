@@ -8,6 +8,12 @@
 /// everything on the calling thread), otherwise the cores this process may run on, at most 8.
 unsigned WorkerThreadCount();
 
+/// The units of a block of lines for one thread: usual, or what SetLineBlockUnits set.
+std::size_t LineBlockUnits(std::size_t usual);
+/// For tests and fuzzers: blocks of this many units (0: the usual size again), so that a
+/// few lines make many blocks.
+void SetLineBlockUnits(std::size_t units);
+
 /// Calls work(begin, end) for consecutive pieces of [0, count), on up to threads threads
 /// (the caller's among them) and returns when all are done. The first exception thrown by
 /// a piece is thrown again here, after every piece has ended. When no thread can be
