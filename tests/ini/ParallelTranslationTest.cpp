@@ -85,7 +85,7 @@ protected:
                 m_ini += u"Unknown" + Number(i) + u"=z\r\n";
                 break;
             case 5:
-                m_ini += i % 5 == 0 ? u"\"Long\"=\"" + std::u16string(50'000, u'v') + u"\"\r\n" : u"\r\n";
+                m_ini += i % 500 == 5 ? u"\"Long\"=\"" + std::u16string(50'000, u'v') + u"\"\r\n" : u"\r\n";
                 break;
             default:
                 m_ini += u"\"&Item " + Number(i % 3000) + u"\\t Alt\"=\"\u00FC\"\r\n";
