@@ -3,6 +3,8 @@
 #include "checks/FileChecks.h"
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
+#include "report/MissingKeys.h"
+#include "report/ReportTable.h"
 #include "text/FileError.h"
 #include "text/Paths.h"
 #include "text/TerminalText.h"
@@ -37,6 +39,12 @@ int RunFileOperation(std::ostream& err, const std::u16string& subjectPath, Opera
         ReportFailure(err, failure.Path(), failure.Reason());
     }
     return 1;
+}
+
+/// The dictionary's warning does not wait for anyone: one line on stderr, and the run goes on.
+WarningCallback WarnOn(std::ostream& err)
+{
+    return [&err](const std::u16string& message) { err << EscapeForTerminal(message) << '\n' << std::flush; };
 }
 
 /// --help and --version go to stdout; a stdout that cannot take them is a failure too.
@@ -87,6 +95,9 @@ const char* UsageText()
 {
     return "usage: glossmith                             open the dictionary window\n"
            "       glossmith INI DICTIONARY [IGNORED]    translate INI into INI_DICTIONARY.ini\n"
+           "       glossmith --report INI DICTIONARY     translate, and print what each entry got\n"
+           "       glossmith --missing INI DICTIONARY    write the keys still untranslated to\n"
+           "                                             INI_DICTIONARY_missing.csv\n"
            "       glossmith --harvest INI               write the keys of INI to INI.txt\n"
            "       glossmith --check DICTIONARY [INI] [IGNORED]\n"
            "                                             check the translations, write nothing\n"
@@ -108,17 +119,33 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         return Print(out, err, UsageText());
     case CommandLine::Mode::Version:
         return Print(out, err, "glossmith " GLOSSMITH_VERSION "\n");
+    case CommandLine::Mode::Check:
+        return RunCheck(commandLine, out, err, WarnOn(err));
     case CommandLine::Mode::Translate:
-    case CommandLine::Mode::Check: {
-        // The warning does not wait for anyone: one line on stderr, and the run goes on.
-        const WarningCallback warn = [&err](const std::u16string& message) {
-            err << EscapeForTerminal(message) << '\n' << std::flush;
-        };
-        if (commandLine.mode == CommandLine::Mode::Check)
-            return RunCheck(commandLine, out, err, warn);
-        return RunFileOperation(err, CleanUpPath(commandLine.iniPath),
-                                [&] { TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, warn); });
+        return RunFileOperation(err, CleanUpPath(commandLine.iniPath), [&] {
+            TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, WarnOn(err));
+        });
+    case CommandLine::Mode::Report: {
+        // The table goes to stdout as the translation goes; the summary only after success.
+        const std::u16string ini = CleanUpPath(commandLine.iniPath);
+        ReportTableWriter table(out);
+        const int status = RunFileOperation(err, ini, [&] {
+            try {
+                TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, WarnOn(err), &table);
+            } catch (...) {
+                table.FlushAfterFailure();
+                throw;
+            }
+        });
+        if (status == 0)
+            err << "glossmith: " << EscapeForTerminal(ini) << ": " << FormatBatchSummary(table.Counts()) << '\n'
+                << std::flush;
+        return status;
     }
+    case CommandLine::Mode::Missing:
+        return RunFileOperation(err, CleanUpPath(commandLine.iniPath), [&] {
+            WriteMissingKeys(commandLine.iniPath, commandLine.dictionaryPath, WarnOn(err));
+        });
     case CommandLine::Mode::Harvest:
         return RunFileOperation(err, commandLine.iniPath, [&] { WriteIniWordList(commandLine.iniPath); });
     case CommandLine::Mode::Interactive:

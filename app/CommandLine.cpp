@@ -76,10 +76,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         return result;
     }
 
-    result.iniPath = PathArgument(arguments, 0);
-    result.dictionaryPath = PathArgument(arguments, 1);
-    result.mode = (result.iniPath.empty() || result.dictionaryPath.empty()) ? CommandLine::Mode::UsageError
-                                                                            : CommandLine::Mode::Translate;
+    // --report and --missing take the translation's arguments after them.
+    std::size_t firstPath = 0;
+    CommandLine::Mode mode = CommandLine::Mode::Translate;
+    if (first == u"--report" || first == u"--missing") {
+        firstPath = 1;
+        mode = first == u"--report" ? CommandLine::Mode::Report : CommandLine::Mode::Missing;
+    }
+    result.iniPath = PathArgument(arguments, firstPath);
+    result.dictionaryPath = PathArgument(arguments, firstPath + 1);
+    result.mode = (result.iniPath.empty() || result.dictionaryPath.empty()) ? CommandLine::Mode::UsageError : mode;
     if (result.mode == CommandLine::Mode::UsageError) {
         result.iniPath.clear();
         result.dictionaryPath.clear();

@@ -1,5 +1,6 @@
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
+#include "text/TemporaryFiles.h"
 
 #include <csignal>
 #include <iostream>
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     // instead of the signal killing the process with a temporary file left behind.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Ctrl+C, kill, a closed terminal or a broken pipe during a write leave no temporary file.
+    RemoveTemporaryFilesOnSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Decided before any GUI toolkit starts, so batch mode runs without a display.
     const CommandLine commandLine = ParseCommandLine(args);

@@ -127,9 +127,10 @@ namespace {
 // that cut at the first "\tCtrl"; then cut at the first "\t " (backslash, t: no tab). The
 // key without ampersands is written at out, which advances; out has room for text.size().
 // Returns the number of keys.
-unsigned MenuTextKeys(std::u16string_view text, char16_t*& out, std::u16string_view* keys)
+unsigned MenuTextKeys(std::u16string_view text, char16_t*& out, std::u16string_view* keys, MenuTextResult* steps)
 {
     unsigned count = 0;
+    steps[count] = MenuTextResult::Exact;
     keys[count++] = text;
     // One pass finds whether there is an ampersand and the first backslash; most texts
     // have neither.
@@ -156,6 +157,7 @@ unsigned MenuTextKeys(std::u16string_view text, char16_t*& out, std::u16string_v
                 out[length++] = c;
         key = std::u16string_view(out, length);
         out += length;
+        steps[count] = MenuTextResult::NoAmpersand;
         keys[count++] = key;
         backslash = key.find(u'\\');
     }
@@ -175,10 +177,13 @@ unsigned MenuTextKeys(std::u16string_view text, char16_t*& out, std::u16string_v
     }
     if (ctrl != std::u16string_view::npos) {
         key = key.substr(0, ctrl);
+        steps[count] = MenuTextResult::NoCtrlSuffix;
         keys[count++] = key;
     }
-    if (tabSpace != std::u16string_view::npos)
+    if (tabSpace != std::u16string_view::npos) {
+        steps[count] = MenuTextResult::NoTabSuffix;
         keys[count++] = key.substr(0, tabSpace);
+    }
     return count;
 }
 
@@ -221,6 +226,7 @@ void TranslationDictionary::CompareAttempt(Attempt& attempt) const
         if (slot == kNone)
             return;
     }
+    attempt.english = EnglishAt(m_index.Value(slot));
     attempt.translation = m_store.TextAt(m_index.Value(slot), DictionaryStore::kTranslated);
 }
 
@@ -232,6 +238,51 @@ void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view>
 
 void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view> texts,
                                             std::span<std::u16string_view> found, LookupScratch& scratch) const
+{
+    const std::size_t count = RunAttempts(texts, scratch);
+    const Attempt* attempts = scratch.m_attempts.data();
+    // Each text takes the first of its keys that was found.
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        found[i] = {};
+    for (std::size_t a = 0; a < count; ++a)
+        if (found[attempts[a].text].empty())
+            found[attempts[a].text] = attempts[a].translation;
+}
+
+void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view> texts,
+                                            std::span<MenuTextMatch> matches) const
+{
+    LookupMenuTexts(texts, matches, m_scratch);
+}
+
+void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view> texts,
+                                            std::span<MenuTextMatch> matches, LookupScratch& scratch) const
+{
+    const std::size_t count = RunAttempts(texts, scratch);
+    const Attempt* attempts = scratch.m_attempts.data();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        matches[i] = {};
+    // The first key with a translation decides; failing that, the first that reached a row.
+    for (std::size_t a = 0; a < count; ++a) {
+        const Attempt& attempt = attempts[a];
+        MenuTextMatch& match = matches[attempt.text];
+        if (IsTranslated(match.result) || attempt.english.empty())
+            continue;
+        if (!attempt.translation.empty())
+            match = {attempt.step, attempt.english, attempt.translation};
+        else if (match.result == MenuTextResult::Missing)
+            match = {MenuTextResult::Untranslated, attempt.english, {}};
+    }
+}
+
+MenuTextMatch TranslationDictionary::MatchMenuText(std::u16string_view text) const
+{
+    MenuTextMatch match;
+    LookupMenuTexts(std::span<const std::u16string_view>(&text, 1), std::span<MenuTextMatch>(&match, 1));
+    return match;
+}
+
+std::size_t TranslationDictionary::RunAttempts(std::span<const std::u16string_view> texts, LookupScratch& scratch) const
 {
     // Every key of every text first; then the work of Find for all of them as a pipeline,
     // each step some keys behind the one before: hash a key and fetch its fingerprint and
@@ -249,9 +300,10 @@ void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view>
     std::size_t count = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::u16string_view keys[4];
-        const unsigned n = MenuTextKeys(texts[i], out, keys);
+        MenuTextResult steps[4];
+        const unsigned n = MenuTextKeys(texts[i], out, keys, steps);
         for (unsigned k = 0; k < n; ++k)
-            attempts[count++] = Attempt{keys[k], 0, kNone, {}, i};
+            attempts[count++] = Attempt{keys[k], 0, kNone, {}, i, {}, steps[k]};
     }
 
     if (!m_index.Empty()) {
@@ -267,13 +319,7 @@ void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view>
                 CompareAttempt(attempts[a - 2 * kDistance]);
         }
     }
-
-    // Each text takes the first of its keys that was found.
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        found[i] = {};
-    for (std::size_t a = 0; a < count; ++a)
-        if (found[attempts[a].text].empty())
-            found[attempts[a].text] = attempts[a].translation;
+    return count;
 }
 
 void TranslationDictionary::SaveFile(const std::u16string& path) const

@@ -9,6 +9,7 @@
 
 #include "dictionary/DictionaryStore.h"
 #include "dictionary/HashIndex.h"
+#include "dictionary/MenuTextMatch.h"
 
 class InputFile;
 
@@ -28,6 +29,8 @@ class TranslationDictionary {
         std::size_t slot;                // the first slot with the key's fingerprint, or npos
         std::u16string_view translation; // the result: empty when not found
         std::size_t text;                // the index of the text it is a key of
+        std::u16string_view english;     // the row's English Text when a row was found
+        MenuTextResult step;             // which of the four keys it is
     };
 
 public:
@@ -73,6 +76,15 @@ public:
     /// The same with working memory of the caller's, for lookups on several threads.
     void LookupMenuTexts(std::span<const std::u16string_view> texts, std::span<std::u16string_view> found,
                          LookupScratch& scratch) const;
+    /// LookupMenuTexts that also tells how: which attempt found the translation, or whether
+    /// a row with an empty translation was reached (matches has at least texts.size()
+    /// entries). The same keys are tried in the same order, so the translations are the same.
+    void LookupMenuTexts(std::span<const std::u16string_view> texts, std::span<MenuTextMatch> matches) const;
+    /// The same with working memory of the caller's.
+    void LookupMenuTexts(std::span<const std::u16string_view> texts, std::span<MenuTextMatch> matches,
+                         LookupScratch& scratch) const;
+    /// The same for one text.
+    MenuTextMatch MatchMenuText(std::u16string_view text) const;
 
 private:
     struct LoadedRows;
@@ -99,6 +111,8 @@ private:
     std::size_t Find(std::u16string_view english, std::size_t hash) const;
     /// The translation of english, or an empty view (the work of Lookup).
     std::u16string_view TranslationOf(std::u16string_view english, std::size_t hash) const;
+    /// Every key of every text looked up, into scratch's attempts; returns their number.
+    std::size_t RunAttempts(std::span<const std::u16string_view> texts, LookupScratch& scratch) const;
     /// LookupMenuTexts' second step: the first slot with the key's fingerprint.
     void ProbeAttempt(Attempt& attempt) const;
     /// Its third: the comparison, and the translation when the key is there.

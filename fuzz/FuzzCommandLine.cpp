@@ -43,6 +43,10 @@ CommandLine::Mode ExpectedMode(const std::vector<std::string>& args)
         return (args.size() < 2 || Empty(args[1])) ? Mode::UsageError : Mode::Harvest;
     if (first == "--check")
         return (args.size() < 2 || Empty(args[1])) ? Mode::UsageError : Mode::Check;
+    if (first == "--report" || first == "--missing")
+        return (args.size() < 3 || Empty(args[1]) || Empty(args[2]))
+                   ? Mode::UsageError
+                   : (first == "--report" ? Mode::Report : Mode::Missing);
     if (Empty(first) || args.size() < 2 || Empty(args[1]))
         return Mode::UsageError;
     return Mode::Translate;
@@ -73,6 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case CommandLine::Mode::Translate:
         FUZZ_CHECK(EncodeUtf8Lossless(parsed.iniPath) == args[0], "INI path not lossless");
         FUZZ_CHECK(EncodeUtf8Lossless(parsed.dictionaryPath) == args[1], "dictionary path not lossless");
+        break;
+    case CommandLine::Mode::Report:
+    case CommandLine::Mode::Missing:
+        FUZZ_CHECK(EncodeUtf8Lossless(parsed.iniPath) == args[1], "INI path not lossless");
+        FUZZ_CHECK(EncodeUtf8Lossless(parsed.dictionaryPath) == args[2], "dictionary path not lossless");
         break;
     case CommandLine::Mode::Harvest:
         FUZZ_CHECK(EncodeUtf8Lossless(parsed.iniPath) == args[1], "harvest path not lossless");

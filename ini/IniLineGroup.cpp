@@ -12,12 +12,14 @@ bool IniLineGroup::Add(std::u16string_view text, bool firstOfFile)
     line.text = text;
     line.lookup = kNoLookup;
     line.unquoted = false;
+    line.isEntry = false;
     line.hasMark = firstOfFile && !text.empty() && text.front() == ini_line::kByteOrderMark;
     if (line.hasMark)
         text.remove_prefix(1);
     const ini_line::KeySpan key = ini_line::FindKey(text);
     if (!key.hasEquals)
         return m_count == kCapacity;
+    line.isEntry = true;
     // A key whose only quote is the opening one is used in place, without a copy.
     if (key.hasInnerQuotes) {
         ini_line::AssignWithoutQuotes(key.text, m_keyWithoutQuotes);
@@ -50,14 +52,28 @@ std::u16string_view IniLineGroup::Translation(std::size_t i) const
     return lookup == kNoLookup ? std::u16string_view() : m_translations[lookup];
 }
 
-void IniLineGroup::LookUp(const TranslationDictionary& dictionary)
+MenuTextMatch IniLineGroup::Match(std::size_t i) const
+{
+    const std::size_t lookup = m_lines[i].lookup;
+    return lookup == kNoLookup ? MenuTextMatch{} : m_matches[lookup];
+}
+
+void IniLineGroup::LookUp(const TranslationDictionary& dictionary, bool withMatches)
 {
     // The keys are made views only now: m_keysWithoutQuotes may have moved while it grew.
     for (std::size_t i = 0; i < m_count; ++i)
         if (m_lines[i].lookup != kNoLookup)
             m_keys[m_lines[i].lookup] = Key(i);
-    dictionary.LookupMenuTexts(std::span<const std::u16string_view>(m_keys.data(), m_lookups),
-                               std::span<std::u16string_view>(m_translations.data(), m_lookups), m_scratch);
+    const std::span<const std::u16string_view> keys(m_keys.data(), m_lookups);
+    if (!withMatches) {
+        dictionary.LookupMenuTexts(keys, std::span<std::u16string_view>(m_translations.data(), m_lookups), m_scratch);
+        return;
+    }
+    // The same lookups, keeping how each was found; the translations are the matches' own.
+    m_matches.resize(kCapacity);
+    dictionary.LookupMenuTexts(keys, std::span<MenuTextMatch>(m_matches.data(), m_lookups), m_scratch);
+    for (std::size_t i = 0; i < m_lookups; ++i)
+        m_translations[i] = m_matches[i].translation;
 }
 
 void IniLineGroup::Clear()

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/MenuTextMatch.h"
 #include "dictionary/TranslationDictionary.h"
 
 /// Lines of an INI file taken in groups, so that the dictionary looks their keys up together
@@ -19,8 +20,9 @@ public:
     /// Adds one line (with its U+000A, if any). firstOfFile: a leading byte order mark is
     /// kept in the output but is not part of the key. Returns true when the group is full.
     bool Add(std::u16string_view line, bool firstOfFile);
-    /// Looks the keys of the lines up (groups of their own may do it on several threads).
-    void LookUp(const TranslationDictionary& dictionary);
+    /// Looks the keys of the lines up (groups of their own may do it on several threads);
+    /// withMatches also keeps how each was found (Match).
+    void LookUp(const TranslationDictionary& dictionary, bool withMatches = false);
     /// The lines after LookUp, in order: unchanged runs that lie one after the other in
     /// memory go in one call. sink has WriteUtf16(view) and WriteUtf16({views...}).
     template <class Sink>
@@ -34,6 +36,10 @@ public:
     std::u16string_view Key(std::size_t i) const;
     /// After LookUp: the translation of the line's key, empty when none.
     std::u16string_view Translation(std::size_t i) const;
+    /// Whether the line holds a '=' (an entry, also with an empty key).
+    bool IsEntry(std::size_t i) const { return m_lines[i].isEntry; }
+    /// After LookUp with matches: how the line's key was found (Missing for an empty key).
+    MenuTextMatch Match(std::size_t i) const;
 
 private:
     static constexpr std::size_t kNoLookup = static_cast<std::size_t>(-1);
@@ -44,12 +50,14 @@ private:
         std::size_t lookup; // its place in m_keys and m_translations, or kNoLookup
         bool unquoted;      // the key had quotes inside and was copied without them
         bool hasMark;
+        bool isEntry;
     };
     std::vector<Line> m_lines;
     std::size_t m_count = 0;
     std::size_t m_lookups = 0;
     std::vector<std::u16string_view> m_keys;
     std::vector<std::u16string_view> m_translations;
+    std::vector<MenuTextMatch> m_matches; // only when looked up with matches
     std::u16string m_keysWithoutQuotes;
     std::u16string m_keyWithoutQuotes;
     TranslationDictionary::LookupScratch m_scratch; // a group may look up beside others

@@ -9,6 +9,7 @@
 #include "text/Utf16LineBlocks.h"
 #include "text/WorkerThreads.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -37,58 +38,115 @@ private:
     std::u16string m_text;
 };
 
+// An entry line of a block as the observer hears of it, kept until the block's turn.
+struct BlockEntry {
+    std::uint64_t line;              // in the block, from 0
+    std::size_t keyBegin, keyLength; // in the block's keys
+    MenuTextMatch match;
+};
+
 // A block of lines on its way: read, translated on some thread, written in its turn.
 struct Block {
     Utf16LineBlock lines;
     bool firstOfFile = false;
     IniLineGroup group;
     Utf16Buffer translated;
+    std::uint64_t lineCount = 0;
+    // Only for an observer: the entries and their keys.
+    std::vector<BlockEntry> entries;
+    std::u16string keys;
 };
 
-// Lines go in groups, so that the dictionary looks their keys up together; each line of a
-// group is a view of the block.
-void TranslateBlock(Block& block, const TranslationDictionary& dictionary)
-{
-    block.translated.Clear();
-    std::u16string_view text = block.lines.Lines();
-    bool first = block.firstOfFile;
-    while (!text.empty()) {
-        const std::size_t lf = FindUnit(text, u'\n');
-        const std::size_t size = lf == std::u16string_view::npos ? text.size() : lf + 1;
-        const bool full = block.group.Add(text.substr(0, size), first);
-        text.remove_prefix(size);
-        first = false;
-        if (full || text.empty()) {
-            block.group.LookUp(dictionary);
-            block.group.Write(block.translated);
-            block.group.Clear();
+/// Translates the INI file's lines in blocks, on several threads, their keys looked up in
+/// groups; writes the translated copy to output (when there is one) and tells observer (when
+/// there is one) about every entry line, both in file order.
+class LineTranslator {
+public:
+    LineTranslator(const TranslationDictionary& dictionary, AtomicOutputFile* output, TranslationObserver* observer)
+        : m_dictionary(dictionary), m_output(output), m_observer(observer)
+    {}
+
+    void Run(InputFile& iniFile)
+    {
+        const unsigned threads = WorkerThreadCount();
+        const std::size_t slots = threads <= 1 ? 1 : threads + 2;
+        std::vector<Block> blocks(slots);
+        Utf16LineBlocks reader(iniFile, LineBlockUnits(kBlockUnits));
+        bool first = true;
+        OrderedPipeline::Run(
+            threads, slots,
+            [&](std::size_t slot) {
+                blocks[slot].firstOfFile = first;
+                first = false;
+                return reader.Next(blocks[slot].lines);
+            },
+            [&](std::size_t slot) { Translate(blocks[slot]); }, [&](std::size_t slot) { Finish(blocks[slot]); });
+        // An odd last byte is no code unit of its own; it is kept, at the very end.
+        if (m_output && reader.HasOddTrailingByte()) {
+            const unsigned char oddByte = reader.OddTrailingByte();
+            m_output->Write(&oddByte, 1);
+        }
+        if (m_observer)
+            m_observer->OnEnd();
+    }
+
+private:
+    // On any thread. Each line of a group is a view of the block.
+    void Translate(Block& block) const
+    {
+        block.translated.Clear();
+        block.entries.clear();
+        block.keys.clear();
+        block.lineCount = 0;
+        std::u16string_view text = block.lines.Lines();
+        bool first = block.firstOfFile;
+        while (!text.empty()) {
+            const std::size_t lf = FindUnit(text, u'\n');
+            const std::size_t size = lf == std::u16string_view::npos ? text.size() : lf + 1;
+            const bool full = block.group.Add(text.substr(0, size), first);
+            text.remove_prefix(size);
+            first = false;
+            if (full || text.empty())
+                FinishGroup(block);
         }
     }
-}
-
-// The translated lines of the INI, in blocks on several threads, written in their order.
-void TranslateLines(InputFile& iniFile, const TranslationDictionary& dictionary, AtomicOutputFile& output)
-{
-    const unsigned threads = WorkerThreadCount();
-    const std::size_t slots = threads <= 1 ? 1 : threads + 2;
-    std::vector<Block> blocks(slots);
-    Utf16LineBlocks reader(iniFile, LineBlockUnits(kBlockUnits));
-    bool first = true;
-    OrderedPipeline::Run(
-        threads, slots,
-        [&](std::size_t slot) {
-            blocks[slot].firstOfFile = first;
-            first = false;
-            return reader.Next(blocks[slot].lines);
-        },
-        [&](std::size_t slot) { TranslateBlock(blocks[slot], dictionary); },
-        [&](std::size_t slot) { output.WriteUtf16(blocks[slot].translated.View()); });
-    // An odd last byte is no code unit of its own; it is kept, at the very end.
-    if (reader.HasOddTrailingByte()) {
-        const unsigned char oddByte = reader.OddTrailingByte();
-        output.Write(&oddByte, 1);
+    void FinishGroup(Block& block) const
+    {
+        IniLineGroup& group = block.group;
+        group.LookUp(m_dictionary, m_observer != nullptr);
+        if (m_observer) {
+            for (std::size_t i = 0; i < group.Size(); ++i) {
+                if (!group.IsEntry(i))
+                    continue;
+                const std::u16string_view key = group.Key(i);
+                block.entries.push_back({block.lineCount + i, block.keys.size(), key.size(), group.Match(i)});
+                block.keys += key;
+            }
+        }
+        if (m_output)
+            group.Write(block.translated);
+        block.lineCount += group.Size();
+        group.Clear();
     }
-}
+    // On the calling thread, block after block in file order.
+    void Finish(const Block& block)
+    {
+        if (m_observer) {
+            const std::u16string_view keys = block.keys;
+            for (const BlockEntry& entry : block.entries)
+                m_observer->OnEntry(
+                    {m_firstLine + entry.line, keys.substr(entry.keyBegin, entry.keyLength), entry.match});
+        }
+        if (m_output)
+            m_output->WriteUtf16(block.translated.View());
+        m_firstLine += block.lineCount;
+    }
+
+    const TranslationDictionary& m_dictionary;
+    AtomicOutputFile* m_output;
+    TranslationObserver* m_observer;
+    std::uint64_t m_firstLine = 1; // the number of the next block's first line
+};
 
 } // namespace
 
@@ -100,7 +158,7 @@ std::u16string TranslatedIniPath(const std::u16string& iniPath, const std::u16st
 }
 
 std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16string& dictionaryPath,
-                                const WarningCallback& warn)
+                                const WarningCallback& warn, TranslationObserver* observer)
 {
     const std::u16string ini = CleanUpPath(iniPath);
     InputFile iniFile(ini);
@@ -114,7 +172,12 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
 
     // The translated copy can be made again, so it is not fsync'ed.
     AtomicOutputFile output(outputPath, false);
-    TranslateLines(iniFile, dictionary, output);
+    LineTranslator(dictionary, &output, observer).Run(iniFile);
     output.Commit();
     return outputPath;
+}
+
+void LookUpIniEntries(InputFile& iniFile, const TranslationDictionary& dictionary, TranslationObserver& observer)
+{
+    LineTranslator(dictionary, nullptr, &observer).Run(iniFile);
 }

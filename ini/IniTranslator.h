@@ -2,11 +2,18 @@
 #include <string>
 
 #include "dictionary/TranslationDictionary.h"
+#include "ini/TranslationObserver.h"
+
+class InputFile;
 
 /// "<ini less 4>_<base name of dictionary less 4>.ini", from cleaned-up paths.
 std::u16string TranslatedIniPath(const std::u16string& iniPath, const std::u16string& dictionaryPath);
 
 /// Writes the translated copy of the INI file beside it and returns its path. Both paths are
 /// cleaned up first. Throws FileError; a failed run leaves no output and no damaged file.
+/// observer, when given, hears of every entry line (TranslationObserver).
 std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16string& dictionaryPath,
-                                const WarningCallback& warn = {});
+                                const WarningCallback& warn = {}, TranslationObserver* observer = nullptr);
+/// The lookups of TranslateIniFile over an open INI file, told to observer (OnEntry for each
+/// entry line, then OnEnd); writes nothing. Throws FileError.
+void LookUpIniEntries(InputFile& iniFile, const TranslationDictionary& dictionary, TranslationObserver& observer);

@@ -9,6 +9,7 @@
 
 #include "text/FileError.h"
 #include "text/Paths.h"
+#include "text/TemporaryFiles.h"
 
 namespace {
 
@@ -89,9 +90,18 @@ AtomicOutputFile::AtomicOutputFile(std::u16string targetPath, bool sync) : m_tar
     if (name.size() + 8 > kNameMax)
         name.resize(kNameMax - 8);
     std::string temp = folder + "." + name + ".XXXXXX";
-    m_fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (m_fd < 0)
-        throw FileError::FromErrno(m_target, errno);
+    // Everything that can throw comes before the file exists: no destructor removes it if
+    // the constructor fails.
+    m_buffer.resize(kBufferSize);
+    m_tempPath.reserve(temp.size());
+    {
+        // Known to the signal handler from the moment it exists.
+        const SignalsHeld held;
+        m_fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            throw FileError::FromErrno(m_target, errno);
+        m_tempSlot = RegisterTemporaryFile(temp.c_str());
+    }
     m_tempPath = temp;
     if (exists) {
         // Replacing a file should not take it from its owner; only root can give it to
@@ -102,19 +112,28 @@ AtomicOutputFile::AtomicOutputFile(std::u16string targetPath, bool sync) : m_tar
         const int error = errno;
         ::close(m_fd);
         m_fd = -1;
-        ::unlink(m_tempPath.c_str());
-        m_tempPath.clear();
+        RemoveTemporaryFile();
         throw FileError::FromErrno(m_target, error);
     }
-    m_buffer.resize(kBufferSize);
 }
 
 AtomicOutputFile::~AtomicOutputFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_committed && !m_tempPath.empty())
-        ::unlink(m_tempPath.c_str());
+    if (!m_committed)
+        RemoveTemporaryFile();
+}
+
+void AtomicOutputFile::RemoveTemporaryFile()
+{
+    if (m_tempPath.empty())
+        return;
+    const SignalsHeld held;
+    ::unlink(m_tempPath.c_str());
+    ForgetTemporaryFile(m_tempSlot);
+    m_tempSlot = -1;
+    m_tempPath.clear();
 }
 
 void AtomicOutputFile::WriteAll(const char* data, std::size_t size)
@@ -221,8 +240,14 @@ void AtomicOutputFile::Commit()
     m_fd = -1;
     if (::close(fd) != 0)
         fail(errno);
-    if (::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0)
-        fail(errno);
+    {
+        // Once renamed, the name is the target's: the handler must not remove it any more.
+        const SignalsHeld held;
+        if (::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0)
+            fail(errno);
+        ForgetTemporaryFile(m_tempSlot);
+        m_tempSlot = -1;
+    }
     m_committed = true;
     if (m_sync) {
         // The new name is durable once its folder is; the data already is, so a failure here

@@ -13,7 +13,8 @@
 /// link is written through: the file it points to is replaced, the link stays. An existing
 /// target keeps its mode; a new one gets 0666 less the umask. The constructor refuses a
 /// target that is a directory ("Is a directory"), not a regular file ("not a regular file")
-/// or not writable by the user (the errno of the check, e.g. "Permission denied").
+/// or not writable by the user (the errno of the check, e.g. "Permission denied"). Once
+/// RemoveTemporaryFilesOnSignals was called, an interrupting signal removes the temporary file.
 class AtomicOutputFile {
 public:
     /// sync: fsync before the rename (for the user's own work, the dictionary).
@@ -33,9 +34,12 @@ public:
 private:
     void Flush();
     void WriteAll(const char* data, std::size_t size);
+    /// Removes the temporary file (not yet renamed) and tells the signal handler.
+    void RemoveTemporaryFile();
     std::u16string m_target;
     std::string m_finalPath; // the target with its links resolved: what the rename replaces
     std::string m_tempPath;
+    int m_tempSlot = -1; // its slot for the signal handler (RegisterTemporaryFile)
     int m_fd = -1;
     bool m_sync;
     bool m_committed = false;

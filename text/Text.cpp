@@ -271,3 +271,42 @@ std::string EncodeUtf8Lossless(std::u16string_view text)
     }
     return out;
 }
+
+void AppendUtf8(std::string& out, std::u16string_view text)
+{
+    const std::size_t n = text.size();
+    const char16_t* p = text.data();
+    // Most texts are ASCII: room for the worst case (3 bytes a unit), then plain stores.
+    const std::size_t start = out.size();
+    out.resize(start + n * 3);
+    char* at = out.data() + start;
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t c = p[i];
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+                // A pair: four bytes for two units, within the room reserved.
+                c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00u);
+                ++i;
+                *at++ = static_cast<char>(0xF0 | (c >> 18));
+                *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *at++ = static_cast<char>(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = 0xFFFD;
+        }
+        *at++ = static_cast<char>(0xE0 | (c >> 12));
+        *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}

@@ -29,6 +29,8 @@ std::u16string DecodeUtf8Lossless(std::string_view bytes);
 /// Inverse of DecodeUtf8Lossless: U+DC80-U+DCFF alone give their byte back; other lone
 /// surrogates are written as three-byte sequences, so every code unit survives.
 std::string EncodeUtf8Lossless(std::u16string_view text);
+/// UTF-8 of text content appended to out; a lone surrogate is written as U+FFFD.
+void AppendUtf8(std::string& out, std::u16string_view text);
 /// UTF-8 text content: one U+FFFD per maximal ill-formed subsequence.
 std::u16string DecodeUtf8Replacing(std::string_view bytes);
 /// DecodeUtf8Replacing appended to out (no temporary string).

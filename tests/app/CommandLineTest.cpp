@@ -15,6 +15,10 @@ const char* ModeName(Mode mode)
         return "Interactive";
     case Mode::Translate:
         return "Translate";
+    case Mode::Report:
+        return "Report";
+    case Mode::Missing:
+        return "Missing";
     case Mode::Harvest:
         return "Harvest";
     case Mode::Check:
@@ -99,6 +103,21 @@ TEST(ParseCommandLine, FollowsTheArgumentRules)
         {{"--harvest", "-"}, Mode::UsageError, u"", u""},
         {{"--harvest", " \t"}, Mode::UsageError, u"", u""},
         {{"--harvest", "", "menu.ini"}, Mode::UsageError, u"", u""},
+        // --report and --missing INI DICTIONARY: the translation's arguments after the option.
+        {{"--report", "menu.ini", "german.csv"}, Mode::Report, u"menu.ini", u"german.csv"},
+        {{"--report", "menu.ini", "german.csv", "x", "y"}, Mode::Report, u"menu.ini", u"german.csv"},
+        {{"--report", " \"menu.ini\" ", "german.csv"}, Mode::Report, u" \"menu.ini\" ", u"german.csv"},
+        {{"--missing", "menu.ini", "german.csv"}, Mode::Missing, u"menu.ini", u"german.csv"},
+        {{"--missing", "menu.ini", "german.csv", "x"}, Mode::Missing, u"menu.ini", u"german.csv"},
+        {{"--report", "--missing", "german.csv"}, Mode::Report, u"--missing", u"german.csv"},
+        {{"--report"}, Mode::UsageError, u"", u""},
+        {{"--report", "menu.ini"}, Mode::UsageError, u"", u""},
+        {{"--report", "-", "german.csv"}, Mode::UsageError, u"", u""},
+        {{"--missing", "menu.ini", " "}, Mode::UsageError, u"", u""},
+        {{"--missing", "", "menu.ini", "german.csv"}, Mode::UsageError, u"", u""},
+        {{"menu.ini", "--report"}, Mode::Translate, u"menu.ini", u"--report"},
+        {{"--REPORT", "german.csv"}, Mode::Translate, u"--REPORT", u"german.csv"},
+        {{" --missing", "german.csv"}, Mode::Translate, u" --missing", u"german.csv"},
     };
     for (const Case& c : cases) {
         std::string trace;

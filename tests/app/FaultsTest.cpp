@@ -25,6 +25,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestProcess.h"
 #include "text/FileError.h"
+#include "text/TemporaryFiles.h"
 #include "text/Text.h"
 
 using Names_ = std::set<std::string>;
@@ -48,6 +49,16 @@ bool WaitForTemporaryOutput(pid_t pid, const std::string& folder, const std::str
             return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+/// Whether folder holds a temporary file of target (".<target>.XXXXXX").
+bool HasTemporaryFile(const std::string& folder, const std::string& target)
+{
+    const std::string prefix = "." + target + ".";
+    for (const std::string& name : Names(folder))
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    return false;
 }
 
 /// Waits until the process has read more than `bytes` of the file at path (its read offset,
@@ -216,6 +227,69 @@ TEST_F(FaultsTest, AProcessKilledDuringALargeSaveLeavesTheEarlierFile)
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.err, "");
     EXPECT_TRUE(ReadBytes(Dir("big_german.ini")) == translated) << "the result is not the complete translation";
+}
+
+TEST_F(FaultsTest, ASignalDuringAWriteRemovesTheTemporaryFileAndEndsTheRunByThatSignal)
+{
+    WriteLargeIni(Dir("big.ini"), 48 << 20);
+    WriteBytes(Dir("big_german.ini"), "earlier output");
+    WriteBytes(Dir("big.txt"), "earlier list");
+    const std::string earlierDictionary = DictionaryBytes(kGermanRows);
+    WriteBytes(Dir("saved.csv"), earlierDictionary);
+    const Names_ before = Names(m_folder.Path());
+    const TranslationDictionary dictionary = LargeDictionary(400000);
+    struct Case {
+        const char* name;
+        int signal;
+        std::vector<std::string> args; // empty: a dictionary save in a child process
+        std::string target;
+    };
+    const Case cases[] = {
+        {"Ctrl+C during a translation", SIGINT, {Dir("big.ini"), Dir("german.csv")}, "big_german.ini"},
+        {"SIGTERM during a translation", SIGTERM, {Dir("big.ini"), Dir("german.csv")}, "big_german.ini"},
+        {"SIGHUP during a translation", SIGHUP, {Dir("big.ini"), Dir("german.csv")}, "big_german.ini"},
+        {"SIGPIPE during a translation", SIGPIPE, {Dir("big.ini"), Dir("german.csv")}, "big_german.ini"},
+        {"SIGTERM during a harvest", SIGTERM, {"--harvest", Dir("big.ini")}, "big.txt"},
+        {"Ctrl+C during a dictionary save", SIGINT, {}, "saved.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Process run =
+            !c.args.empty() ? StartProgram(m_capture, GlossmithArgv(c.args)) : StartChild(m_capture, [&] {
+                RemoveTemporaryFilesOnSignals();
+                dictionary.SaveFile(U16(Dir("saved.csv")));
+                return 0;
+            });
+        ASSERT_TRUE(WaitForTemporaryOutput(run.pid, m_folder.Path(), c.target)) << "the run ended before the signal";
+        // Stopped half-way, so the signal surely comes while the output is being written.
+        kill(run.pid, SIGSTOP);
+        ASSERT_TRUE(HasTemporaryFile(m_folder.Path(), c.target)) << "the output was complete before the signal";
+        kill(run.pid, c.signal);
+        kill(run.pid, SIGCONT);
+        EXPECT_EQ(WaitProcess(run), 128 + c.signal);
+        EXPECT_EQ(Names(m_folder.Path()), before);
+        EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
+        EXPECT_EQ(ReadBytes(Dir("big.txt")), "earlier list");
+        EXPECT_EQ(ReadBytes(Dir("saved.csv")), earlierDictionary);
+    }
+}
+
+TEST_F(FaultsTest, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    // As under nohup: the closed terminal's SIGHUP does not end the run.
+    std::string translated;
+    WriteLargeIni(Dir("big.ini"), 24 << 20, &translated);
+    const Process run =
+        StartProgram(m_capture, GlossmithArgv({Dir("big.ini"), Dir("german.csv")}), {.ignoredSignals = {SIGHUP}});
+    ASSERT_TRUE(WaitForTemporaryOutput(run.pid, m_folder.Path(), "big_german.ini"))
+        << "the run ended before the signal";
+    kill(run.pid, SIGSTOP);
+    ASSERT_TRUE(HasTemporaryFile(m_folder.Path(), "big_german.ini")) << "the output was complete before the signal";
+    kill(run.pid, SIGHUP);
+    kill(run.pid, SIGCONT);
+    EXPECT_EQ(WaitProcess(run), 0);
+    EXPECT_TRUE(ReadBytes(Dir("big_german.ini")) == translated) << "the result is not the complete translation";
+    EXPECT_EQ(Names(m_folder.Path()), (Names_{"big.ini", "big_german.ini", "german.csv"}));
 }
 
 TEST_F(FaultsTest, AnInputTruncatedWhileItIsReadFailsAndWritesNothing)

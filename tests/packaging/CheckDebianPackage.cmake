@@ -1,10 +1,10 @@
 # cmake -DCPACK=... -DBUILD_DIR=... -DWORK=... -DVERSION=... -DAPPSTREAM_ID=... -DSOURCE_DIR=...
 #       -P CheckDebianPackage.cmake
 # Builds the .deb of BUILD_DIR into WORK (under umask 077, as in a private clone), checks its
-# control fields, its file list with modes and owners, the desktop file, the AppStream
-# metainfo and the packed binary. Everything it writes stays in WORK, which it removes when
-# all checks pass.
-foreach(tool dpkg dpkg-deb dpkg-shlibdeps appstreamcli desktop-file-validate)
+# control fields, its file list with modes and owners, lintian's verdict (no error), the
+# desktop file, the AppStream metainfo, the changelog's version and the packed binary.
+# Everything it writes stays in WORK, which it removes when all checks pass.
+foreach(tool dpkg dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate)
   find_program(found_${tool} ${tool})
   if(NOT found_${tool})
     message(FATAL_ERROR "${tool} is missing (scripts/install-deps installs it)")
@@ -58,8 +58,8 @@ run(contents ${env} dpkg-deb --contents ${deb})
 set(file_mode "-rw-r--r-- root/root +[0-9]+ [^\n]+ \\./usr/")
 foreach(path share/applications/glossmith.desktop share/metainfo/${APPSTREAM_ID}.metainfo.xml
         share/icons/hicolor/16x16/apps/glossmith.png share/icons/hicolor/32x32/apps/glossmith.png
-        share/icons/hicolor/scalable/apps/glossmith.svg share/man/man1/glossmith.1
-        share/doc/glossmith/copyright)
+        share/icons/hicolor/scalable/apps/glossmith.svg share/man/man1/glossmith.1.gz
+        share/doc/glossmith/copyright share/doc/glossmith/changelog.Debian.gz)
   string(REPLACE "." "\\." pattern "${path}")
   expect_match("${contents}" "${file_mode}${pattern}\n" "contents")
 endforeach()
@@ -70,6 +70,14 @@ foreach(entry ${entries})
     message(FATAL_ERROR "contents: unexpected mode or owner: ${entry}")
   endif()
 endforeach()
+
+# Debian's own checks; warnings and notes are shown, errors fail.
+execute_process(COMMAND ${env} lintian --fail-on error --tag-display-limit 0 ${deb} RESULT_VARIABLE result
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+message(STATUS "lintian:\n${output}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "lintian: ${result}\n${output}${errors}")
+endif()
 
 # The unpacked files: both validators, the metainfo's screenshot and release, the binary.
 run(ignored ${env} dpkg-deb -x ${deb} ${WORK}/root)
@@ -85,6 +93,8 @@ if(NOT EXISTS ${SOURCE_DIR}/docs/dialog.png)
   message(FATAL_ERROR "metainfo: the screenshot docs/dialog.png is not in the tree")
 endif()
 expect_match("${xml}" "<release version=\"${VERSION}\"" "metainfo (a new version needs its release entry)")
+run(changelog ${env} gzip -dc ${WORK}/root/usr/share/doc/glossmith/changelog.Debian.gz)
+expect_match("${changelog}" "^glossmith \\(${VERSION}-1\\) " "changelog (a new version needs its entry)")
 run(version ${env} ${WORK}/root/usr/bin/glossmith --version)
 if(NOT version STREQUAL "glossmith ${VERSION}\n")
   message(FATAL_ERROR "packed binary: --version gave '${version}'")

@@ -43,6 +43,10 @@ Process StartChild(const TempFolder& capture, const std::function<int()>& body, 
         if (options.unprivileged && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(125);
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            ::signal(signalNumber, SIG_DFL);
+        for (const int signalNumber : options.ignoredSignals)
+            ::signal(signalNumber, SIG_IGN);
         for (const std::string& name : options.unsetEnvironment)
             ::unsetenv(name.c_str());
         for (const auto& [name, value] : options.setEnvironment)

@@ -37,6 +37,9 @@ struct ProcessOptions {
     bool unprivileged = false;
     /// A child still running then is ended by SIGALRM (the alarm survives exec).
     unsigned deadlineSeconds = 120;
+    /// Signals the child starts with ignored (as under nohup); SIGINT, SIGTERM, SIGHUP and
+    /// SIGPIPE otherwise start with their default action, whatever the test runner ignores.
+    std::vector<int> ignoredSignals = {};
     /// Variables taken out of the child's environment.
     std::vector<std::string> unsetEnvironment = {};
     /// Variables set in the child's environment (name, value).

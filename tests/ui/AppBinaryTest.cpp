@@ -7,12 +7,10 @@
 #include "ui/Resource.h"
 #include "ui/TranslationDialog.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -20,7 +18,6 @@
 #include <unistd.h>
 
 #include <wx/image.h>
-#include <wx/uiaction.h>
 
 namespace {
 
@@ -42,16 +39,12 @@ public:
     /// The exit status once the program has ended within the time, else -1.
     int WaitForExit(int seconds)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(m_process.pid, &status, WNOHANG) == m_process.pid) {
-                m_bReaped = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            Pump(50);
-        }
-        return -1;
+        int status = 0;
+        m_bReaped =
+            WaitUntil([&] { return waitpid(m_process.pid, &status, WNOHANG) == m_process.pid; }, seconds * 1000, 10);
+        if (!m_bReaped)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     /// Everything the program wrote to stderr (call after it ended).
     std::string Stderr() const { return ReadBytes(m_process.errPath); }
@@ -137,31 +130,38 @@ TEST(AppBinary, ShowsTheDialogAndExitEndsItWithStatusZero)
         Child child({}, args);
         ASSERT_TRUE(child.Started());
         TopWindow window;
-        bool found = false;
-        for (int i = 0; i < 200 && !found; ++i) {
-            Pump(50);
-            found = FindWindowByTitle("Edit Velmora Dictonary for translation", window);
-        }
+        // Another process: its window is looked for on the display, a few times a second.
+        const bool found =
+            WaitUntil([&] { return FindWindowByTitle("Edit Velmora Dictonary for translation", window); }, 20000, 50);
         ASSERT_TRUE(found) << "no window with the dialog's title appeared";
         EXPECT_EQ(window.rect.GetSize(), clientSize);
-        Pump(700); // its first paint
 
+        // Its first paint: every button has a frame and a label, while the dialog's face around
+        // it is plain.
         const std::string shot = "glossmith-window.png";
-        RunCommand("import -window " + window.id + " " + shot);
-        wxImage image;
-        ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
-        ASSERT_EQ(image.GetSize(), clientSize);
-        for (const Button& button : buttons) {
-            SCOPED_TRACE(button.id);
-            // A button has a frame and a label; the dialog's face around it is plain.
-            EXPECT_GT(DifferentPixels(image, button.rect), button.rect.width * 2);
-        }
+        const auto buttonsDrawn = [&](bool expect) {
+            RunCommand("import -window " + window.id + " " + shot);
+            wxImage image;
+            if (!image.LoadFile(shot, wxBITMAP_TYPE_PNG) || image.GetSize() != clientSize) {
+                EXPECT_FALSE(expect) << "no screenshot of the window's size";
+                return false;
+            }
+            bool drawn = true;
+            for (const Button& button : buttons) {
+                SCOPED_TRACE(button.id);
+                const int different = DifferentPixels(image, button.rect);
+                drawn = drawn && different > button.rect.width * 2;
+                if (expect) {
+                    EXPECT_GT(different, button.rect.width * 2);
+                }
+            }
+            return drawn;
+        };
+        if (!WaitUntil([&] { return buttonsDrawn(false); }, kWaitMilliseconds, 50))
+            buttonsDrawn(true);
 
-        wxUIActionSimulator sim;
         const wxRect exitRect = buttons.front().rect;
-        sim.MouseMove(window.rect.GetPosition() + exitRect.GetPosition() + exitRect.GetSize() / 2);
-        Pump(250);
-        sim.MouseClick();
+        ClickAt(window.rect.GetPosition() + exitRect.GetPosition() + exitRect.GetSize() / 2);
         EXPECT_EQ(child.WaitForExit(20), 0);
     }
 }

@@ -1,30 +1,20 @@
 // Writes the README's screenshots: the main dialog with a loaded dictionary and the About
 // box. Run under Xvfb: dialog_screenshots DICTIONARY.csv DIALOG.png ABOUT.png
+#include "tests/support/GuiWaits.h"
 #include "ui/AboutDialog.h"
 #include "ui/DictionaryGrid.h"
 #include "ui/FileChooser.h"
 #include "ui/Resource.h"
 #include "ui/TranslationDialog.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
 namespace {
-
-void Pump(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 bool Shoot(const wxWindow& window, const char* path)
 {
@@ -55,19 +45,19 @@ int main(int argc, char** argv)
         chooser->Answer(argv[1]);
         dialog.SetFileChooser(std::move(chooser));
         dialog.Show();
-        Pump(300);
+        WaitForPaint(*dialog.GetGrid()->GetGridWindow());
         wxCommandEvent load(wxEVT_BUTTON, IDC_LOAD_DICTIONARY);
         dialog.GetEventHandler()->ProcessEvent(load);
         dialog.GetGrid()->GoToCell(1, 1);
         dialog.GetGrid()->SetFocus();
-        Pump(500);
+        WaitForPaint(dialog);
         if (!Shoot(dialog, argv[2]))
             result = 1;
 
         AboutDialog about(&dialog);
         about.Move(dialog.GetScreenPosition() + wxPoint(60, 60));
         about.Show();
-        Pump(500);
+        WaitForPaint(about);
         if (!Shoot(about, argv[3]))
             result = 1;
         about.Hide();

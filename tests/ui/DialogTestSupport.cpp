@@ -1,25 +1,38 @@
 #include "DialogTestSupport.h"
 
 #include "dictionary/TranslationDictionary.h"
+#include "ui/DictionaryGrid.h"
 #include "ui/Resource.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <thread>
 
-#include <wx/app.h>
+#include <wx/uiaction.h>
 
-void Pump(int milliseconds)
+bool WaitForDialog(TranslationDialog& dialog)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
+    return WaitForPaint(*dialog.GetGrid()->GetGridWindow());
+}
+
+bool HasFocusWithin(const wxWindow& window)
+{
+    for (const wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+        if (focus == &window)
+            return true;
+    return false;
+}
+
+void ClickAt(const wxPoint& screen, int button)
+{
+    WaitOutDoubleClickTime();
+    // One for all clicks: making one waits 50 ms.
+    static wxUIActionSimulator sim;
+    sim.MouseMove(screen);
+    ProcessArrivedEvents();
+    sim.MouseClick(button);
+    ProcessArrivedEvents();
 }
 
 void WriteDictionary(const std::filesystem::path& path, const std::vector<DictionaryRow>& rows)

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the dialog tests: event pumping, dictionary files, expectations for
-// message boxes, and a dialog whose About menu is recorded instead of popped up.
+// Helpers of the dialog tests: waiting for the dialog and clicking in it, dictionary files,
+// expectations for message boxes, and a dialog whose About menu is recorded instead of popped up.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,14 +9,20 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include "tests/support/GuiWaits.h"
 #include "tests/support/TestFiles.h"
 #include "ui/TranslationDialog.h"
 
 /// Set by a test that lets a modal dialog really run (it closes it itself).
 extern bool g_bAllowRealModals;
 
-/// Lets wx handle pending events, input and repaints for about the given time.
-void Pump(int milliseconds = 150);
+/// Waits until the dialog is on screen: its grid has painted.
+bool WaitForDialog(TranslationDialog& dialog);
+/// Whether the keyboard focus is in the window or one of its children.
+bool HasFocusWithin(const wxWindow& window);
+/// Moves the pointer to a point of the screen and clicks there with the button, as a click of
+/// its own (never the second of a double click); returns when the program has handled it.
+void ClickAt(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT);
 
 struct DictionaryRow {
     std::u16string english, translated, level, description;

@@ -39,8 +39,7 @@ protected:
         m_pDialog->Show();
         m_pGrid = m_pDialog->GetGrid();
         ASSERT_NE(m_pGrid, nullptr);
-        WaitUntil([&] { return m_pDialog->IsShownOnScreen(); });
-        Pump(50);
+        EXPECT_TRUE(WaitForDialog(*m_pDialog));
     }
 
     void Close()
@@ -52,7 +51,7 @@ protected:
         Click(wxID_OK); // the user's way out: the place is remembered
         m_pDialog->Destroy();
         m_pDialog = nullptr;
-        Pump(50);
+        ProcessArrivedEvents();
     }
 
     void Click(int id)
@@ -131,7 +130,7 @@ TEST_F(WindowTest, NeverSmallerThanTheTemplate)
 {
     const wxSize minimum = m_pDialog->GetClientSize();
     m_pDialog->SetClientSize(wxSize(300, 200));
-    Pump(100);
+    ProcessArrivedEvents();
     EXPECT_GE(m_pDialog->GetClientSize().x, minimum.x);
     EXPECT_GE(m_pDialog->GetClientSize().y, minimum.y);
     EXPECT_EQ(m_pGrid->GetRect(), TemplateRect(7, 7, 500, 281));

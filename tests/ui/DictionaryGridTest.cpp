@@ -1,7 +1,6 @@
 // DictionaryGrid in a real window: keys and mouse through wxUIActionSimulator, notifications
 // counted at the parent.
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -20,24 +19,14 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
+#include "tests/support/GuiWaits.h"
 #include "ui/DictionaryGrid.h"
 #include "ui/DictionaryGridTable.h"
 #include "ui/GridLayout.h"
 #include "ui/WxText.h"
 
 namespace {
-
-void Pump(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessPendingEvents();
-        wxMilliSleep(5);
-    } while (std::chrono::steady_clock::now() < end);
-}
 
 // A click on the current cell opens wx's editor, so tests click another cell first.
 class GridTest : public testing::Test {
@@ -48,7 +37,7 @@ protected:
     {
         if (m_frame) {
             m_frame->Destroy();
-            Pump(50);
+            ProcessArrivedEvents();
         }
     }
 
@@ -67,7 +56,15 @@ protected:
         });
         m_frame->Show();
         m_frame->Raise();
-        Pump(300);
+        EXPECT_TRUE(WaitForPaint(*m_grid->GetGridWindow()));
+    }
+
+    // Every part of the grid painted anew: cells, both label bars and the corner.
+    void WaitForGridPaint()
+    {
+        for (wxWindow* window : {m_grid->GetGridWindow(), m_grid->GetGridRowLabelWindow(),
+                                 m_grid->GetGridColLabelWindow(), m_grid->GetGridCornerLabelWindow()})
+            EXPECT_TRUE(WaitForPaint(*window));
     }
 
     // Rows "r1".."rN" in column 1, the row number in column 3.
@@ -105,28 +102,55 @@ protected:
 
     void ClickAt(const wxPoint& point)
     {
-        Pump(200); // keeps two clicks apart from a double click
+        WaitOutDoubleClickTime();
         m_sim.MouseMove(point);
-        Pump(30);
+        ProcessArrivedEvents();
         m_sim.MouseClick();
-        Pump(150);
+        ProcessArrivedEvents();
     }
 
-    void Click(int row, int col) { ClickAt(CellCentre(row, col)); }
+    // A click on a cell makes it current (a test that expects otherwise looks for itself).
+    void Click(int row, int col)
+    {
+        ClickAt(CellCentre(row, col));
+        WaitUntil([&] { return Cursor() == std::make_pair(row, col); });
+    }
 
     void DoubleClickAt(const wxPoint& point)
     {
-        Pump(200);
         m_sim.MouseMove(point);
-        Pump(30);
-        m_sim.MouseDblClick();
-        Pump(250);
+        ProcessArrivedEvents();
+        DoubleClickHere();
+    }
+
+    // Presses the left button at start, moves by each step in turn and lets go.
+    void Drag(const wxPoint& start, const std::vector<wxPoint>& steps)
+    {
+        WaitOutDoubleClickTime();
+        m_sim.MouseMove(start);
+        ProcessArrivedEvents();
+        m_sim.MouseDown();
+        ProcessArrivedEvents();
+        for (const wxPoint& step : steps) {
+            m_sim.MouseMove(start + step);
+            ProcessArrivedEvents();
+        }
+        m_sim.MouseUp();
+        ProcessArrivedEvents();
     }
 
     void Key(int key, int modifiers = wxMOD_NONE)
     {
         m_sim.Char(key, modifiers);
-        Pump(150);
+        ProcessArrivedEvents();
+    }
+
+    // Typing into the current cell opens its editor.
+    void Type(const char* text)
+    {
+        m_sim.Text(text);
+        ProcessArrivedEvents();
+        WaitUntil([&] { return m_grid->IsCellEditControlShown(); });
     }
 
     // The current cell in data numbering.
@@ -136,7 +160,7 @@ protected:
     {
         m_grid->ClearSelection();
         m_grid->SetGridCursor(row - 1, col - 1);
-        Pump(30);
+        ProcessArrivedEvents();
         m_codes.clear();
     }
 
@@ -188,7 +212,7 @@ TEST_F(GridTest, NewGridShowsTheLayout)
 TEST_F(GridTest, UnknownLayoutGivesThePlainDefaultGrid)
 {
     m_frame->Destroy();
-    Pump(50);
+    ProcessArrivedEvents();
     Make("IDR_NO_SUCH_GRID");
     EXPECT_EQ(m_grid->GetLayout(), nullptr);
     EXPECT_EQ(m_grid->GetRowCount(), 1);
@@ -332,7 +356,7 @@ TEST_F(GridTest, TabOnAnEmptyGridAppendsRowOne)
 {
     m_grid->SetRowCount(0);
     m_grid->SetFocus();
-    Pump(100);
+    ASSERT_TRUE(WaitUntil([&] { return m_grid->HasFocus() || m_grid->GetGridWindow()->HasFocus(); }));
     m_codes.clear();
     Key(WXK_TAB);
     EXPECT_EQ(m_grid->GetRowCount(), 1);
@@ -345,8 +369,7 @@ TEST_F(GridTest, TabFromAnOpenEditorCommitsAndMoves)
 {
     Fill(3);
     Click(1, 1);
-    m_sim.Text("ab");
-    Pump(150);
+    Type("ab");
     ASSERT_TRUE(m_grid->IsCellEditControlShown());
     Key(WXK_TAB);
     EXPECT_EQ(m_grid->GetValueText(1, 1), u"ab");
@@ -354,8 +377,7 @@ TEST_F(GridTest, TabFromAnOpenEditorCommitsAndMoves)
 
     // The last cell with the editor open appends as well.
     GoTo(3, 4);
-    m_sim.Text("z");
-    Pump(150);
+    Type("z");
     Key(WXK_TAB);
     EXPECT_EQ(m_grid->GetValueText(3, 4), u"z");
     EXPECT_EQ(m_grid->GetRowCount(), 4);
@@ -363,8 +385,7 @@ TEST_F(GridTest, TabFromAnOpenEditorCommitsAndMoves)
 
     // Shift+Tab from an editor in column 1 goes to the end of the row above.
     GoTo(2, 1);
-    m_sim.Text("q");
-    Pump(150);
+    Type("q");
     Key(WXK_TAB, wxMOD_SHIFT);
     EXPECT_EQ(m_grid->GetValueText(2, 1), u"q");
     EXPECT_EQ(Cursor(), std::make_pair(1, 4));
@@ -377,7 +398,7 @@ TEST_F(GridTest, DeleteRemovesSelectedBlocksLastFirstWithOneRedraw)
     m_grid->SelectRow(1);
     m_grid->SelectRow(2, true);
     m_grid->SelectRow(4, true);
-    Pump(200);
+    ProcessArrivedEvents();
     std::vector<int> first, last;
     m_grid->GetSelectedRowBlocks(first, last);
     EXPECT_EQ(first, (std::vector<int>{2, 5}));
@@ -397,7 +418,6 @@ TEST_F(GridTest, DeleteRemovesSelectedBlocksLastFirstWithOneRedraw)
     };
     m_codes.clear();
     Key(WXK_DELETE);
-    Pump(200);
     EXPECT_EQ(m_codes, (Codes{DGN_ROWS_DELETING, DGN_ROWS_DELETED}));
     EXPECT_EQ(rowsWhenDeleting, 10);
     EXPECT_EQ(rowsWhenDeleted, 7);
@@ -416,7 +436,7 @@ TEST_F(GridTest, DeleteWithEveryRowSelectedClearsInsteadOfRemoving)
     Fill(10);
     Click(2, 2);
     m_grid->SelectAll();
-    Pump(100);
+    ProcessArrivedEvents();
     m_codes.clear();
     Key(WXK_DELETE);
     EXPECT_EQ(m_codes, Codes{DGN_ROWS_DELETING});
@@ -428,7 +448,7 @@ TEST_F(GridTest, DeleteWithEveryRowSelectedClearsInsteadOfRemoving)
     // Nine rows of ten are not all of them.
     Fill(10);
     m_grid->SelectBlock(0, 0, 8, 3);
-    Pump(100);
+    ProcessArrivedEvents();
     m_codes.clear();
     Key(WXK_DELETE);
     EXPECT_EQ(m_codes, (Codes{DGN_ROWS_DELETING, DGN_ROWS_DELETED}));
@@ -442,7 +462,7 @@ TEST_F(GridTest, ShiftDeleteRemovesWholeRowsAndCutsCells)
     Click(2, 2);
     SetClipboardText(u"untouched");
     m_grid->SelectBlock(1, 0, 2, 3);
-    Pump(100);
+    ProcessArrivedEvents();
     Key(WXK_DELETE, wxMOD_SHIFT);
     ASSERT_EQ(m_grid->GetRowCount(), 3);
     EXPECT_EQ(m_grid->GetValueText(2, 1), u"r4");
@@ -450,7 +470,7 @@ TEST_F(GridTest, ShiftDeleteRemovesWholeRowsAndCutsCells)
 
     // Without whole rows Shift+Delete cuts the selected cells.
     m_grid->SelectBlock(0, 0, 1, 0);
-    Pump(100);
+    ProcessArrivedEvents();
     Key(WXK_DELETE, wxMOD_SHIFT);
     EXPECT_EQ(ClipboardText(), u"r1\nr4");
     EXPECT_EQ(m_grid->GetValueText(1, 1), u"");
@@ -464,7 +484,7 @@ TEST_F(GridTest, DeleteWithoutWholeRowsClearsTheSelectedCells)
     Fill(4);
     Click(2, 1);
     m_grid->SelectBlock(1, 0, 2, 2);
-    Pump(100);
+    ProcessArrivedEvents();
     m_codes.clear();
     Key(WXK_DELETE);
     EXPECT_EQ(m_codes, Codes{});
@@ -486,7 +506,7 @@ TEST_F(GridTest, ReceiverCanCancelTheRowDelete)
             DictionaryGrid::s_bAllowRowDelete = false;
     };
     m_grid->SelectRow(2);
-    Pump(100);
+    ProcessArrivedEvents();
     m_codes.clear();
     Key(WXK_DELETE);
     EXPECT_EQ(m_codes, Codes{DGN_ROWS_DELETING});
@@ -528,7 +548,7 @@ TEST_F(GridTest, CopyQuotesLikeASpreadsheetAndPasteReadsItBack)
     m_grid->RedrawAll();
     Click(2, 2);
     m_grid->SelectBlock(0, 0, 1, 1);
-    Pump(100);
+    ProcessArrivedEvents();
     Key('C', wxMOD_CONTROL);
     EXPECT_EQ(ClipboardText(), u"r1\t\"say \"\"hi\"\"\"\n\"two\nlines\"\t\"tab\there\"");
     EXPECT_FALSE(m_grid->IsModified());
@@ -578,17 +598,10 @@ TEST_F(GridTest, ColumnDragKeepsTheFlagWhileOneTypedCharacterSetsIt)
     const wxRect rect = m_grid->CellToRect(0, 0);
     const int edgeX = m_grid->CalcScrolledPosition(wxPoint(rect.x + rect.width, 0)).x;
     const wxPoint edge = m_grid->GetGridColLabelWindow()->ClientToScreen(wxPoint(edgeX, m_grid->GetColLabelSize() / 2));
-    Pump(200);
-    m_sim.MouseMove(edge);
-    Pump(50);
-    m_sim.MouseDown();
-    Pump(50);
-    for (int dx = 5; dx <= 40; dx += 5) {
-        m_sim.MouseMove(edge + wxPoint(dx, 0));
-        Pump(20);
-    }
-    m_sim.MouseUp();
-    Pump(200);
+    std::vector<wxPoint> steps;
+    for (int dx = 5; dx <= 40; dx += 5)
+        steps.emplace_back(dx, 0);
+    Drag(edge, steps);
     EXPECT_GT(m_grid->GetColSize(0), before + 20);
     EXPECT_FALSE(m_grid->IsModified());
 
@@ -608,22 +621,15 @@ TEST_F(GridTest, DraggedWidthGoesToTheOtherSelectedWholeColumns)
     Fill(3);
     m_grid->SelectCol(1);
     m_grid->SelectCol(2, true);
-    Pump(200);
+    ProcessArrivedEvents();
     const int col4 = m_grid->GetColSize(3);
     const wxRect rect = m_grid->CellToRect(0, 1);
     const int edgeX = m_grid->CalcScrolledPosition(wxPoint(rect.x + rect.width, 0)).x;
     const wxPoint edge = m_grid->GetGridColLabelWindow()->ClientToScreen(wxPoint(edgeX, m_grid->GetColLabelSize() / 2));
-    Pump(200);
-    m_sim.MouseMove(edge);
-    Pump(50);
-    m_sim.MouseDown();
-    Pump(50);
-    for (int dx = -5; dx >= -60; dx -= 5) {
-        m_sim.MouseMove(edge + wxPoint(dx, 0));
-        Pump(20);
-    }
-    m_sim.MouseUp();
-    Pump(200);
+    std::vector<wxPoint> steps;
+    for (int dx = -5; dx >= -60; dx -= 5)
+        steps.emplace_back(dx, 0);
+    Drag(edge, steps);
     EXPECT_LT(m_grid->GetColSize(1), rect.width - 30);
     EXPECT_EQ(m_grid->GetColSize(2), m_grid->GetColSize(1));
     EXPECT_EQ(m_grid->GetColSize(3), col4);
@@ -639,15 +645,7 @@ TEST_F(GridTest, RowLabelAndNoColumnEdgesDoNotResize)
     const wxRect rect = m_grid->CellToRect(0, 0);
     const int y = m_grid->CalcScrolledPosition(wxPoint(0, rect.y + rect.height)).y;
     const wxPoint edge = m_grid->GetGridRowLabelWindow()->ClientToScreen(wxPoint(labelWidth / 2, y));
-    Pump(200);
-    m_sim.MouseMove(edge);
-    Pump(50);
-    m_sim.MouseDown();
-    Pump(50);
-    m_sim.MouseMove(edge + wxPoint(0, 20));
-    Pump(50);
-    m_sim.MouseUp();
-    Pump(200);
+    Drag(edge, {wxPoint(0, 20)});
     EXPECT_EQ(m_grid->GetRowSize(0), rowHeight);
     EXPECT_EQ(m_grid->GetRowLabelSize(), labelWidth);
 
@@ -656,15 +654,7 @@ TEST_F(GridTest, RowLabelAndNoColumnEdgesDoNotResize)
     const wxPoint labelEdge =
         m_grid->GetGridColLabelWindow()->ClientToScreen(wxPoint(0, m_grid->GetColLabelSize() / 2));
     for (const wxPoint& start : {labelEdge, labelEdge - wxPoint(1, 0)}) {
-        Pump(200);
-        m_sim.MouseMove(start);
-        Pump(50);
-        m_sim.MouseDown();
-        Pump(50);
-        m_sim.MouseMove(start + wxPoint(30, 0));
-        Pump(50);
-        m_sim.MouseUp();
-        Pump(200);
+        Drag(start, {wxPoint(30, 0)});
         EXPECT_EQ(m_grid->GetRowLabelSize(), labelWidth);
         EXPECT_EQ(m_grid->GetColSize(0), col1);
     }
@@ -760,8 +750,7 @@ TEST_F(GridTest, EscapeInTheEditorCancelsOnlyThatEdit)
 {
     Fill(3);
     Click(2, 1);
-    m_sim.Text("zz");
-    Pump(150);
+    Type("zz");
     ASSERT_TRUE(m_grid->IsCellEditControlShown());
     m_codes.clear();
     Key(WXK_ESCAPE);
@@ -777,11 +766,12 @@ TEST_F(GridTest, ActivationFollowsTheFocus)
 {
     auto* button = new wxButton(m_frame, wxID_ANY, "elsewhere", wxPoint(0, 0));
     m_grid->SetSize(0, 40, 1000, 500);
-    Pump(200);
+    ASSERT_TRUE(WaitUntil([&] { return button->IsShownOnScreen(); }));
+    EXPECT_TRUE(WaitForPaint(*m_grid->GetGridWindow()));
     Click(1, 3);
     m_codes.clear();
     ClickAt(button->GetScreenPosition() + wxPoint(10, 10));
-    Pump(100);
+    WaitUntil([&] { return !m_codes.empty(); });
     EXPECT_EQ(m_codes, Codes{DGN_DEACTIVATED});
     m_codes.clear();
     Click(1, 2);
@@ -836,8 +826,7 @@ TEST_F(GridTest, ClosingWithAnOpenEditorIsCleanAndSendsNothing)
 {
     Fill(2);
     Click(2, 2);
-    m_sim.Text("typed");
-    Pump(150);
+    Type("typed");
     ASSERT_TRUE(m_grid->IsCellEditControlShown());
     std::u16string stored;
     DictionaryGrid* grid = m_grid;
@@ -849,7 +838,8 @@ TEST_F(GridTest, ClosingWithAnOpenEditorIsCleanAndSendsNothing)
     m_codes.clear();
     m_frame->Destroy();
     m_frame = nullptr;
-    Pump(100);
+    WaitUntil([&] { return !stored.empty(); });
+    ProcessArrivedEvents();
     // The assertion handler fails the test if wx complains about the editor's event handler.
     EXPECT_EQ(stored, u"destroying");
     EXPECT_EQ(m_codes, Codes{});
@@ -863,21 +853,21 @@ TEST(GridDialogTest, DestroyedWithItsDialogAfterAnEdit)
     grid->Initialise();
     grid->SetRowCount(3);
     dialog->Show();
-    Pump(300);
+    EXPECT_TRUE(WaitForPaint(*grid->GetGridWindow()));
     wxUIActionSimulator sim;
     const wxRect rect = grid->CellToRect(1, 1);
+    WaitOutDoubleClickTime();
     sim.MouseMove(
         grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(rect.GetPosition() + wxPoint(5, 5))));
-    Pump(50);
+    ProcessArrivedEvents();
     sim.MouseClick();
-    Pump(200);
+    ASSERT_TRUE(WaitUntil([&] { return grid->GetGridCursorRow() == 1 && grid->GetGridCursorCol() == 1; }));
     sim.Text("ab");
-    Pump(100);
+    ASSERT_TRUE(WaitUntil([&] { return grid->IsCellEditControlShown(); }));
     sim.Char(WXK_RETURN);
-    Pump(200);
-    EXPECT_EQ(grid->GetValueText(2, 2), u"ab");
+    EXPECT_TRUE(WaitUntil([&] { return grid->GetValueText(2, 2) == u"ab"; }));
     dialog->Destroy();
-    Pump(200);
+    ProcessArrivedEvents();
 }
 
 TEST_F(GridTest, MillionRowsLoadScrollAndAppend)
@@ -891,7 +881,6 @@ TEST_F(GridTest, MillionRowsLoadScrollAndAppend)
     ASSERT_EQ(m_grid->GetRowCount(), kRows);
     Click(2, 2);
     Key(WXK_END, wxMOD_CONTROL);
-    Pump(200);
     EXPECT_EQ(Cursor(), std::make_pair(kRows, 4));
     EXPECT_TRUE(m_grid->IsVisible(kRows - 1, 3));
     EXPECT_EQ(m_grid->GetRowLabelValue(kRows - 1), "1000000");
@@ -905,7 +894,7 @@ TEST_F(GridTest, MillionRowsLoadScrollAndAppend)
     EXPECT_EQ(Cursor(), std::make_pair(1, 1));
     EXPECT_TRUE(m_grid->IsVisible(0, 0));
     m_grid->SelectRow(kRows - 1);
-    Pump(50);
+    ProcessArrivedEvents();
     Key(WXK_DELETE);
     EXPECT_EQ(m_grid->GetRowCount(), kRows);
     EXPECT_EQ(m_grid->GetValueText(kRows, 1), u"");
@@ -928,7 +917,7 @@ TEST_F(GridTest, ScreenshotShowsHeadersAlignmentAndBackground)
             m_grid->StoreValue(row, col, rows[row - 1][col - 1]);
     m_grid->RedrawAll();
     Click(2, 2);
-    Pump(400);
+    WaitForGridPaint();
 
     const wxRect screenRect = m_frame->GetScreenRect();
     wxBitmap bitmap(screenRect.width, screenRect.height, 24);

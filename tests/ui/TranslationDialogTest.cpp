@@ -10,6 +10,7 @@
 #include "ui/WxText.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include <wx/button.h>
@@ -33,16 +34,16 @@ protected:
         m_pChooser = chooser.get();
         m_pDialog->SetFileChooser(std::move(chooser));
         m_pDialog->Show();
-        Pump();
         m_pGrid = m_pDialog->GetGrid();
         ASSERT_NE(m_pGrid, nullptr);
+        EXPECT_TRUE(WaitForDialog(*m_pDialog));
     }
 
     void TearDown() override
     {
         EXPECT_EQ(m_pChooser->m_nUnanswered, 0) << "a file was asked for that the test did not expect";
         m_pDialog->Destroy();
-        Pump(50);
+        ProcessArrivedEvents();
     }
 
     void Click(int id)
@@ -507,11 +508,12 @@ protected:
             Click(wxID_OK);
             break;
         case ::Trigger::Escape: {
-            m_pDialog->FindWindow(wxID_OK)->SetFocus();
-            Pump(50);
+            wxWindow* exit = m_pDialog->FindWindow(wxID_OK);
+            exit->SetFocus();
+            ASSERT_TRUE(WaitUntil([&] { return HasFocusWithin(*exit); }));
             wxUIActionSimulator sim;
             sim.Char(WXK_ESCAPE);
-            Pump();
+            ProcessArrivedEvents();
             break;
         }
         case ::Trigger::CloseBox:
@@ -530,7 +532,7 @@ TEST_F(CloseTest, UnchangedGridClosesWithoutAQuestion)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(kTriggerNames[i]);
         m_pDialog->Show();
-        Pump(50);
+        EXPECT_TRUE(WaitForDialog(*m_pDialog));
         Trigger(kTriggers[i]); // a question would fail the test
         EXPECT_FALSE(m_pDialog->IsShown());
         EXPECT_EQ(m_pDialog->GetReturnCode(), ExpectedCode(kTriggers[i]));
@@ -557,7 +559,7 @@ TEST_F(CloseTest, ChangedGridAsksAndTheAnswerDecides)
             const fs::path target = m_folder / "closing.csv";
             fs::remove(target);
             m_pDialog->Show();
-            Pump(50);
+            EXPECT_TRUE(WaitForDialog(*m_pDialog));
             SetGridRows({{u"Open", u"Auf", u"1", u""}});
             if (c.answer == wxID_YES) {
                 if (c.saveChosen)
@@ -612,16 +614,12 @@ TEST_F(CloseTest, LoadAndSaveResetTheChangeAndAHarvestSetsIt)
 
 TEST_F(CloseTest, SaveFromTheQuestionCommitsAPendingEdit)
 {
-    wxUIActionSimulator sim;
     const wxRect cell = m_pGrid->CellToRect(0, 0);
-    const wxPoint inCell = m_pGrid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.height / 2));
-    sim.MouseMove(inCell);
-    Pump(250);
-    sim.MouseClick();
-    Pump(250);
+    ClickAt(m_pGrid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.height / 2)));
+    wxUIActionSimulator sim;
     sim.Text("Hello");
-    Pump();
-    ASSERT_TRUE(m_pGrid->IsCellEditControlShown());
+    ASSERT_TRUE(WaitUntil([&] { return m_pGrid->IsCellEditControlShown(); }));
+    ProcessArrivedEvents();
     const fs::path target = m_folder / "pending.csv";
     m_pChooser->Answer(target.string());
     wxTEST_DIALOG(Trigger(::Trigger::CloseBox), ExpectCloseQuestion(wxID_YES));
@@ -635,17 +633,14 @@ TEST_F(CloseTest, EscInACellEditorCancelsOnlyTheEdit)
 {
     m_pGrid->SetValueText(1, 1, u"Before");
     m_pGrid->SetModified(false);
-    wxUIActionSimulator sim;
     const wxRect cell = m_pGrid->CellToRect(0, 0);
-    sim.MouseMove(m_pGrid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.height / 2)));
-    Pump(250);
-    sim.MouseClick();
-    Pump(250);
+    ClickAt(m_pGrid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.height / 2)));
+    wxUIActionSimulator sim;
     sim.Text("x");
-    Pump();
-    ASSERT_TRUE(m_pGrid->IsCellEditControlShown());
+    ASSERT_TRUE(WaitUntil([&] { return m_pGrid->IsCellEditControlShown(); }));
+    ProcessArrivedEvents();
     sim.Char(WXK_ESCAPE);
-    Pump();
+    ProcessArrivedEvents();
     EXPECT_TRUE(m_pDialog->IsShown());
     EXPECT_FALSE(m_pGrid->IsCellEditControlShown());
     EXPECT_EQ(m_pGrid->GetValueText(1, 1), u"Before");
@@ -655,10 +650,9 @@ TEST_F(CloseTest, ExitEndsTheModalLoop)
 {
     m_pDialog->Hide();
     m_pDialog->CallAfter([this] {
-        wxUIActionSimulator sim;
-        sim.MouseMove(ScreenCentre(wxID_OK));
-        Pump(250);
-        sim.MouseClick();
+        // Inside the modal loop: once the dialog is up, a click on EXIT.
+        EXPECT_TRUE(WaitForDialog(*m_pDialog));
+        ClickAt(ScreenCentre(wxID_OK));
     });
     g_bAllowRealModals = true;
     const int result = m_pDialog->ShowModal();
@@ -672,9 +666,14 @@ namespace {
 
 /// Expects the About box and checks its template.
 class ExpectAbout : public wxExpectModalBase<AboutDialog, ExpectAbout> {
+public:
+    /// How many About boxes were expected and came.
+    static inline int s_nShown = 0;
+
 protected:
     int OnInvoked(AboutDialog* about) const override
     {
+        ++s_nShown;
         EXPECT_EQ(about->GetTitle(), "About Glossmith");
         EXPECT_EQ(about->GetFont().GetPointSize(), 8);
         EXPECT_EQ(about->GetClientSize(), about->ConvertDialogToPixels(wxSize(235, 55)));
@@ -745,37 +744,35 @@ TEST_F(DialogTest, F1OpensTheAboutBoxFromTheButtonsAndTheGrid)
     for (wxWindow* focus : {m_pDialog->FindWindow(wxID_OK), static_cast<wxWindow*>(m_pGrid)}) {
         SCOPED_TRACE(focus->GetName().utf8_string());
         focus->SetFocus();
-        Pump(50);
+        ASSERT_TRUE(WaitUntil([&] { return HasFocusWithin(*focus); }));
         wxUIActionSimulator sim;
-        wxTEST_DIALOG((sim.Char(WXK_F1), Pump()), ExpectAbout());
+        wxTEST_DIALOG((sim.Char(WXK_F1), ProcessArrivedEvents()), ExpectAbout());
     }
 }
 
 TEST_F(DialogTest, AboutBoxReallyOpensAndClosesWithOk)
 {
     bool sawAbout = false;
-    int ticks = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
+    // Looks from inside the box's modal loop until its OK button is on screen, then clicks it.
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        ++ticks;
         AboutDialog* about = nullptr;
         for (wxWindow* window : wxTopLevelWindows)
             if (auto* candidate = dynamic_cast<AboutDialog*>(window); candidate && candidate->IsModal())
                 about = candidate;
-        if (about && ticks > 4) {
+        wxWindow* ok = about ? about->FindWindow(wxID_OK) : nullptr;
+        if (ok && ok->IsShownOnScreen()) {
             sawAbout = true;
-            wxWindow* ok = about->FindWindow(wxID_OK);
-            wxUIActionSimulator sim;
-            sim.MouseMove(ok->GetScreenPosition() + ok->GetSize() / 2);
-            sim.MouseClick();
             timer.Stop();
-        } else if (ticks > 100) {
+            ClickAt(ok->GetScreenPosition() + ok->GetSize() / 2);
+        } else if (std::chrono::steady_clock::now() > giveUp) {
             timer.Stop();
             if (about)
                 about->EndModal(wxID_CANCEL);
         }
     });
-    timer.Start(50);
+    timer.Start(10);
     g_bAllowRealModals = true;
     wxCommandEvent command(wxEVT_MENU, IDM_ABOUT_COMMAND);
     m_pDialog->GetEventHandler()->ProcessEvent(command); // returns when the box is closed
@@ -792,18 +789,13 @@ TEST_F(DialogTest, ContextMenuOutsideTheGridAndFromTheKeyboard)
     for (const wxPoint du : {wxPoint(3, 150), wxPoint(152, 300)}) {
         SCOPED_TRACE(wxString::Format("%d,%d", du.x, du.y).utf8_string());
         m_pDialog->m_nMenuRequests = 0;
-        sim.MouseMove(m_pDialog->ClientToScreen(m_pDialog->ConvertDialogToPixels(du)));
-        Pump(250);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        Pump();
+        ClickAt(m_pDialog->ClientToScreen(m_pDialog->ConvertDialogToPixels(du)), wxMOUSE_BTN_RIGHT);
+        WaitUntil([&] { return m_pDialog->m_nMenuRequests > 0; });
         EXPECT_EQ(m_pDialog->m_nMenuRequests, 1);
     }
 
     m_pDialog->m_nMenuRequests = 0;
-    sim.MouseMove(m_pGrid->GetGridWindow()->GetScreenPosition() + wxPoint(20, 20));
-    Pump(250);
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    Pump();
+    ClickAt(m_pGrid->GetGridWindow()->GetScreenPosition() + wxPoint(20, 20), wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(m_pDialog->m_nMenuRequests, 0) << "the grid's area is the grid's";
 
     struct Key {
@@ -815,9 +807,9 @@ TEST_F(DialogTest, ContextMenuOutsideTheGridAndFromTheKeyboard)
             SCOPED_TRACE(std::string(k.name) + " on " + focus->GetName().utf8_string());
             m_pDialog->m_nMenuRequests = 0;
             focus->SetFocus();
-            Pump(50);
+            ASSERT_TRUE(WaitUntil([&] { return HasFocusWithin(*focus); }));
             sim.Char(k.key, k.modifiers);
-            Pump();
+            WaitUntil([&] { return m_pDialog->m_nMenuRequests > 0; });
             EXPECT_EQ(m_pDialog->m_nMenuRequests, 1);
         }
     }
@@ -827,25 +819,36 @@ TEST(AboutMenu, TheContextMenuEntryOpensTheAboutBox)
 {
     auto* dialog = new TranslationDialog;
     dialog->Show();
-    Pump();
+    EXPECT_TRUE(WaitForDialog(*dialog));
     wxUIActionSimulator sim;
-    // Once the menu is up, its one entry is chosen with the keyboard.
-    int ticks = 0;
+    // Once the menu is up (it runs its own loop, where this timer still ticks), its one entry
+    // is chosen with the keyboard.
+    bool menuOpen = false;
+    dialog->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        menuOpen = true;
+        event.Skip();
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (++ticks == 6) {
+        if (menuOpen) {
+            timer.Stop();
             sim.Char(WXK_DOWN);
             sim.Char(WXK_RETURN);
-        } else if (ticks == 40) {
-            sim.Char(WXK_ESCAPE); // the menu did not take the keys: close it, the test fails
+        } else if (std::chrono::steady_clock::now() > giveUp) {
             timer.Stop();
+            sim.Char(WXK_ESCAPE); // the menu did not show: close it, the test fails
         }
     });
+    WaitOutDoubleClickTime();
     sim.MouseMove(dialog->ClientToScreen(dialog->ConvertDialogToPixels(wxPoint(3, 150))));
-    Pump(250);
-    timer.Start(50);
-    wxTEST_DIALOG((sim.MouseClick(wxMOUSE_BTN_RIGHT), Pump(1500)), ExpectAbout());
+    ProcessArrivedEvents();
+    timer.Start(10);
+    const int shown = ExpectAbout::s_nShown;
+    wxTEST_DIALOG((sim.MouseClick(wxMOUSE_BTN_RIGHT), WaitUntil([&] { return ExpectAbout::s_nShown > shown; })),
+                  ExpectAbout());
     timer.Stop();
+    EXPECT_TRUE(menuOpen);
     dialog->Destroy();
-    Pump(50);
+    ProcessArrivedEvents();
 }

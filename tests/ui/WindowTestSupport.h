@@ -1,16 +1,14 @@
 #pragma once
-// Helpers of the window tests: waiting for a condition with a deadline, clicking a cell as a
-// user does, a private settings folder, and screenshots for a person to look at.
+// Helpers of the window tests: clicking a cell as a user does, a private settings folder, and
+// screenshots for a person to look at (waiting: tests/support/GuiWaits.h).
 #include <functional>
 #include <string>
 
+#include "tests/support/GuiWaits.h"
 #include "tests/support/TestFiles.h"
 
 class wxGrid;
 class wxWindow;
-
-/// Pumps events until condition() holds or the deadline passes; the condition's last value.
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000);
 
 /// Moves the pointer into the data cell (row and column from 1) and clicks it, apart from any
 /// earlier click so that the two do not make a double click.

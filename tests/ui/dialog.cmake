@@ -6,7 +6,7 @@ glossmith_add_test(dialog_tests
           ${CMAKE_CURRENT_LIST_DIR}/AppBinaryTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DialogWindowTest.cpp
-  LIBS glossmith_ui glossmith_testfiles
+  LIBS glossmith_ui glossmith_testfiles glossmith_guiwaits
   LABELS gui)
 target_include_directories(dialog_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(dialog_tests PRIVATE GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>" GLOSSMITH_GUI_TESTS="dialog tests")
@@ -14,7 +14,7 @@ add_dependencies(dialog_tests glossmith)
 
 # Not a test: writes docs/dialog.png and docs/about.png (run under Xvfb, see README).
 add_executable(dialog_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/DialogScreenshots.cpp)
-target_link_libraries(dialog_screenshots PRIVATE glossmith_ui)
+target_link_libraries(dialog_screenshots PRIVATE glossmith_ui glossmith_guiwaits)
 glossmith_warnings(dialog_screenshots)
 
 # cmake --install gives the binary, the desktop and software-centre entries, the icons, the man
@@ -22,3 +22,4 @@ glossmith_warnings(dialog_screenshots)
 add_test(NAME dialog_install
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DAPPSTREAM_ID=${GLOSSMITH_APPSTREAM_ID}
                  -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
+set_tests_properties(dialog_install PROPERTIES LABELS packaging)

@@ -1,0 +1,25 @@
+#pragma once
+// What the translator tells about each entry line it looked up, for reports of a run.
+#include <cstdint>
+#include <string_view>
+
+#include "dictionary/MenuTextMatch.h"
+
+/// One entry line (a line holding "=") and what its lookup gave. The views last only for
+/// the call they are passed to.
+struct TranslatedEntry {
+    std::uint64_t line = 0;  // 1-based line number in the INI file
+    std::u16string_view key; // as looked up: quotes removed, a leading mark left out
+    MenuTextMatch match;     // the lookup's result; match.translation is what was written
+};
+
+/// Receives every entry line of a translation, in file order, while the run goes on; the
+/// translated file is committed only after the last one. An exception thrown here ends the
+/// run as a failure of it (nothing is written).
+class TranslationObserver {
+public:
+    virtual ~TranslationObserver() = default;
+    virtual void OnEntry(const TranslatedEntry& entry) = 0;
+    /// After the last entry, before the translated file is committed.
+    virtual void OnEnd() {}
+};

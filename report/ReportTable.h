@@ -1,0 +1,34 @@
+#pragma once
+// The run report of a translation: one tab-separated UTF-8 row per entry line, streamed as
+// the translation goes, so the table is never held whole.
+#include <iosfwd>
+#include <string>
+
+#include "ini/TranslationObserver.h"
+#include "report/ResultCounts.h"
+
+class ReportTableWriter final : public TranslationObserver {
+public:
+    /// The header "line\tresult\tkey\tfound as\ttranslation" comes first, whatever follows.
+    explicit ReportTableWriter(std::ostream& out);
+    ReportTableWriter(const ReportTableWriter&) = delete;
+    ReportTableWriter& operator=(const ReportTableWriter&) = delete;
+
+    /// One row: line, result word, key, found as, translation; a field holding a tab, a
+    /// quote, CR or LF is quoted as the grid's clipboard quotes it.
+    void OnEntry(const TranslatedEntry& entry) override;
+    /// Writes what is left; throws FileError("standard output", "write error") when out fails.
+    void OnEnd() override;
+    /// After a failed run: writes the rows so far, as far as out takes them, and never throws.
+    void FlushAfterFailure();
+
+    const ResultCounts& Counts() const { return m_counts; }
+
+private:
+    void Flush();
+
+    std::ostream& m_out;
+    std::string m_buffer;
+    std::u16string m_cell;
+    ResultCounts m_counts;
+};

@@ -1,0 +1,77 @@
+#include "table/RowMerge.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+#include "text/Text.h"
+
+namespace {
+
+struct FoldHash {
+    std::size_t operator()(std::u16string_view text) const { return HashNoCase(text); }
+};
+struct FoldEqual {
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return EqualsNoCase(a, b); }
+};
+
+} // namespace
+
+RowMerge PlanRowMerge(const DictionaryTable& table, const std::vector<DictionaryTable::Row>& incoming)
+{
+    constexpr int kEnglish = 0, kTranslated = 1, kLevel = 2, kDescription = 3;
+    RowMerge merge;
+    const int count = table.RowCount();
+
+    // The first row of each English Text; the views last while the table is not changed.
+    std::unordered_map<std::u16string_view, int, FoldHash, FoldEqual> rowOf;
+    rowOf.reserve(static_cast<std::size_t>(count) + incoming.size());
+    for (int row = 0; row < count; ++row)
+        rowOf.emplace(TrimView(table.Text(row, kEnglish)), row);
+
+    // Fill-ins first, as (row, incoming index); then the rows from the first of them on.
+    std::vector<std::pair<int, std::size_t>> fills;
+    std::vector<std::size_t> appended;
+    std::vector<bool> filledRow;
+    for (std::size_t i = 0; i < incoming.size(); ++i) {
+        const DictionaryTable::Row& in = incoming[i];
+        const auto [at, isNew] = rowOf.emplace(std::u16string_view(in[kEnglish]), count + int(appended.size()));
+        if (isNew) {
+            appended.push_back(i);
+            continue;
+        }
+        const int row = at->second;
+        if (row < count && table.Text(row, kTranslated).empty() && !in[kTranslated].empty() &&
+            (filledRow.empty() || !filledRow[static_cast<std::size_t>(row)])) {
+            if (filledRow.empty())
+                filledRow.assign(static_cast<std::size_t>(count), false);
+            filledRow[static_cast<std::size_t>(row)] = true;
+            fills.emplace_back(row, i);
+        } else
+            ++merge.present;
+    }
+
+    merge.first = count;
+    for (const auto& fill : fills)
+        merge.first = std::min(merge.first, fill.first);
+    merge.replaced = count - merge.first;
+    merge.rows.resize(static_cast<std::size_t>(merge.replaced));
+    for (int row = merge.first; row < count; ++row)
+        table.GetRow(row, merge.rows[static_cast<std::size_t>(row - merge.first)]);
+    for (const auto& [row, i] : fills) {
+        DictionaryTable::Row& target = merge.rows[static_cast<std::size_t>(row - merge.first)];
+        const DictionaryTable::Row& in = incoming[i];
+        target[kTranslated] = in[kTranslated];
+        if (target[kLevel].empty())
+            target[kLevel] = in[kLevel];
+        if (target[kDescription].empty())
+            target[kDescription] = in[kDescription];
+    }
+    for (const std::size_t i : appended)
+        merge.rows.push_back(incoming[i]);
+
+    merge.filled = static_cast<int>(fills.size());
+    merge.added = static_cast<int>(appended.size());
+    merge.firstAdded = merge.added > 0 ? count : -1;
+    return merge;
+}

@@ -1,0 +1,182 @@
+#include "GuiWaits.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/evtloop.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+// After wx: Xlib's macros (None, Bool, Status) would clash with its headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Sees every event before it is handled and remembers the mouse button presses.
+class PressRecorder : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
+            type == wxEVT_LEFT_DCLICK || type == wxEVT_RIGHT_DCLICK || type == wxEVT_MIDDLE_DCLICK) {
+            m_lastPress = Clock::now();
+            m_bPressed = true;
+        }
+        if (type == wxEVT_LEFT_DCLICK || type == wxEVT_RIGHT_DCLICK || type == wxEVT_MIDDLE_DCLICK) {
+            m_lastDoubleClick = m_lastPress;
+            m_bDoubleClicked = true;
+            if (type == wxEVT_LEFT_DCLICK)
+                ++m_nLeftDoubleClicks;
+        }
+        return Event_Skip;
+    }
+
+    Clock::time_point m_lastPress, m_lastDoubleClick;
+    bool m_bPressed = false;
+    bool m_bDoubleClicked = false;
+    int m_nLeftDoubleClicks = 0;
+};
+
+PressRecorder& Presses()
+{
+    // Registered on first use and never removed: the program ends with it.
+    static PressRecorder* recorder = [] {
+        auto* created = new PressRecorder;
+        wxEvtHandler::AddFilter(created);
+        return created;
+    }();
+    return *recorder;
+}
+
+void RoundTripToTheServer()
+{
+    // XSync returns when the server has answered, and everything it sent before its answer
+    // (input events, expose and configure notices) is then in the queue GDK reads.
+    if (Display* display = wxGetX11Display())
+        XSync(display, False);
+}
+
+} // namespace
+
+void ProcessArrivedEvents()
+{
+    Presses();
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    // Each round may cause more (a handler posts an event, asks the server for something);
+    // the rounds end when one finds nothing to do. The bound only guards against a handler
+    // that asks for idle time for ever.
+    for (int round = 0; round < 200; ++round) {
+        RoundTripToTheServer();
+        const bool pending = (loop && loop->Pending()) || wxTheApp->HasPendingEvents();
+        wxTheApp->Yield(true);
+        const bool moreIdle = wxTheApp->ProcessIdle();
+        if (!pending && !moreIdle)
+            return;
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds, int pollMilliseconds)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto poll = std::chrono::milliseconds(std::max(pollMilliseconds, 1));
+    for (;;) {
+        ProcessArrivedEvents();
+        if (condition())
+            return true;
+        const auto nextAsk = std::min(Clock::now() + poll, end);
+        if (Clock::now() >= end)
+            return false;
+        // Until the next question: what arrives meanwhile (a timer, GTK's next frame, the X
+        // server's answer) is handled in steps of at most 2 ms.
+        do {
+            std::this_thread::sleep_for(std::min(std::chrono::milliseconds(2), poll));
+            ProcessArrivedEvents();
+        } while (Clock::now() < nextAsk);
+    }
+}
+
+PaintCounter::PaintCounter(wxWindow& window) : m_pWindow(&window)
+{
+    m_pWindow->Bind(wxEVT_PAINT, &PaintCounter::OnPaint, this);
+    m_pWindow->Bind(wxEVT_DESTROY, &PaintCounter::OnDestroy, this);
+}
+
+PaintCounter::~PaintCounter()
+{
+    if (!m_pWindow)
+        return;
+    m_pWindow->Unbind(wxEVT_PAINT, &PaintCounter::OnPaint, this);
+    m_pWindow->Unbind(wxEVT_DESTROY, &PaintCounter::OnDestroy, this);
+}
+
+void PaintCounter::OnDestroy(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    // The event also comes up from the window's children.
+    if (event.GetEventObject() == m_pWindow)
+        m_pWindow = nullptr;
+}
+
+void PaintCounter::OnPaint(wxPaintEvent& event)
+{
+    ++m_nPaints;
+    event.Skip();
+}
+
+bool WaitForPaint(wxWindow& window, int milliseconds)
+{
+    PaintCounter paints(window);
+    window.Refresh();
+    return WaitUntil([&] { return paints.Count() > 0; }, milliseconds);
+}
+
+void WaitOutDoubleClickTime()
+{
+    const PressRecorder& presses = Presses();
+    if (!presses.m_bPressed)
+        return;
+    int doubleClick = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    if (doubleClick <= 0)
+        doubleClick = 500;
+    // GTK makes a press into a double click within the double-click time of the press before,
+    // and into a triple click within twice that time of the first press of a double click.
+    // The margin covers the difference between the server's clock and ours.
+    const auto single = std::chrono::milliseconds(doubleClick + 30);
+    const auto afterDouble = std::chrono::milliseconds(2 * doubleClick + 30);
+    WaitUntil(
+        [&] {
+            const auto now = Clock::now();
+            return now - presses.m_lastPress > single &&
+                   (!presses.m_bDoubleClicked || now - presses.m_lastDoubleClick > afterDouble);
+        },
+        3 * doubleClick + 1000);
+}
+
+void DoubleClickHere()
+{
+    Display* display = wxGetX11Display();
+    if (!display)
+        return;
+    WaitOutDoubleClickTime();
+    const int before = DoubleClicksSeen();
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
+    XFlush(display);
+    WaitUntil([&] { return DoubleClicksSeen() > before; });
+    ProcessArrivedEvents();
+}
+
+int DoubleClicksSeen()
+{
+    return Presses().m_nLeftDoubleClicks;
+}
