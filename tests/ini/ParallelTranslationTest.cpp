@@ -2,12 +2,14 @@
 // are what the line rules say, for blocks of every size.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dictionary/TranslationDictionary.h"
 #include "ini/IniLine.h"
 #include "ini/IniTranslator.h"
+#include "ini/TranslationObserver.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestProcess.h"
 #include "text/WorkerThreads.h"
@@ -135,6 +137,42 @@ TEST_F(ParallelTranslationTest, OneAndSeveralThreadsGiveTheSameBytes)
                 EXPECT_TRUE(output == c.expected)
                     << "output of " << output.size() << " bytes, expected " << c.expected.size();
             }
+        }
+    }
+}
+
+// Every entry as the observer hears of it, with the translation.
+class RecordingObserver : public TranslationObserver {
+public:
+    void OnEntry(const TranslatedEntry& entry) override
+    {
+        heard += Number(entry.line) + u" " + std::u16string(entry.key) + u" " + std::u16string(entry.match.foundAs) +
+                 u" " + std::u16string(entry.match.translation) + u"\n";
+        lines.push_back(entry.line);
+    }
+    void OnEnd() override { heard += u"end"; }
+    std::u16string heard;
+    std::vector<std::uint64_t> lines;
+};
+
+TEST_F(ParallelTranslationTest, TheObserverHearsOfEveryEntryInFileOrder)
+{
+    WriteBytes(m_folder / "menu.ini", Utf16Le(m_ini));
+    std::u16string oneThread;
+    for (const std::size_t blockUnits : {std::size_t(0), std::size_t(1), std::size_t(37)}) {
+        SetLineBlockUnits(blockUnits);
+        for (const char* threads : {"1", "5"}) {
+            SCOPED_TRACE("blocks of " + std::to_string(blockUnits) + ", " + threads + " threads");
+            const ScopedEnvironment count("GLOSSMITH_THREADS", threads);
+            RecordingObserver observer;
+            TranslateIniFile(U16(m_folder / "menu.ini"), U16(m_folder / "dict.csv"), {}, &observer);
+            if (oneThread.empty())
+                oneThread = observer.heard;
+            EXPECT_TRUE(observer.heard == oneThread);
+            ASSERT_FALSE(observer.lines.empty());
+            EXPECT_EQ(observer.lines.front(), 1u);
+            for (std::size_t i = 1; i < observer.lines.size(); ++i)
+                ASSERT_LT(observer.lines[i - 1], observer.lines[i]);
         }
     }
 }
