@@ -12,6 +12,7 @@
 #include <wx/window.h>
 
 // After wx: Xlib's macros (None, Bool, Status) would clash with its headers.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -179,4 +180,25 @@ void DoubleClickHere()
 int DoubleClicksSeen()
 {
     return Presses().m_nLeftDoubleClicks;
+}
+
+bool HasWindowManager()
+{
+    Display* display = wxGetX11Display();
+    if (!display)
+        return false;
+    // A window manager of this century announces itself with this property of the root window.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &after, &data) == Success &&
+                       type == XA_WINDOW && items == 1;
+    if (data)
+        XFree(data);
+    return found;
 }

@@ -55,3 +55,7 @@ void DoubleClickHere();
 
 /// Left double clicks the program has seen so far.
 int DoubleClicksSeen();
+
+/// Whether a window manager runs on the display (a bare Xvfb has none: nobody maximizes,
+/// decorates or places windows there).
+bool HasWindowManager();
