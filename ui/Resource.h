@@ -5,6 +5,7 @@
 inline constexpr int IDD_ABOUT_DIALOG = 100;
 inline constexpr int IDD_TRANSLATION_DIALOG = 102;
 inline constexpr int IDM_ABOUT_COMMAND = 0x10;
+inline constexpr int IDM_ADD_ROWS_COMMAND = 0x11;
 inline constexpr int IDC_LOAD_DICTIONARY = 1000;
 inline constexpr int IDC_SAVE_DICTIONARY = 1001;
 inline constexpr int IDC_DICTIONARY_GRID = 1002;
@@ -21,6 +22,7 @@ inline constexpr const char* IDR_APP_ICON_32 = "IDI_APP_ICON_32";
 /// The caption of every message box: the executable's name.
 inline constexpr const char* IDS_PROGRAM_NAME = "glossmith";
 inline constexpr const char* IDS_ABOUT_MENU = "&About Glossmith...";
+inline constexpr const char* IDS_ADD_ROWS_MENU = "Add &rows from a dictionary file...";
 
 inline constexpr const char* IDS_CSV_FILTER = "Csv File(*.csv)|*.csv";
 inline constexpr const char* IDS_INI_FILTER = "Ini File(*.ini)|*.ini";
@@ -36,8 +38,19 @@ inline constexpr const char* IDS_LOAD_FAILED = "The dictionary could not be load
 inline constexpr const char* IDS_SAVE_FAILED = "The dictionary could not be saved.";
 inline constexpr const char* IDS_TRANSLATE_FAILED = "The INI file could not be translated.";
 inline constexpr const char* IDS_EXTRACT_FAILED = "The words could not be taken from the INI file.";
+inline constexpr const char* IDS_ADD_ROWS_FAILED = "The rows could not be added.";
+// An exception no handler caught: the program goes on, the grid as before the operation.
+inline constexpr const char* IDS_OPERATION_FAILED = "The last operation could not be completed.";
+
+/// The box after a translation ("<path> written." and the counts) and after adding rows.
+inline constexpr const char* IDS_SUMMARY_ADD_KEYS = "Add the %llu keys to the grid";
+inline constexpr const char* IDS_SUMMARY_CLOSE = "Close";
+inline constexpr const char* IDS_ROWS_ADDED = "%d rows added, %d translations filled in, %d rows already present.";
 
 inline constexpr const char* IDS_CLOSE_QUESTION = "Save changes to the dictionary before closing?";
+inline constexpr const char* IDS_LOAD_QUESTION = "Save changes to the dictionary before loading another?";
+inline constexpr const char* IDS_HARVEST_QUESTION =
+    "Save changes to the dictionary before taking the words of an INI file?";
 inline constexpr const char* IDS_CLOSE_SAVE = "&Save";
 inline constexpr const char* IDS_CLOSE_DISCARD = "&Discard";
 inline constexpr const char* IDS_CLOSE_CANCEL = "&Cancel";

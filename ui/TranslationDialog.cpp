@@ -5,7 +5,9 @@
 #include "DialogSettings.h"
 #include "DictionaryGrid.h"
 #include "DictionaryGridTable.h"
+#include "FailureMessage.h"
 #include "Resource.h"
+#include "RowAdditions.h"
 #include "StatusLine.h"
 #include "UiResources.h"
 #include "WxText.h"
@@ -13,6 +15,7 @@
 #include "dictionary/TranslationDictionary.h"
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
+#include "report/MissingKeys.h"
 #include "text/FileError.h"
 #include "text/Paths.h"
 
@@ -89,6 +92,7 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     Bind(wxEVT_BUTTON, &TranslationDialog::OnExtractIniWords, this, IDC_EXTRACT_INI_WORDS);
     Bind(wxEVT_BUTTON, &TranslationDialog::OnExit, this, wxID_OK);
     Bind(wxEVT_MENU, &TranslationDialog::OnAbout, this, IDM_ABOUT_COMMAND);
+    Bind(wxEVT_MENU, &TranslationDialog::OnAddDictionaryRows, this, IDM_ADD_ROWS_COMMAND);
     Bind(wxEVT_CLOSE_WINDOW, &TranslationDialog::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &TranslationDialog::OnCharHook, this);
     Bind(wxEVT_CONTEXT_MENU, &TranslationDialog::OnContextMenu, this);
@@ -139,13 +143,13 @@ void TranslationDialog::ShowWarning(const std::u16string& message)
 
 void TranslationDialog::ReportFailure(const char* what, const std::u16string& subjectPath)
 {
-    const FileError failure = DescribeCurrentException(subjectPath);
-    const wxString message = wxString(what) + "\n" + ToWx(failure.Path()) + ": " + wxString::FromUTF8(failure.Reason());
-    wxMessageBox(message, IDS_PROGRAM_NAME, wxOK | wxICON_ERROR, this);
+    ShowCurrentFailure(this, what, subjectPath);
 }
 
 void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
 {
+    if (!QuerySaveChanges(IDS_LOAD_QUESTION))
+        return;
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
     if (!path)
         return;
@@ -216,15 +220,47 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
     const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
     if (!iniPath)
         return;
+    MissingKeys missing(BaseName(CleanUpPath(*iniPath)));
+    std::u16string written;
     try {
-        TranslateIniFile(*iniPath, *dictionaryPath, [this](const std::u16string& message) { ShowWarning(message); });
+        written = TranslateIniFile(
+            *iniPath, *dictionaryPath, [this](const std::u16string& message) { ShowWarning(message); }, &missing);
     } catch (...) {
         ReportFailure(IDS_TRANSLATE_FAILED, *iniPath);
+        return;
     }
+    if (ShowTranslationSummary(this, *m_pGrid, written, missing))
+        UpdateStatus();
+}
+
+void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
+{
+    const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
+    if (!path)
+        return;
+    // Read as Load reads it; the grid is touched only once the whole file is in.
+    std::optional<TranslationDictionary> dictionary;
+    try {
+        dictionary.emplace(*path, [this](const std::u16string& message) { ShowWarning(message); });
+    } catch (...) {
+        ReportFailure(IDS_LOAD_FAILED, *path);
+        return;
+    }
+    RowMerge merge;
+    try {
+        merge = AddRowsToGrid(*m_pGrid, RowsOf(*dictionary));
+    } catch (...) {
+        ReportFailure(IDS_ADD_ROWS_FAILED, *path); // out of memory: the table is as it was
+        return;
+    }
+    UpdateStatus();
+    ShowRowsAdded(this, merge);
 }
 
 void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
 {
+    if (!QuerySaveChanges(IDS_HARVEST_QUESTION))
+        return;
     const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
     if (!iniPath)
         return;
@@ -236,14 +272,17 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
         return;
     }
     // Only column 1 is written: the other columns of the rows that stay keep their texts.
-    const int count = int(words.size());
-    m_pGrid->SetRowCount(count);
-    {
-        wxGridUpdateLocker noRepaintPerCell(m_pGrid);
-        for (int row = 1; row <= count; ++row)
-            m_pGrid->SetValueText(row, 1, words[std::size_t(row - 1)]);
+    // The key goes in without the line feed that ends its word-list entry: typed after, it
+    // would split the saved row.
+    for (std::u16string& key : words)
+        if (!key.empty() && key.back() == u'\n')
+            key.pop_back();
+    try {
+        m_pGrid->AssignColumn(1, words);
+    } catch (...) {
+        ReportFailure(IDS_EXTRACT_FAILED, *iniPath); // out of memory: the grid is as it was
+        return;
     }
-    m_pGrid->RedrawAll();
     m_pGrid->SetModified(true);
 }
 
@@ -253,10 +292,17 @@ void TranslationDialog::OnAbout(wxCommandEvent&)
     about.ShowModal();
 }
 
+void TranslationDialog::FillContextMenu(wxMenu& menu)
+{
+    menu.Append(IDM_ABOUT_COMMAND, IDS_ABOUT_MENU);
+    menu.AppendSeparator();
+    menu.Append(IDM_ADD_ROWS_COMMAND, IDS_ADD_ROWS_MENU);
+}
+
 void TranslationDialog::PopupAboutMenu(const wxPoint& position)
 {
     wxMenu menu;
-    menu.Append(IDM_ABOUT_COMMAND, IDS_ABOUT_MENU);
+    FillContextMenu(menu);
     PopupMenu(&menu, position);
 }
 
@@ -318,12 +364,17 @@ void TranslationDialog::CloseWith(int returnCode)
 
 bool TranslationDialog::QueryClose()
 {
+    return QuerySaveChanges(IDS_CLOSE_QUESTION);
+}
+
+bool TranslationDialog::QuerySaveChanges(const char* questionText)
+{
     if (!m_pGrid)
         return true;
     m_pGrid->CommitEdit();
     if (!m_pGrid->IsModified())
         return true;
-    wxMessageDialog question(this, IDS_CLOSE_QUESTION, IDS_PROGRAM_NAME, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    wxMessageDialog question(this, questionText, IDS_PROGRAM_NAME, wxYES_NO | wxCANCEL | wxICON_QUESTION);
     question.SetYesNoCancelLabels(IDS_CLOSE_SAVE, IDS_CLOSE_DISCARD, IDS_CLOSE_CANCEL);
     switch (question.ShowModal()) {
     case wxID_YES:

@@ -32,11 +32,18 @@ public:
     void OnSaveDictionary(wxCommandEvent& event);
     void OnTranslateIniFile(wxCommandEvent& event);
     void OnExtractIniWords(wxCommandEvent& event);
+    /// Adds the rows of a dictionary file that the grid lacks, and fills empty translations.
+    void OnAddDictionaryRows(wxCommandEvent& event);
+    /// The entries of the dialog's own menu: adding rows from a file, and the About entry.
+    static void FillContextMenu(wxMenu& menu);
     /// Opens the About box modally.
     void OnAbout(wxCommandEvent& event);
 
     /// Asks about unsaved changes when the grid is modified; true when the dialog may close.
     bool QueryClose();
+    /// With unsaved changes, asks the question (Save runs the Save As flow, Discard goes on,
+    /// Cancel stops); true when what comes next may replace the grid's content.
+    bool QuerySaveChanges(const char* question);
     /// The Save As flow; true when the dictionary file was written.
     bool SaveDictionaryAs();
 

@@ -1,0 +1,31 @@
+#pragma once
+// Rows that come into the grid from elsewhere: the keys a translation left untranslated, and
+// the rows of another dictionary file. Each addition is one change of the grid's table.
+#include <string>
+#include <vector>
+
+#include "table/DictionaryTable.h"
+#include "table/RowMerge.h"
+
+class DictionaryGrid;
+class MissingKeys;
+class TranslationDictionary;
+class wxWindow;
+
+/// Adds the rows to the grid as PlanRowMerge says (one replacement of the table's rows), makes
+/// the first appended row current and visible, and sets the modified flag when anything
+/// changed. Returns what was done.
+RowMerge AddRowsToGrid(DictionaryGrid& grid, const std::vector<DictionaryTable::Row>& incoming);
+
+/// Every row of the dictionary, in its order.
+std::vector<DictionaryTable::Row> RowsOf(const TranslationDictionary& dictionary);
+
+/// The box after a successful translation: "<output path> written." and the counts. With
+/// untranslated or missing entries it offers "Add the <n> keys to the grid" beside "Close";
+/// true when the keys were added.
+bool ShowTranslationSummary(wxWindow* parent, DictionaryGrid& grid, const std::u16string& outputPath,
+                            const MissingKeys& missing);
+
+/// The box after rows of a dictionary file were added:
+/// "<a> rows added, <f> translations filled in, <k> rows already present."
+void ShowRowsAdded(wxWindow* parent, const RowMerge& merge);
