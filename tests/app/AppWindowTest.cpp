@@ -6,6 +6,7 @@
 #include "app/TranslatorApp.h"
 #include "tests/support/AllocationFailures.h"
 #include "tests/support/GuiWaits.h"
+#include "text/FileError.h"
 #include "ui/DictionaryGrid.h"
 #include "ui/FileChooser.h"
 #include "ui/Resource.h"
@@ -112,6 +113,21 @@ TEST_F(AppWindowTest, OutOfMemoryWhileSortingGivesOneBoxAndTheGridAndProgramGoOn
     ASSERT_TRUE(WaitUntil([&] { return sorted == 1; })) << "the second double click did not sort";
     EXPECT_EQ(m_pGrid->GetValueText(1, 1), u"row 000001");
     EXPECT_EQ(m_pGrid->GetValueText(kRows, 1), FromWx(wxString::Format("row %06d", kRows)));
+}
+
+TEST_F(AppWindowTest, AnExceptionThatEndsTheLoopGivesTheSameBox)
+{
+    // wx calls this inside its catch block when an exception left the main loop itself.
+    wxTEST_DIALOG(
+        {
+            try {
+                throw FileError(u"/loc/dict\n.csv", "Input/output error");
+            } catch (...) {
+                wxTheApp->OnUnhandledException();
+            }
+        },
+        ExpectMessage(wxString(IDS_OPERATION_FAILED) + "\n/loc/dict\n.csv: Input/output error"));
+    EXPECT_TRUE(Rows() == m_before);
 }
 
 TEST_F(AppWindowTest, OutOfMemoryWhilePastingLeavesTheRows)
