@@ -62,10 +62,12 @@ cp100() { cp menu100mb.ini cp.out; }
 load100k() { "$glossmith" empty.ini dict100k.csv; }
 load1m() { "$glossmith" empty.ini dict1m.csv; }
 load1mone() { GLOSSMITH_THREADS=1 "$glossmith" empty.ini dict1m.csv; }
+# --check exits 3 when it has findings, as the generated dictionaries have.
+check1m() { "$glossmith" --check dict1m.csv || [ $? -eq 3 ]; }
 iconv100k() { iconv -f UTF-16LE -t UTF-8 dict100k.csv >iconv.out; }
 iconv1m() { iconv -f UTF-16LE -t UTF-8 dict1m.csv >iconv.out; }
 
-names=(translate100 translate100one iconv100 harvest100 cp100 load100k iconv100k load1m load1mone iconv1m)
+names=(translate100 translate100one iconv100 harvest100 cp100 load100k iconv100k load1m load1mone iconv1m check1m)
 rm -f "$data"/times.*
 for name in "${names[@]}"; do "$name" >/dev/null 2>&1; done  # warm the page cache
 for ((i = 1; i <= reps; i++)); do
@@ -94,6 +96,7 @@ l1=$(ratio "${m[load100k]}" "${m[iconv100k]}")
 l2=$(ratio "${m[load1m]}" "${m[iconv1m]}")
 l2one=$(ratio "${m[load1mone]}" "${m[iconv1m]}")
 l3=$(ratio "${m[load1m]}" "${m[load100k]}")
+c1=$(ratio "${m[check1m]}" "${m[load1m]}")
 rss_delta=$(( rss_translate - rss_version ))
 m1=$(ratio $(( rss_load1m - rss_version )) "$size1m")
 
@@ -109,7 +112,8 @@ printf '  %-46s %9.3f  %9.3f  %6s  %s\n' \
   "load 1M-row dictionary vs iconv of it" "${m[load1m]}" "${m[iconv1m]}" "$l2" "<= 1.5  $(verdict "$l2" 1.5)" \
   "  the same with one thread" "${m[load1mone]}" "${m[iconv1m]}" "$l2one" ""
 printf '  %-46s %9.3f  %9.3f  %6s  %s\n' \
-  "load 1M rows vs load 100k rows" "${m[load1m]}" "${m[load100k]}" "$l3" "<= 11   $(verdict "$l3" 11)"
+  "load 1M rows vs load 100k rows" "${m[load1m]}" "${m[load100k]}" "$l3" "<= 11   $(verdict "$l3" 11)" \
+  "--check the 1M-row dictionary vs load it" "${m[check1m]}" "${m[load1m]}" "$c1" "<= 1.5  $(verdict "$c1" 1.5)"
 printf 'peak resident memory, kB\n'
 printf '  %-46s %9s\n' "glossmith --version" "$rss_version" \
   "translate 100 MB INI with the 10k dict" "$rss_translate"
