@@ -113,7 +113,9 @@ public:
     void ClearSelectedCells();
 
     /// Undo and redo of the changes of content (edits, paste, cut, clearing, row removal,
-    /// sort, appended rows, replaced rows); a load starts a new history (ClearUndo).
+    /// sort, appended rows, replaced rows), one user action a step; a load starts a new
+    /// history. With the cell editor open, Undo drops what is being typed. Sends no
+    /// notification; back at the saved state the grid is unmodified again.
     bool CanUndo() const;
     bool CanRedo() const;
     bool Undo();
@@ -155,6 +157,7 @@ private:
     bool ClearRange(int top, int left, int bottom, int right);
     void NoteContentChanged();
     bool HasPendingEdit() const;
+    bool UndoOrRedo(bool redo);
     void CheckDeactivated();
 
     void OnKeyDown(wxKeyEvent& event);
