@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "DictionaryGridTable.h"
+#include "GridChecks.h"
 #include "GridLayout.h"
 #include "WxText.h"
 #include "table/ClipboardText.h"
@@ -116,6 +117,8 @@ bool DictionaryGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
         return false;
     SetTable(new DictionaryGridTable(1), true, wxGridSelectCells);
     Table()->SetRowCountListener([this] { FitRowLabelWidth(); });
+    // Before any attribute: the checks are the table's attribute provider.
+    GridChecks::Attach(*this);
     // Cells without an attribute use the default editor, cells with a column attribute the
     // editor of their type: both are ours.
     SetDefaultEditor(new DictionaryGridEditor);
@@ -279,6 +282,27 @@ void DictionaryGrid::AssignRows(int count, const std::function<void(int, Row&)>&
     {
         wxGridUpdateLocker lock(this);
         Table()->AssignRows(std::max(count, 0), fill);
+    }
+    NoteContentChanged();
+    RedrawAll();
+}
+
+void DictionaryGrid::AssignColumn(int col, const std::vector<std::u16string>& texts)
+{
+    if (col < 1 || col > GetNumberCols())
+        return;
+    CommitEdit();
+    // Built whole before the table changes: running out of memory leaves every row as it was.
+    const int kept = std::min(static_cast<int>(texts.size()), GetRowCount());
+    std::vector<Row> rows(texts.size());
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        if (static_cast<int>(r) < kept)
+            Table()->Data().GetRow(static_cast<int>(r), rows[r]);
+        rows[r][static_cast<std::size_t>(col - 1)] = texts[r];
+    }
+    {
+        wxGridUpdateLocker lock(this);
+        Table()->ReplaceRows(0, GetRowCount(), rows);
     }
     NoteContentChanged();
     RedrawAll();
@@ -558,25 +582,27 @@ bool DictionaryGrid::PasteText(const std::u16string& text)
     int left = GetGridCursorCol();
     if (top < 0 || left < 0 || top >= GetRowCount() || left >= GetNumberCols())
         top = left = 0;
-    const int needed = top + static_cast<int>(cells.size());
-    bool changed = false;
-    {
-        wxGridUpdateLocker lock(this);
-        if (needed > GetRowCount()) {
-            AppendRows(needed - GetRowCount());
-            changed = true;
-        }
-        // The grid keeps its columns: what lies right of the last column is dropped.
-        const int cols = GetNumberCols();
-        for (std::size_t r = 0; r < cells.size(); ++r)
-            for (std::size_t c = 0; c < cells[r].size() && left + static_cast<int>(c) < cols; ++c) {
-                const int row = top + static_cast<int>(r);
-                const int col = left + static_cast<int>(c);
-                if (Table()->Text(row, col) != cells[r][c]) {
-                    Table()->StoreText(row, col, cells[r][c]);
-                    changed = true;
-                }
+    // The pasted rows are made whole first and go into the table in one step, so running out
+    // of memory on the way leaves every row as it was.
+    const int existing = std::min(static_cast<int>(cells.size()), GetRowCount() - top);
+    bool changed = existing < static_cast<int>(cells.size());
+    std::vector<Row> rows(cells.size());
+    // The grid keeps its columns: what lies right of the last column is dropped.
+    const int cols = GetNumberCols();
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        if (static_cast<int>(r) < existing)
+            Table()->Data().GetRow(top + static_cast<int>(r), rows[r]);
+        for (std::size_t c = 0; c < cells[r].size() && left + static_cast<int>(c) < cols; ++c) {
+            std::u16string& cell = rows[r][static_cast<std::size_t>(left) + c];
+            if (cell != cells[r][c]) {
+                cell = cells[r][c];
+                changed = true;
             }
+        }
+    }
+    if (changed) {
+        wxGridUpdateLocker lock(this);
+        Table()->ReplaceRows(top, existing, rows);
     }
     if (changed)
         NoteContentChanged();
@@ -720,9 +746,10 @@ void DictionaryGrid::OnLabelDoubleClick(wxGridEvent& event)
     if (row < 0 && col >= 0) {
         if (!m_pLayout || m_pLayout->bSortRowsOnHeaderDblClick) {
             const bool ascending = col != m_nSortColumn || !m_bSortAscending;
+            SortRows(col + 1, ascending);
+            // Only a sort that was done counts for the next double click's direction.
             m_nSortColumn = col;
             m_bSortAscending = ascending;
-            SortRows(col + 1, ascending);
         }
         m_nLastRow = 0;
         m_nLastCol = static_cast<std::uint32_t>(col + 1);

@@ -80,6 +80,10 @@ public:
     /// copying a million dictionary rows costs no allocation per text, e.g.
     /// AssignRows(n, [&](int i, Row& r) { dictionary.GetEntry(i, r[0], r[1], r[2], r[3]); });
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
+    /// Makes the grid texts.size() rows long with texts in column col; the other columns of
+    /// the rows that stay keep their texts. Sets the modified flag; on failure (out of
+    /// memory) every row stays as it was.
+    void AssignColumn(int col, const std::vector<std::u16string>& texts);
     /// Repaints the whole grid before returning.
     void RedrawAll();
     /// Stores a pending cell edit (before saving or closing).
@@ -107,6 +111,14 @@ public:
     bool PasteText(const std::u16string& text);
     /// Clears the values of the selected cells (or the current cell).
     void ClearSelectedCells();
+
+    /// Undo and redo of the changes of content (edits, paste, cut, clearing, row removal,
+    /// sort, appended rows, replaced rows); a load starts a new history (ClearUndo).
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo();
+    bool Redo();
+    void ClearUndo();
 
     /// Sorts the data rows by a data column (stable, A-Z fold then code unit), then sends
     /// DGN_ROWS_SORTED. No column stays selected; the current cell goes with its row.

@@ -5,6 +5,10 @@
 #include "DialogSettings.h"
 #include "DictionaryGrid.h"
 #include "DictionaryGridTable.h"
+#include "FailureMessage.h"
+#include "FindBar.h"
+#include "GridChecks.h"
+#include "GridFocusFrame.h"
 #include "Resource.h"
 #include "RowAdditions.h"
 #include "StatusLine.h"
@@ -70,12 +74,14 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     m_hAppIcon = LoadAppIcons();
 
     m_pStatusLine = new StatusLine(this);
-    if (wxWindow* grid = FindWindow(IDC_DICTIONARY_GRID)) {
+    if (auto* grid = wxDynamicCast(FindWindow(IDC_DICTIONARY_GRID), DictionaryGrid)) {
+        m_pFindBar = new FindBar(this, *grid);
+        m_pFindBar->MoveAfterInTabOrder(grid);
         std::vector<wxWindow*> buttons;
         for (int id :
              {int(wxID_OK), IDC_LOAD_DICTIONARY, IDC_SAVE_DICTIONARY, IDC_TRANSLATE_INI, IDC_EXTRACT_INI_WORDS})
             buttons.push_back(FindWindow(id));
-        m_pLayout = std::make_unique<DialogLayout>(*this, *grid, buttons, nullptr, m_pStatusLine);
+        m_pLayout = std::make_unique<DialogLayout>(*this, *grid, buttons, m_pFindBar, m_pStatusLine);
         SetMinClientSize(m_pLayout->GetMinClientSize());
         SetClientSize(m_pLayout->GetMinClientSize());
         m_pLayout->Apply();
@@ -117,6 +123,12 @@ void TranslationDialog::OnInitDialog(wxInitDialogEvent& event)
     m_pGrid = wxDynamicCast(FindWindow(IDC_DICTIONARY_GRID), DictionaryGrid);
     wxCHECK_RET(m_pGrid, "template without the dictionary grid");
     m_pGrid->Initialise();
+    m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &TranslationDialog::OnGridCellRightClick, this);
+    m_pFocusFrame = std::make_unique<GridFocusFrame>(*this, *m_pGrid);
+    for (int id : {wxID_UNDO, wxID_REDO, wxID_CUT, wxID_COPY, wxID_PASTE, wxID_DELETE, wxID_FIND})
+        Bind(wxEVT_MENU, &TranslationDialog::OnGridMenuCommand, this, id);
+    if (GridChecks* checks = GridChecks::Of(*m_pGrid))
+        checks->SetCountListener([this](int rows) { SetFindingsCount(rows); });
     if (wxWindow* exitButton = FindWindow(wxID_OK))
         exitButton->SetFocus();
 }
@@ -142,9 +154,7 @@ void TranslationDialog::ShowWarning(const std::u16string& message)
 
 void TranslationDialog::ReportFailure(const char* what, const std::u16string& subjectPath)
 {
-    const FileError failure = DescribeCurrentException(subjectPath);
-    const wxString message = wxString(what) + "\n" + ToWx(failure.Path()) + ": " + wxString::FromUTF8(failure.Reason());
-    wxMessageBox(message, IDS_PROGRAM_NAME, wxOK | wxICON_ERROR, this);
+    ShowCurrentFailure(this, what, subjectPath);
 }
 
 void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
@@ -275,18 +285,15 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
     // Only column 1 is written: the other columns of the rows that stay keep their texts.
     // The key goes in without the line feed that ends its word-list entry: typed after, it
     // would split the saved row.
-    const int count = int(words.size());
-    m_pGrid->SetRowCount(count);
-    {
-        wxGridUpdateLocker noRepaintPerCell(m_pGrid);
-        for (int row = 1; row <= count; ++row) {
-            std::u16string& key = words[std::size_t(row - 1)];
-            if (!key.empty() && key.back() == u'\n')
-                key.pop_back();
-            m_pGrid->SetValueText(row, 1, key);
-        }
+    for (std::u16string& key : words)
+        if (!key.empty() && key.back() == u'\n')
+            key.pop_back();
+    try {
+        m_pGrid->AssignColumn(1, words);
+    } catch (...) {
+        ReportFailure(IDS_EXTRACT_FAILED, *iniPath); // out of memory: the grid is as it was
+        return;
     }
-    m_pGrid->RedrawAll();
     m_pGrid->SetModified(true);
 }
 
@@ -312,10 +319,10 @@ void TranslationDialog::PopupAboutMenu(const wxPoint& position)
 
 void TranslationDialog::OnContextMenu(wxContextMenuEvent& event)
 {
-    // The grid's own area is the grid's; the keyboard asks for the menu from anywhere.
+    // The grid's area has the grid's menu; the keyboard asks for the About menu from anywhere else.
     const bool fromMouse = event.GetPosition() != wxDefaultPosition;
     if (fromMouse && m_pGrid && IsInside(wxDynamicCast(event.GetEventObject(), wxWindow), m_pGrid)) {
-        event.Skip();
+        ShowGridMenu(ScreenToClient(event.GetPosition()));
         return;
     }
     PopupAboutMenu(fromMouse ? ScreenToClient(event.GetPosition()) : wxDefaultPosition);
@@ -323,6 +330,8 @@ void TranslationDialog::OnContextMenu(wxContextMenuEvent& event)
 
 void TranslationDialog::OnCharHook(wxKeyEvent& event)
 {
+    if (HandleShortcut(event))
+        return;
     const int key = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     if (key == WXK_F1 && modifiers == wxMOD_NONE) {

@@ -23,7 +23,8 @@ Child::~Child()
 int Child::WaitForExit(int seconds)
 {
     int status = 0;
-    m_bReaped = WaitUntil([&] { return waitpid(m_process.pid, &status, WNOHANG) == m_process.pid; }, seconds * 1000, 10);
+    m_bReaped =
+        WaitUntil([&] { return waitpid(m_process.pid, &status, WNOHANG) == m_process.pid; }, seconds * 1000, 10);
     if (!m_bReaped)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
