@@ -52,6 +52,7 @@ median() { sort -g "$data/times.$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ?
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 translate100() { "$glossmith" menu100mb.ini dict100k.csv; }
+report100() { "$glossmith" --report menu100mb.ini dict100k.csv; }
 iconv100() { iconv -f UTF-16LE -t UTF-8 menu100mb.ini >iconv.out; }
 cp100() { cp menu100mb.ini cp.out; }
 load100k() { "$glossmith" empty.ini dict100k.csv; }
@@ -59,7 +60,7 @@ load1m() { "$glossmith" empty.ini dict1m.csv; }
 iconv100k() { iconv -f UTF-16LE -t UTF-8 dict100k.csv >iconv.out; }
 iconv1m() { iconv -f UTF-16LE -t UTF-8 dict1m.csv >iconv.out; }
 
-names=(translate100 iconv100 cp100 load100k iconv100k load1m iconv1m)
+names=(translate100 report100 iconv100 cp100 load100k iconv100k load1m iconv1m)
 rm -f "$data"/times.*
 for name in "${names[@]}"; do "$name" >/dev/null 2>&1; done  # warm the page cache
 for ((i = 1; i <= reps; i++)); do
@@ -74,6 +75,7 @@ peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident s
 rss_version=$(peak "$glossmith" --version)
 rss_translate=$(peak "$glossmith" menu100mb.ini dict10k.csv)
 rss_translate100k=$(peak "$glossmith" menu100mb.ini dict100k.csv)
+rss_report100k=$(peak "$glossmith" --report menu100mb.ini dict100k.csv)
 rss_load100k=$(peak "$glossmith" empty.ini dict100k.csv)
 rss_load1m=$(peak "$glossmith" empty.ini dict1m.csv)
 rm -f menu100mb_dict100k.ini empty_dict100k.ini empty_dict1m.ini menu100mb_dict10k.ini
@@ -81,6 +83,7 @@ rm -f menu100mb_dict100k.ini empty_dict100k.ini empty_dict1m.ini menu100mb_dict1
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "MISSED" }'; }
 t1=$(ratio "${m[translate100]}" "${m[iconv100]}")
 t2=$(ratio "${m[translate100]}" "${m[cp100]}")
+r1=$(ratio "${m[report100]}" "${m[translate100]}")
 l1=$(ratio "${m[load100k]}" "${m[iconv100k]}")
 l2=$(ratio "${m[load1m]}" "${m[iconv1m]}")
 l3=$(ratio "${m[load1m]}" "${m[load100k]}")
@@ -91,6 +94,7 @@ printf '  %-46s %9s  %9s  %6s  %s\n' "" glossmith floor ratio target
 printf '  %-46s %9.3f  %9.3f  %6s  %s\n' \
   "translate 100 MB INI, 100k dict vs iconv" "${m[translate100]}" "${m[iconv100]}" "$t1" "<= 2    $(verdict "$t1" 2)" \
   "translate 100 MB INI, 100k dict vs cp" "${m[translate100]}" "${m[cp100]}" "$t2" "(I/O floor)" \
+  "--report, table to /dev/null, vs translate" "${m[report100]}" "${m[translate100]}" "$r1" "<= 1.3  $(verdict "$r1" 1.3)" \
   "load 100k-row dictionary vs iconv of it" "${m[load100k]}" "${m[iconv100k]}" "$l1" "<= 3    $(verdict "$l1" 3)" \
   "load 1M-row dictionary vs iconv of it" "${m[load1m]}" "${m[iconv1m]}" "$l2" "<= 3    $(verdict "$l2" 3)"
 printf '  %-46s %9.3f  %9.3f  %6s  %s\n' \
@@ -100,4 +104,5 @@ printf '  %-46s %9s\n' "glossmith --version" "$rss_version" \
   "translate 100 MB INI with the 10k dict" "$rss_translate"
 printf '  %-46s %9s  %s\n' "difference" "$rss_delta" "<= 16384 $(verdict "$rss_delta" 16384)"
 printf '  %-46s %9s\n' "translate 100 MB INI with the 100k dict" "$rss_translate100k" \
+  "the same with --report" "$rss_report100k" \
   "load the 100k-row dictionary" "$rss_load100k" "load the 1M-row dictionary" "$rss_load1m"

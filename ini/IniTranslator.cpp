@@ -56,12 +56,14 @@ private:
     void FinishGroup()
     {
         m_group.LookUp(m_dictionary, m_observer != nullptr);
+        if (m_output)
+            m_group.Write(*m_output);
+        // After the writing, which has just read the translations: the observer finds them
+        // in the cache.
         if (m_observer)
             for (std::size_t i = 0; i < m_group.Size(); ++i)
                 if (m_group.IsEntry(i))
                     m_observer->OnEntry({m_firstLine + i, m_group.Key(i), m_group.Match(i)});
-        if (m_output)
-            m_group.Write(*m_output);
         m_firstLine += m_group.Size();
         m_group.Clear();
     }

@@ -3,6 +3,7 @@
 // the translation goes, so the table is never held whole.
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "ini/TranslationObserver.h"
 #include "report/ResultCounts.h"
@@ -26,9 +27,16 @@ public:
 
 private:
     void Flush();
+    /// Room for size more bytes in m_buffer; returns where they go.
+    char* Room(std::size_t size);
+    /// One field, quoted when it needs to be, in UTF-8 at at; returns the end.
+    char* PutField(char* at, std::u16string_view field);
+    /// A field that needs quotes, quoted.
+    char* PutQuoted(char* at, std::u16string_view field);
 
     std::ostream& m_out;
-    std::string m_buffer;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
     std::u16string m_cell;
     ResultCounts m_counts;
 };
