@@ -1,14 +1,11 @@
 #include "app/TranslatorApp.h"
 
-#include "app/Interactive.h"
+#include "ui/FailureMessage.h"
 #include "ui/Resource.h"
 #include "ui/TranslationDialog.h"
 #include "ui/UiResources.h"
 
-#include <cstdlib>
-#include <iostream>
-
-wxIMPLEMENT_APP_NO_MAIN(TranslatorApp);
+#include <cstdio>
 
 bool TranslatorApp::OnInit()
 {
@@ -26,24 +23,28 @@ int TranslatorApp::OnRun()
 
 namespace {
 
-bool IsSet(const char* name)
+/// Inside a catch block: the one box for an exception that no handler caught.
+void ShowUncaughtException()
 {
-    const char* value = std::getenv(name);
-    return value && *value;
+    try {
+        ShowCurrentFailure(nullptr, IDS_OPERATION_FAILED);
+    } catch (...) {
+        // Not even the box could be made (out of memory): the terminal still hears of it.
+        std::fputs("glossmith: the last operation could not be completed\n", stderr);
+    }
 }
 
 } // namespace
 
-int RunInteractive(int argc, char** argv)
+bool TranslatorApp::OnExceptionInMainLoop()
 {
-    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
-        std::cerr << "glossmith: no display (DISPLAY is not set); see --help\n" << std::flush;
-        return 1;
-    }
-    // Only blank arguments can be left here; they are no options for the toolkit either.
-    char fallbackName[] = "glossmith";
-    char* toolkitArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
-    int toolkitArgc = 1;
-    // wx reports a display it cannot open itself, and returns non-zero.
-    return wxEntry(toolkitArgc, toolkitArgv) == 0 ? 0 : 1;
+    // Called inside wx's catch block, so the exception is still the current one. The operation
+    // that threw left the grid as it was; the program goes on.
+    ShowUncaughtException();
+    return true;
+}
+
+void TranslatorApp::OnUnhandledException()
+{
+    ShowUncaughtException();
 }

@@ -9,6 +9,11 @@ public:
     bool OnInit() override;
     /// Runs TranslationDialog modally; 0 when it has closed.
     int OnRun() override;
+    /// An exception that escaped an event handler: one box captioned "glossmith" through
+    /// DescribeCurrentException, and the program goes on (true).
+    bool OnExceptionInMainLoop() override;
+    /// An exception that escaped the main loop itself: the same box before the program ends.
+    void OnUnhandledException() override;
 };
 
 wxDECLARE_APP(TranslatorApp);

@@ -75,6 +75,8 @@ int DictionaryTable::RemoveRows(int pos, int count)
 std::vector<DictionaryTable::RowBlock> DictionaryTable::RemoveRowBlocks(const std::vector<RowBlock>& blocks)
 {
     std::vector<RowBlock> removed;
+    // The only allocation, made before the first row goes.
+    removed.reserve(blocks.size());
     for (std::size_t i = blocks.size(); i-- > 0;) {
         const int first = std::max(blocks[i].first, 0);
         const int last = std::min(blocks[i].last, RowCount() - 1);
@@ -92,20 +94,23 @@ bool DictionaryTable::ReplaceRows(int pos, int count, const std::vector<Row>& ro
         return false;
     if (count == 0 && rows.empty())
         return true;
-    // Rows replaced in place first, so a same-sized replacement moves no other row.
+    // Every text is stored before a row changes: running out of memory on the way leaves the
+    // rows as they were (the texts stored so far are unused, nothing else).
+    std::vector<RowRefs> replacement;
+    replacement.reserve(rows.size());
+    for (const Row& row : rows)
+        replacement.push_back(InternRow(row));
+    // Rows replaced in place first, so a same-sized replacement moves no other row. Only the
+    // insertion of added rows allocates, and a deque insertion that fails changes nothing.
     const std::size_t kept = std::min(static_cast<std::size_t>(count), rows.size());
+    if (rows.size() > kept)
+        m_arrRows.insert(m_arrRows.begin() + pos + count, replacement.begin() + static_cast<std::ptrdiff_t>(kept),
+                         replacement.end());
     const auto at = m_arrRows.begin() + pos;
-    for (std::size_t i = 0; i < kept; ++i)
-        at[static_cast<std::ptrdiff_t>(i)] = InternRow(rows[i]);
+    std::copy(replacement.begin(), replacement.begin() + static_cast<std::ptrdiff_t>(kept), at);
     if (rows.size() < static_cast<std::size_t>(count)) {
         const auto first = at + static_cast<std::ptrdiff_t>(kept);
         m_arrRows.erase(first, first + (static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(kept)));
-    } else if (rows.size() > kept) {
-        std::vector<RowRefs> added;
-        added.reserve(rows.size() - kept);
-        for (std::size_t i = kept; i < rows.size(); ++i)
-            added.push_back(InternRow(rows[i]));
-        m_arrRows.insert(m_arrRows.begin() + pos + static_cast<std::ptrdiff_t>(kept), added.begin(), added.end());
     }
     ++m_nChanges;
     return true;
@@ -122,8 +127,10 @@ DictionaryTable::TextRef DictionaryTable::Intern(std::u16string_view text)
     if (m_arrChunks.size() == 1 || chunk->size() + text.size() > chunkSize) {
         if (m_arrChunks.size() > (std::numeric_limits<std::uint32_t>::max() >> kChunkBits))
             throw std::length_error("the grid holds more text than it can address");
-        chunk = &m_arrChunks.emplace_back();
-        chunk->reserve(std::max(chunkSize, text.size()));
+        // Reserved before it joins the others, so a failure adds no chunk that would move.
+        std::vector<char16_t> fresh;
+        fresh.reserve(std::max(chunkSize, text.size()));
+        chunk = &m_arrChunks.emplace_back(std::move(fresh));
     }
     const TextRef ref{static_cast<std::uint32_t>(((m_arrChunks.size() - 1) << kChunkBits) | chunk->size()),
                       static_cast<std::uint32_t>(text.size())};
@@ -146,16 +153,26 @@ void DictionaryTable::AssignRows(const std::vector<Row>& rows)
 
 void DictionaryTable::AssignRows(int count, const std::function<void(int, Row&)>& fill)
 {
-    m_arrRows.clear();
-    m_arrChunks.resize(1);
-    Row row;
-    for (int i = 0; i < count; ++i) {
-        for (std::u16string& text : row)
-            text.clear();
-        fill(i, row);
-        RowRefs& refs = m_arrRows.emplace_back();
-        for (std::size_t col = 0; col < kColumns; ++col)
-            refs[col] = Intern(row[col]);
+    // The new rows are built beside the old ones, which come back when anything fails (out
+    // of memory, or fill itself): the table is replaced whole or not at all.
+    std::deque<RowRefs> oldRows;
+    std::vector<std::vector<char16_t>> oldChunks;
+    oldRows.swap(m_arrRows);
+    oldChunks.swap(m_arrChunks);
+    try {
+        m_arrChunks.resize(1);
+        Row row;
+        for (int i = 0; i < count; ++i) {
+            for (std::u16string& text : row)
+                text.clear();
+            fill(i, row);
+            const RowRefs refs = InternRow(row);
+            m_arrRows.push_back(refs);
+        }
+    } catch (...) {
+        m_arrRows.swap(oldRows);
+        m_arrChunks.swap(oldChunks);
+        throw;
     }
     ++m_nChanges;
 }

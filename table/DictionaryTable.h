@@ -2,7 +2,8 @@
 // The rows the dictionary grid shows and edits: four UTF-16 texts a row, without any window.
 // The texts live in fixed chunks of code units and a row is four (offset, length) pairs, 32
 // bytes, so filling a million rows is a copy of their characters without an allocation per
-// text, and sorting moves 32-byte rows. Rows and columns count from 0 here.
+// text, and sorting moves 32-byte rows. Rows and columns count from 0 here. An operation that
+// throws (out of memory, a fill that fails) leaves every row as it was.
 #include <array>
 #include <cstdint>
 #include <deque>

@@ -7,11 +7,13 @@
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 
 #include "DictionaryGridTable.h"
 #include "GridLayout.h"
 #include "WxText.h"
 #include "table/ClipboardText.h"
+#include "text/CellText.h"
 
 wxDEFINE_EVENT(EVT_DICTIONARY_GRID, wxCommandEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(DictionaryGrid, wxGrid);
@@ -20,28 +22,46 @@ bool DictionaryGrid::s_bAllowRowDelete = true;
 int DictionaryGrid::s_nCellMoveGuard = 0;
 int DictionaryGrid::s_nCellAcceptGuard = 0;
 
-// The stock text editor sets its text in BeginEdit and Reset, which sends an EVT_TEXT that no
-// one typed; the grid ignores the text events of those two calls.
+// The cell editor: a one-line text control. It shows the cell's text in its display form
+// (U+0000 as U+2400, a lone surrogate as U+FFFD, a line break as a space), since the control
+// takes NUL-terminated UTF-8, and gives back every unit of the stored text that the user did
+// not touch: an edit that ends with the text it started with changes nothing. The stock
+// editor's own text changes (BeginEdit, Reset) are not the user's; the grid ignores them.
 class DictionaryGridEditor : public wxGridCellTextEditor {
 public:
     void BeginEdit(int row, int col, wxGrid* grid) override
     {
-        auto* owner = static_cast<DictionaryGrid*>(grid);
-        const bool ignoring = owner->m_bIgnoreEditorText;
-        owner->m_bIgnoreEditorText = true;
-        wxGridCellTextEditor::BeginEdit(row, col, grid);
-        owner->m_bIgnoreEditorText = ignoring;
+        m_strOriginal = FromWx(grid->GetTable()->GetValue(row, col));
+        m_strShown = CellEditorText(m_strOriginal);
+        m_strResult.clear();
+        IgnoringOwnText([this] { DoBeginEdit(ToWx(m_strShown)); });
+    }
+    bool EndEdit(int, int, const wxGrid*, const wxString&, wxString* newval) override
+    {
+        const std::u16string edited = FromWx(Text()->GetValue());
+        if (edited == m_strShown)
+            return false;
+        // A line break can come in by pasting; the dictionary file has no place for one.
+        m_strResult = SingleLineText(MergeCellEdit(m_strOriginal, m_strShown, edited));
+        if (m_strResult == m_strOriginal)
+            return false;
+        if (newval)
+            *newval = ToWx(m_strResult);
+        return true;
+    }
+    void ApplyEdit(int row, int col, wxGrid* grid) override
+    {
+        grid->GetTable()->SetValue(row, col, ToWx(m_strResult));
+        m_strResult.clear();
     }
     void Reset() override
     {
-        auto* owner = m_grid ? static_cast<DictionaryGrid*>(m_grid) : nullptr;
-        const bool ignoring = owner && owner->m_bIgnoreEditorText;
-        if (owner)
-            owner->m_bIgnoreEditorText = true;
-        wxGridCellTextEditor::Reset();
-        if (owner)
-            owner->m_bIgnoreEditorText = ignoring;
+        IgnoringOwnText([this] { DoReset(ToWx(m_strShown)); });
     }
+    wxString GetValue() const override { return Text()->GetValue(); }
+    /// Whether the open editor holds another text than it started with.
+    bool HasChange() const { return m_control && FromWx(Text()->GetValue()) != m_strShown; }
+
     void Create(wxWindow* parent, wxWindowID id, wxEvtHandler* evtHandler) override
     {
         m_grid = wxDynamicCast(parent->GetParent(), DictionaryGrid);
@@ -50,7 +70,22 @@ public:
     wxGridCellEditor* Clone() const override { return new DictionaryGridEditor; }
 
 private:
+    template <typename Body>
+    void IgnoringOwnText(Body body)
+    {
+        auto* owner = static_cast<DictionaryGrid*>(m_grid);
+        const bool ignoring = owner && owner->m_bIgnoreEditorText;
+        if (owner)
+            owner->m_bIgnoreEditorText = true;
+        body();
+        if (owner)
+            owner->m_bIgnoreEditorText = ignoring;
+    }
+
     wxGrid* m_grid = nullptr;
+    std::u16string m_strOriginal; // the stored text when the edit began
+    std::u16string m_strShown;    // what the control was given
+    std::u16string m_strResult;   // what ApplyEdit stores
 };
 
 DictionaryGrid::DictionaryGrid()
@@ -128,12 +163,37 @@ void DictionaryGrid::Initialise()
 
 bool DictionaryGrid::IsModified() const
 {
-    return m_bModified;
+    return m_nContentRevision != m_nSavedRevision || HasPendingEdit();
 }
 
 void DictionaryGrid::SetModified(bool modified)
 {
-    m_bModified = modified;
+    if (modified)
+        NoteContentChanged();
+    else
+        m_nSavedRevision = m_nContentRevision;
+}
+
+void DictionaryGrid::NoteContentChanged()
+{
+    m_nContentRevision = ++m_nLastRevision;
+}
+
+void DictionaryGrid::SetContentRevision(std::uint64_t revision)
+{
+    m_nContentRevision = revision;
+    m_nLastRevision = std::max(m_nLastRevision, revision);
+}
+
+bool DictionaryGrid::HasPendingEdit() const
+{
+    if (!IsCellEditControlShown())
+        return false;
+    wxGridCellEditor* editor = GetCellEditor(GetGridCursorRow(), GetGridCursorCol());
+    const auto* ours = dynamic_cast<const DictionaryGridEditor*>(editor);
+    const bool changed = ours ? ours->HasChange() : false;
+    editor->DecRef();
+    return changed;
 }
 
 DictionaryGridTable* DictionaryGrid::Table() const
@@ -156,7 +216,8 @@ void DictionaryGrid::SetRowCount(int count)
         AppendRows(count - current);
     else if (count < current)
         DeleteRows(count, current - count);
-    m_bModified = true;
+    if (count != current)
+        NoteContentChanged();
     RedrawAll();
 }
 
@@ -178,8 +239,10 @@ void DictionaryGrid::SetValueText(int row, int col, const std::u16string& text)
 {
     if (row < 1 || row > GetRowCount() || col < 1 || col > DictionaryGridTable::kColumns)
         return;
+    if (Table()->Text(row - 1, col - 1) == text)
+        return;
     Table()->StoreText(row - 1, col - 1, text);
-    m_bModified = true;
+    NoteContentChanged();
     RefreshBlock(row - 1, col - 1, row - 1, col - 1);
 }
 
@@ -198,7 +261,28 @@ void DictionaryGrid::AssignRows(int count, const std::function<void(int, Row&)>&
         wxGridUpdateLocker lock(this);
         Table()->AssignRows(std::max(count, 0), fill);
     }
-    m_bModified = true;
+    NoteContentChanged();
+    RedrawAll();
+}
+
+void DictionaryGrid::AssignColumn(int col, const std::vector<std::u16string>& texts)
+{
+    if (col < 1 || col > GetNumberCols())
+        return;
+    CommitEdit();
+    // Built whole before the table changes: running out of memory leaves every row as it was.
+    const int kept = std::min(static_cast<int>(texts.size()), GetRowCount());
+    std::vector<Row> rows(texts.size());
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        if (static_cast<int>(r) < kept)
+            Table()->Data().GetRow(static_cast<int>(r), rows[r]);
+        rows[r][static_cast<std::size_t>(col - 1)] = texts[r];
+    }
+    {
+        wxGridUpdateLocker lock(this);
+        Table()->ReplaceRows(0, GetRowCount(), rows);
+    }
+    NoteContentChanged();
     RedrawAll();
 }
 
@@ -351,7 +435,7 @@ void DictionaryGrid::RemoveRowBlocks(const std::vector<int>& first, const std::v
         Table()->RemoveRowBlocks(blocks);
         ClearSelection();
     }
-    m_bModified = true;
+    NoteContentChanged();
     RedrawAll();
 }
 
@@ -381,18 +465,28 @@ bool DictionaryGrid::Copy()
     int top, left, bottom, right;
     if (!GetSelectionBox(top, left, bottom, right))
         return false;
-    const std::u16string text = FormatClipboardText(Table()->Data(), top, left, bottom, right);
+    std::u16string text = FormatClipboardText(Table()->Data(), top, left, bottom, right);
+    // The clipboard carries NUL-terminated UTF-8: other programs get the visible form, and a
+    // paste of that same text here gets back the exact units.
+    std::u16string shown = CellDisplayText(text);
     wxClipboardLocker clipboard;
-    if (!clipboard)
+    if (!clipboard || !wxTheClipboard->SetData(new wxTextDataObject(ToWx(shown))))
         return false;
-    return wxTheClipboard->SetData(new wxTextDataObject(ToWx(text)));
+    m_strCopiedShown = std::move(shown);
+    m_strCopiedText = std::move(text);
+    return true;
 }
 
-void DictionaryGrid::ClearRange(int top, int left, int bottom, int right)
+bool DictionaryGrid::ClearRange(int top, int left, int bottom, int right)
 {
+    bool changed = false;
     for (int row = top; row <= bottom; ++row)
         for (int col = left; col <= right; ++col)
-            Table()->StoreText(row, col, {});
+            if (!Table()->Text(row, col).empty()) {
+                Table()->StoreText(row, col, {});
+                changed = true;
+            }
+    return changed;
 }
 
 bool DictionaryGrid::Cut()
@@ -402,8 +496,8 @@ bool DictionaryGrid::Cut()
     int top, left, bottom, right;
     if (!GetSelectionBox(top, left, bottom, right) || !Copy())
         return false;
-    ClearRange(top, left, bottom, right);
-    m_bModified = true;
+    if (ClearRange(top, left, bottom, right))
+        NoteContentChanged();
     RedrawAll();
     return true;
 }
@@ -415,19 +509,21 @@ void DictionaryGrid::ClearSelectedCells()
     const int rows = GetRowCount();
     const int cols = GetNumberCols();
     bool any = false;
+    bool changed = false;
     for (const wxGridBlockCoords& block : GetSelectedBlocks()) {
         any = true;
-        ClearRange(std::max(block.GetTopRow(), 0), std::max(block.GetLeftCol(), 0),
-                   std::min(block.GetBottomRow(), rows - 1), std::min(block.GetRightCol(), cols - 1));
+        changed |= ClearRange(std::max(block.GetTopRow(), 0), std::max(block.GetLeftCol(), 0),
+                              std::min(block.GetBottomRow(), rows - 1), std::min(block.GetRightCol(), cols - 1));
     }
     const int row = GetGridCursorRow();
     const int col = GetGridCursorCol();
     if (!any) {
         if (row < 0 || row >= rows || col < 0 || col >= cols)
             return;
-        ClearRange(row, col, row, col);
+        changed = ClearRange(row, col, row, col);
     }
-    m_bModified = true;
+    if (changed)
+        NoteContentChanged();
     RedrawAll();
 }
 
@@ -443,7 +539,10 @@ bool DictionaryGrid::Paste()
             return false;
         }
     }
-    return PasteText(FromWx(data.GetText()));
+    const std::u16string text = FromWx(data.GetText());
+    if (!m_strCopiedShown.empty() && text == m_strCopiedShown && text != m_strCopiedText)
+        return PasteText(m_strCopiedText);
+    return PasteText(text);
 }
 
 bool DictionaryGrid::PasteText(const std::u16string& text)
@@ -461,18 +560,30 @@ bool DictionaryGrid::PasteText(const std::u16string& text)
     int left = GetGridCursorCol();
     if (top < 0 || left < 0 || top >= GetRowCount() || left >= GetNumberCols())
         top = left = 0;
-    const int needed = top + static_cast<int>(cells.size());
-    {
-        wxGridUpdateLocker lock(this);
-        if (needed > GetRowCount())
-            AppendRows(needed - GetRowCount());
-        // The grid keeps its columns: what lies right of the last column is dropped.
-        const int cols = GetNumberCols();
-        for (std::size_t r = 0; r < cells.size(); ++r)
-            for (std::size_t c = 0; c < cells[r].size() && left + static_cast<int>(c) < cols; ++c)
-                Table()->StoreText(top + static_cast<int>(r), left + static_cast<int>(c), cells[r][c]);
+    // The pasted rows are made whole first and go into the table in one step, so running out
+    // of memory on the way leaves every row as it was.
+    const int existing = std::min(static_cast<int>(cells.size()), GetRowCount() - top);
+    bool changed = existing < static_cast<int>(cells.size());
+    std::vector<Row> rows(cells.size());
+    // The grid keeps its columns: what lies right of the last column is dropped.
+    const int cols = GetNumberCols();
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        if (static_cast<int>(r) < existing)
+            Table()->Data().GetRow(top + static_cast<int>(r), rows[r]);
+        for (std::size_t c = 0; c < cells[r].size() && left + static_cast<int>(c) < cols; ++c) {
+            std::u16string& cell = rows[r][static_cast<std::size_t>(left) + c];
+            if (cell != cells[r][c]) {
+                cell = cells[r][c];
+                changed = true;
+            }
+        }
     }
-    m_bModified = true;
+    if (changed) {
+        wxGridUpdateLocker lock(this);
+        Table()->ReplaceRows(top, existing, rows);
+    }
+    if (changed)
+        NoteContentChanged();
     RedrawAll();
     return true;
 }
@@ -483,7 +594,7 @@ void DictionaryGrid::SortRows(int col, bool ascending)
         return;
     CommitEdit();
     Table()->SortRows(col - 1, ascending);
-    m_bModified = true;
+    NoteContentChanged();
     RedrawAll();
     SendNotification(DGN_ROWS_SORTED);
 }
@@ -548,7 +659,17 @@ void DictionaryGrid::OnEditorText(wxCommandEvent& event)
         event.Skip();
         return;
     }
-    m_bModified = true;
+    // A line break typed or pasted into the one-line editor becomes a space there and then.
+    if (auto* text = wxDynamicCast(event.GetEventObject(), wxTextCtrl)) {
+        const wxString value = text->GetValue();
+        if (HasLineBreak(FromWx(value))) {
+            const long insertion = text->GetInsertionPoint();
+            const wxString before = ToWx(SingleLineText(FromWx(value.Left(static_cast<std::size_t>(insertion)))));
+            text->ChangeValue(ToWx(SingleLineText(FromWx(value))));
+            text->SetInsertionPoint(static_cast<long>(before.length()));
+        }
+    }
+    // The modified state asks the editor itself (IsModified); typing back the old text is no change.
     m_nLastRow = static_cast<std::uint32_t>(GetGridCursorRow() + 1);
     m_nLastCol = static_cast<std::uint32_t>(GetGridCursorCol() + 1);
     SendNotification(DGN_CELL_MODIFIED);
@@ -556,7 +677,8 @@ void DictionaryGrid::OnEditorText(wxCommandEvent& event)
 
 void DictionaryGrid::OnCellValueChanged(wxGridEvent& event)
 {
-    m_bModified = true;
+    // Sent only when an edit ended with another text than the cell had.
+    NoteContentChanged();
     event.Skip();
 }
 
@@ -567,9 +689,10 @@ void DictionaryGrid::OnLabelDoubleClick(wxGridEvent& event)
     if (row < 0 && col >= 0) {
         if (!m_pLayout || m_pLayout->bSortRowsOnHeaderDblClick) {
             const bool ascending = col != m_nSortColumn || !m_bSortAscending;
+            SortRows(col + 1, ascending);
+            // Only a sort that was done counts for the next double click's direction.
             m_nSortColumn = col;
             m_bSortAscending = ascending;
-            SortRows(col + 1, ascending);
         }
         m_nLastRow = 0;
         m_nLastCol = static_cast<std::uint32_t>(col + 1);

@@ -1,6 +1,6 @@
 #pragma once
 // The spreadsheet control of the main dialog: a wxGrid over a table of its own, with the
-// dictionary layout, Tab walking, whole-row Delete, tab-separated clipboard, a modified flag
+// dictionary layout, Tab walking, whole-row Delete, tab-separated clipboard, a modified state
 // that column widths never touch, and thirteen notifications to the parent window.
 #include <array>
 #include <cstdint>
@@ -51,25 +51,39 @@ public:
     /// frame and the mouse wheel; an unknown or empty name leaves the plain default grid.
     void Initialise();
 
+    /// Whether the content differs from the state marked by SetModified(false) (start, load,
+    /// save): changes that were made, or an open editor holding another text than its cell.
+    /// Column widths never count; an edit cancelled or ending with its old text changes nothing.
     virtual bool IsModified() const;
+    /// false marks the current content as the saved state; true counts it as a change.
     void SetModified(bool modified);
+    /// Every change of content gets a new revision; a state that is restored (by an undo, say)
+    /// can be given its revision back, and is then unmodified again if it was the saved one.
+    std::uint64_t GetContentRevision() const { return m_nContentRevision; }
+    void SetContentRevision(std::uint64_t revision);
+    std::uint64_t GetSavedRevision() const { return m_nSavedRevision; }
 
     /// Number of data rows.
     int GetRowCount() const;
-    /// Removes rows from the end or appends empty ones; repaints at once. Sets the modified flag.
+    /// Removes rows from the end or appends empty ones; repaints at once. A change of the count
+    /// counts as a change of content.
     void SetRowCount(int count);
     /// "" for a cell without a value.
     std::u16string GetValueText(int row, int col) const;
     /// Into the table only: no notification, no modified flag, no drawing.
     void StoreValue(int row, int col, std::u16string text);
-    /// Sets the modified flag and redraws the cell.
+    /// Stores the text (a change of content when it differs) and redraws the cell.
     void SetValueText(int row, int col, const std::u16string& text);
-    /// Replaces every row (none is allowed), one repaint; sets the modified flag.
+    /// Replaces every row (none is allowed), one repaint; a change of content.
     void AssignRows(std::vector<Row> rows);
     /// The same for count rows that fill(i, row) writes one at a time into a reused Row, so
     /// copying a million dictionary rows costs no allocation per text, e.g.
     /// AssignRows(n, [&](int i, Row& r) { dictionary.GetEntry(i, r[0], r[1], r[2], r[3]); });
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
+    /// Makes the grid texts.size() rows long with texts in column col; the other columns of
+    /// the rows that stay keep their texts. Sets the modified flag; on failure (out of
+    /// memory) every row stays as it was.
+    void AssignColumn(int col, const std::vector<std::u16string>& texts);
     /// Repaints the whole grid before returning.
     void RedrawAll();
     /// Stores a pending cell edit (before saving or closing).
@@ -114,7 +128,6 @@ public:
     bool m_bProtectAllRows = true;
     bool m_bAllowCutPaste = true;
     bool m_bTabAppendsRow = true;
-    bool m_bModified = false;
 
     /// Set just before DGN_ROWS_DELETING; a receiver that clears it cancels the removal.
     static bool s_bAllowRowDelete;
@@ -130,7 +143,10 @@ private:
     void SendNotification(int code);
     bool MoveCurrentCell(int row, int col);
     bool GetSelectionBox(int& top, int& left, int& bottom, int& right) const;
-    void ClearRange(int top, int left, int bottom, int right);
+    /// true when a cell had a text.
+    bool ClearRange(int top, int left, int bottom, int right);
+    void NoteContentChanged();
+    bool HasPendingEdit() const;
     void CheckDeactivated();
 
     void OnKeyDown(wxKeyEvent& event);
@@ -155,6 +171,11 @@ private:
     bool m_bSortAscending = true;
     int m_nSortColumn = -1;
     bool m_bIgnoreEditorText = false;
+    std::u16string m_strCopiedText;  // the last copy as the cells hold it
+    std::u16string m_strCopiedShown; // and as it went to the clipboard
+    std::uint64_t m_nContentRevision = 0;
+    std::uint64_t m_nSavedRevision = 0;
+    std::uint64_t m_nLastRevision = 0;
 
     friend class DictionaryGridEditor;
     wxDECLARE_DYNAMIC_CLASS(DictionaryGrid);

@@ -5,6 +5,8 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include "WxText.h"
+
 namespace {
 
 // The dictionary grid: four data columns, widths in thousandths of the width unit, heights in
@@ -134,7 +136,7 @@ void GridWrapRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const 
                             bool isSelected)
 {
     wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
-    const wxString text = grid.GetCellValue(row, col);
+    const wxString text = DisplayCellText(grid.GetCellValue(row, col));
     if (text.empty())
         return;
     SetTextColoursAndFont(grid, attr, dc, isSelected);
@@ -148,7 +150,36 @@ void GridWrapRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const 
     int hAlign = wxALIGN_LEFT, vAlign = wxALIGN_TOP;
     attr.GetAlignment(&hAlign, &vAlign);
     wxDCClipper clip(dc, rect);
-    grid.DrawTextRectangle(dc, lines, textRect, hAlign, vAlign);
+    DrawGridTextLines(dc, lines, textRect, hAlign, vAlign);
+}
+
+void DrawGridTextLines(wxDC& dc, const wxArrayString& lines, const wxRect& rect, int hAlign, int vAlign)
+{
+    // Every line gets the baseline that the cell's own font has: a character from a fallback
+    // font (CJK, for one) makes Pango's line taller above the baseline, which would push the
+    // whole line down, out of a row that is only 1.2 lines high.
+    const wxFontMetrics metrics = dc.GetFontMetrics();
+    const int lineHeight = std::max(metrics.height, 1);
+    const int total = lineHeight * static_cast<int>(lines.size());
+    int y = rect.y;
+    if (vAlign & wxALIGN_BOTTOM)
+        y = rect.GetBottom() + 1 - total;
+    else if (vAlign & wxALIGN_CENTRE_VERTICAL)
+        y = rect.y + (rect.height - total) / 2;
+    for (const wxString& line : lines) {
+        if (y >= rect.GetBottom() + 1)
+            break;
+        wxCoord width = 0, height = 0, descent = 0;
+        dc.GetTextExtent(line, &width, &height, &descent);
+        int x = rect.x;
+        if (hAlign & wxALIGN_RIGHT)
+            x = rect.GetRight() + 1 - width;
+        else if (hAlign & wxALIGN_CENTRE_HORIZONTAL)
+            x = rect.x + (rect.width - width) / 2;
+        const int layoutAscent = height - descent;
+        dc.DrawText(line, x, y + metrics.ascent - layoutAscent);
+        y += lineHeight;
+    }
 }
 
 wxGridCellAttr* MakeGridColumnAttr(const GridLayout& layout, int col)

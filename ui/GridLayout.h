@@ -62,6 +62,10 @@ public:
     wxGridCellRenderer* Clone() const override { return new GridWrapRenderer; }
 };
 
+/// Draws the lines one under the other, each on the baseline of the DC's font, so text from
+/// a fallback font sits where text of the font itself would; aligned inside rect.
+void DrawGridTextLines(wxDC& dc, const wxArrayString& lines, const wxRect& rect, int hAlign, int vAlign);
+
 /// The lines of text broken at spaces to fit width (a longer word keeps its own line), at most
 /// maxLines of them; '\n' also breaks.
 wxArrayString WrapGridText(wxDC& dc, const wxString& text, int width, int maxLines);

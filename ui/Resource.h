@@ -39,6 +39,8 @@ inline constexpr const char* IDS_SAVE_FAILED = "The dictionary could not be save
 inline constexpr const char* IDS_TRANSLATE_FAILED = "The INI file could not be translated.";
 inline constexpr const char* IDS_EXTRACT_FAILED = "The words could not be taken from the INI file.";
 inline constexpr const char* IDS_ADD_ROWS_FAILED = "The rows could not be added.";
+// An exception no handler caught: the program goes on, the grid as before the operation.
+inline constexpr const char* IDS_OPERATION_FAILED = "The last operation could not be completed.";
 
 /// The box after a translation ("<path> written." and the counts) and after adding rows.
 inline constexpr const char* IDS_SUMMARY_ADD_KEYS = "Add the %llu keys to the grid";
@@ -46,6 +48,9 @@ inline constexpr const char* IDS_SUMMARY_CLOSE = "Close";
 inline constexpr const char* IDS_ROWS_ADDED = "%d rows added, %d translations filled in, %d rows already present.";
 
 inline constexpr const char* IDS_CLOSE_QUESTION = "Save changes to the dictionary before closing?";
+inline constexpr const char* IDS_LOAD_QUESTION = "Save changes to the dictionary before loading another?";
+inline constexpr const char* IDS_HARVEST_QUESTION =
+    "Save changes to the dictionary before taking the words of an INI file?";
 inline constexpr const char* IDS_CLOSE_SAVE = "&Save";
 inline constexpr const char* IDS_CLOSE_DISCARD = "&Discard";
 inline constexpr const char* IDS_CLOSE_CANCEL = "&Cancel";

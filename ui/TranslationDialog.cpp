@@ -5,6 +5,7 @@
 #include "DialogSettings.h"
 #include "DictionaryGrid.h"
 #include "DictionaryGridTable.h"
+#include "FailureMessage.h"
 #include "Resource.h"
 #include "RowAdditions.h"
 #include "StatusLine.h"
@@ -142,13 +143,13 @@ void TranslationDialog::ShowWarning(const std::u16string& message)
 
 void TranslationDialog::ReportFailure(const char* what, const std::u16string& subjectPath)
 {
-    const FileError failure = DescribeCurrentException(subjectPath);
-    const wxString message = wxString(what) + "\n" + ToWx(failure.Path()) + ": " + wxString::FromUTF8(failure.Reason());
-    wxMessageBox(message, IDS_PROGRAM_NAME, wxOK | wxICON_ERROR, this);
+    ShowCurrentFailure(this, what, subjectPath);
 }
 
 void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
 {
+    if (!QuerySaveChanges(IDS_LOAD_QUESTION))
+        return;
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
     if (!path)
         return;
@@ -258,6 +259,8 @@ void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
 
 void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
 {
+    if (!QuerySaveChanges(IDS_HARVEST_QUESTION))
+        return;
     const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
     if (!iniPath)
         return;
@@ -269,14 +272,17 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
         return;
     }
     // Only column 1 is written: the other columns of the rows that stay keep their texts.
-    const int count = int(words.size());
-    m_pGrid->SetRowCount(count);
-    {
-        wxGridUpdateLocker noRepaintPerCell(m_pGrid);
-        for (int row = 1; row <= count; ++row)
-            m_pGrid->SetValueText(row, 1, words[std::size_t(row - 1)]);
+    // The key goes in without the line feed that ends its word-list entry: typed after, it
+    // would split the saved row.
+    for (std::u16string& key : words)
+        if (!key.empty() && key.back() == u'\n')
+            key.pop_back();
+    try {
+        m_pGrid->AssignColumn(1, words);
+    } catch (...) {
+        ReportFailure(IDS_EXTRACT_FAILED, *iniPath); // out of memory: the grid is as it was
+        return;
     }
-    m_pGrid->RedrawAll();
     m_pGrid->SetModified(true);
 }
 
@@ -358,12 +364,17 @@ void TranslationDialog::CloseWith(int returnCode)
 
 bool TranslationDialog::QueryClose()
 {
+    return QuerySaveChanges(IDS_CLOSE_QUESTION);
+}
+
+bool TranslationDialog::QuerySaveChanges(const char* questionText)
+{
     if (!m_pGrid)
         return true;
     m_pGrid->CommitEdit();
     if (!m_pGrid->IsModified())
         return true;
-    wxMessageDialog question(this, IDS_CLOSE_QUESTION, IDS_PROGRAM_NAME, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    wxMessageDialog question(this, questionText, IDS_PROGRAM_NAME, wxYES_NO | wxCANCEL | wxICON_QUESTION);
     question.SetYesNoCancelLabels(IDS_CLOSE_SAVE, IDS_CLOSE_DISCARD, IDS_CLOSE_CANCEL);
     switch (question.ShowModal()) {
     case wxID_YES:

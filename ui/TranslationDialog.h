@@ -41,6 +41,9 @@ public:
 
     /// Asks about unsaved changes when the grid is modified; true when the dialog may close.
     bool QueryClose();
+    /// With unsaved changes, asks the question (Save runs the Save As flow, Discard goes on,
+    /// Cancel stops); true when what comes next may replace the grid's content.
+    bool QuerySaveChanges(const char* question);
     /// The Save As flow; true when the dictionary file was written.
     bool SaveDictionaryAs();
 

@@ -1,5 +1,7 @@
 #include "WxText.h"
 
+#include "text/CellText.h"
+
 wxString ToWx(std::u16string_view text)
 {
 #if SIZEOF_WCHAR_T == 2
@@ -42,4 +44,22 @@ std::u16string FromWx(const wxString& text)
     }
     return out;
 #endif
+}
+
+wxString ToWxDisplay(std::u16string_view text)
+{
+    if (!NeedsCellDisplayText(text))
+        return ToWx(text);
+    return ToWx(CellDisplayText(text));
+}
+
+wxString DisplayCellText(const wxString& value)
+{
+    // Most texts have neither; only those take the way through UTF-16.
+    for (wxUniChar c : value) {
+        const auto code = static_cast<wxUint32>(c.GetValue());
+        if (code == 0 || (code >= 0xD800 && code <= 0xDFFF))
+            return ToWxDisplay(FromWx(value));
+    }
+    return value;
 }

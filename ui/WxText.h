@@ -9,3 +9,9 @@
 wxString ToWx(std::u16string_view text);
 /// wxString to UTF-16; the inverse of ToWx for every text that ToWx produced.
 std::u16string FromWx(const wxString& text);
+
+/// The text as a cell shows it (CellDisplayText): U+0000 as U+2400, a lone surrogate as one
+/// U+FFFD, so the toolkit, which takes NUL-terminated UTF-8, gets all of it and valid.
+wxString ToWxDisplay(std::u16string_view text);
+/// The same for a value that is already a wxString (from ToWx).
+wxString DisplayCellText(const wxString& value);

@@ -61,9 +61,11 @@ int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const
     return m_answer;
 }
 
-int ExpectCloseQuestion::OnInvoked(wxMessageDialog* dialog) const
+namespace {
+
+void CheckSaveQuestion(wxMessageDialog* dialog, const wxString& question)
 {
-    EXPECT_EQ(dialog->GetMessage(), IDS_CLOSE_QUESTION);
+    EXPECT_EQ(dialog->GetMessage(), question);
     EXPECT_EQ(dialog->GetCaption(), IDS_PROGRAM_NAME);
     // GTK keeps the labels with its own mnemonic mark.
     const auto plain = [](wxString label) {
@@ -75,5 +77,18 @@ int ExpectCloseQuestion::OnInvoked(wxMessageDialog* dialog) const
     EXPECT_EQ(plain(dialog->GetNoLabel()), "Discard");
     EXPECT_EQ(plain(dialog->GetCancelLabel()), "Cancel");
     EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxCANCEL);
+}
+
+} // namespace
+
+int ExpectCloseQuestion::OnInvoked(wxMessageDialog* dialog) const
+{
+    CheckSaveQuestion(dialog, IDS_CLOSE_QUESTION);
+    return m_answer;
+}
+
+int ExpectSaveQuestion::OnInvoked(wxMessageDialog* dialog) const
+{
+    CheckSaveQuestion(dialog, m_question);
     return m_answer;
 }

@@ -59,6 +59,21 @@ private:
     int m_answer;
 };
 
+/// Expects the unsaved-changes question with this text (the one before loading or harvesting,
+/// say), with the close question's buttons, and gives the answer.
+class ExpectSaveQuestion : public wxExpectModalBase<wxMessageDialog, ExpectSaveQuestion> {
+public:
+    ExpectSaveQuestion(const char* question, int answer) : m_question(question), m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override;
+    wxString GetDefaultDescription() const override { return "the question \"" + m_question + "\""; }
+
+private:
+    wxString m_question;
+    int m_answer;
+};
+
 /// The main dialog with the About menu recorded instead of shown.
 class RecordingDialog : public TranslationDialog {
 public:

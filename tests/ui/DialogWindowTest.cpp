@@ -217,6 +217,7 @@ TEST_F(WindowTest, EachKindOfFileStartsInTheFolderUsedLastForIt)
     m_pChooser->Answer((inis / "m.ini").string());
     Click(IDC_EXTRACT_INI_WORDS);
     EXPECT_EQ(LastRequest().directory, "");
+    m_pGrid->SetModified(false); // the folders are the point here, not the harvested work
 
     struct Case {
         int button;

@@ -758,8 +758,8 @@ TEST_F(GridTest, EscapeInTheEditorCancelsOnlyThatEdit)
     EXPECT_EQ(m_grid->GetValueText(2, 1), u"r2");
     EXPECT_TRUE(m_frame->IsShown());
     EXPECT_EQ(m_codes, Codes{});
-    // The earlier typing did change the editor's text.
-    EXPECT_TRUE(m_grid->IsModified());
+    // The typing was thrown away with the edit: the content is what it was.
+    EXPECT_FALSE(m_grid->IsModified());
 }
 
 TEST_F(GridTest, ActivationFollowsTheFocus)

@@ -280,6 +280,7 @@ TEST_F(DialogTest, LoadGivesExactlyTheFileRowsWhateverTheGridHeld)
     for (const Case c : {Case{10, 3}, Case{3, 10}}) {
         SCOPED_TRACE(wxString::Format("%d rows into %d", c.fileRows, c.gridRows).utf8_string());
         SetGridRows(AsGridRows(NumberedRows(c.gridRows, u"old ")));
+        m_pGrid->SetModified(false); // as if saved: the load has nothing to ask
         const std::vector<DictionaryRow> file = NumberedRows(c.fileRows, u"");
         WriteDictionary(m_folder / "load.csv", file);
         LoadThroughButton(m_folder / "load.csv");
@@ -362,7 +363,7 @@ TEST_F(DialogTest, HarvestOverLoadedRowsKeepsTheirOtherColumns)
     for (int r = 1; r <= 5; ++r) {
         SCOPED_TRACE(r);
         const DictionaryRow& old = loaded[std::size_t(r - 1)];
-        EXPECT_EQ(m_pGrid->GetValueText(r, 1), keys[std::size_t(r - 1)] + u"\n");
+        EXPECT_EQ(m_pGrid->GetValueText(r, 1), keys[std::size_t(r - 1)]) << "the key without its line feed";
         EXPECT_EQ(m_pGrid->GetValueText(r, 2), old.translated);
         EXPECT_EQ(m_pGrid->GetValueText(r, 3), old.level);
         EXPECT_EQ(m_pGrid->GetValueText(r, 4), old.description);
@@ -381,6 +382,7 @@ TEST_F(DialogTest, HarvestOverLoadedRowsKeepsTheirOtherColumns)
 TEST_F(DialogTest, HarvestOfAnIniWithoutEqualsSignLeavesNoRows)
 {
     SetGridRows(AsGridRows(NumberedRows(3, u"")));
+    m_pGrid->SetModified(false);
     WriteIni(m_folder / "plain.ini", {u"[Menu]", u"\"&File\" \"&Datei\"", u"; comment"});
     m_pChooser->Answer(m_folder / "plain.ini");
     Click(IDC_EXTRACT_INI_WORDS);
@@ -446,7 +448,8 @@ TEST_F(DialogTest, FailedLoadShowsOneMessageAndLeavesTheGrid)
     const std::vector<GridRow> rows = {{u"One", u"Eins", u"1", u""}};
     SetGridRows(rows); // modified, and stays so
     const fs::path missing = m_folder / "missing.csv";
-    wxTEST_DIALOG(LoadThroughButton(missing),
+    // Discarded at the question, but the load fails: the work is still there.
+    wxTEST_DIALOG(LoadThroughButton(missing), ExpectSaveQuestion(IDS_LOAD_QUESTION, wxID_NO),
                   ExpectMessage(Failure(IDS_LOAD_FAILED, missing, "No such file or directory")));
     EXPECT_EQ(GridRows(), rows);
     EXPECT_TRUE(m_pGrid->IsModified());
@@ -566,6 +569,7 @@ TEST_F(CloseTest, ChangedGridAsksAndTheAnswerDecides)
         {"Save", wxID_YES, true, true},
         {"Save, Save As cancelled", wxID_YES, false, false},
     };
+    int round = 0;
     for (int i = 0; i < 3; ++i) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(kTriggerNames[i]) + ", " + c.name);
@@ -573,7 +577,8 @@ TEST_F(CloseTest, ChangedGridAsksAndTheAnswerDecides)
             fs::remove(target);
             m_pDialog->Show();
             EXPECT_TRUE(WaitForDialog(*m_pDialog));
-            SetGridRows({{u"Open", u"Auf", u"1", u""}});
+            // Another text each time: the same content as the last saved one is no change.
+            SetGridRows({{u"Open", u"Auf", FromWx(wxString::Format("%d", ++round)), u""}});
             if (c.answer == wxID_YES) {
                 if (c.saveChosen)
                     m_pChooser->Answer(target.string());
@@ -606,7 +611,7 @@ TEST_F(CloseTest, LoadAndSaveResetTheChangeAndAHarvestSetsIt)
 {
     WriteDictionary(m_folder / "d.csv", {{u"Open", u"Auf", u"1", u""}});
     SetGridRows({{u"x", u"y", u"1", u""}});
-    LoadThroughButton(m_folder / "d.csv");
+    wxTEST_DIALOG(LoadThroughButton(m_folder / "d.csv"), ExpectSaveQuestion(IDS_LOAD_QUESTION, wxID_NO));
     Trigger(::Trigger::Exit); // no question after a load
     EXPECT_FALSE(m_pDialog->IsShown());
 

@@ -1,7 +1,7 @@
 // Main of the GUI test programs: a real wxApp on the X display; a missing display fails the
 // run. wx assertions fail the running test, logs go to stderr, and a modal dialog that no test
 // expected is refused at once instead of waiting for a user. GLOSSMITH_GUI_TESTS names the
-// program in its messages.
+// program in its messages; GLOSSMITH_TEST_APP (from GLOSSMITH_TEST_APP_HEADER) replaces wxApp.
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +12,14 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+
+// A test program may run its tests under the program's own application object.
+#ifdef GLOSSMITH_TEST_APP_HEADER
+#include GLOSSMITH_TEST_APP_HEADER
+#endif
+#ifndef GLOSSMITH_TEST_APP
+#define GLOSSMITH_TEST_APP wxApp
+#endif
 
 /// Set by a test that lets a modal dialog really run (it closes it itself).
 bool g_bAllowRealModals = false;
@@ -49,7 +57,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, GLOSSMITH_GUI_TESTS ": no display (DISPLAY is not set); run them under Xvfb\n");
         return 1;
     }
-    wxApp::SetInstance(new wxApp);
+    wxApp::SetInstance(new GLOSSMITH_TEST_APP);
     if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, GLOSSMITH_GUI_TESTS ": cannot start the GUI on display %s\n", display);
         return 1;

@@ -1,0 +1,242 @@
+// The main dialog never throws work away without a question: Load and harvest ask first, as
+// closing does, and only a real change of content counts as unsaved work. A harvested key
+// can be edited and saved like any other text.
+#include "DialogTestSupport.h"
+#include "WindowTestSupport.h"
+
+#include "ui/DictionaryGrid.h"
+#include "ui/FileChooser.h"
+#include "ui/Resource.h"
+#include "ui/WxText.h"
+
+#include "dictionary/TranslationDictionary.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+using GridRow = std::array<std::u16string, 4>;
+
+void WriteIni(const std::string& path, const std::vector<std::u16string>& lines)
+{
+    std::u16string text;
+    for (const std::u16string& line : lines) {
+        text += line;
+        text += u"\r\n";
+    }
+    WriteBytes(path, Utf16Le(text));
+}
+
+class UnsavedWorkTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_pDialog = new RecordingDialog;
+        auto chooser = std::make_unique<ScriptedFileChooser>();
+        m_pChooser = chooser.get();
+        m_pDialog->SetFileChooser(std::move(chooser));
+        m_pDialog->Show();
+        ASSERT_TRUE(WaitUntil([this] { return m_pDialog->GetGrid() && m_pDialog->IsShownOnScreen(); }));
+        m_pGrid = m_pDialog->GetGrid();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(m_pChooser->m_nUnanswered, 0) << "a file was asked for that the test did not expect";
+        m_pGrid->SetModified(false);
+        m_pDialog->Destroy();
+        WaitUntil([] { return wxTopLevelWindows.empty(); });
+    }
+
+    void Click(int id)
+    {
+        wxWindow* button = m_pDialog->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+
+    GridRow Row(int row) const
+    {
+        return {m_pGrid->GetValueText(row, 1), m_pGrid->GetValueText(row, 2), m_pGrid->GetValueText(row, 3),
+                m_pGrid->GetValueText(row, 4)};
+    }
+
+    /// Types text at the end of a cell's text through its editor and commits it with Enter.
+    void TypeAtEnd(int row, int col, const char* text)
+    {
+        ClickCell(*m_pGrid, row, col);
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F2);
+        ASSERT_TRUE(WaitUntil([this] { return m_pGrid->IsCellEditControlShown(); }));
+        sim.Char(WXK_END);
+        sim.Text(text);
+        wxGridCellEditor* editor = m_pGrid->GetCellEditor(row - 1, col - 1);
+        auto* control = wxDynamicCast(editor->GetControl(), wxTextCtrl);
+        editor->DecRef();
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return control->GetValue().EndsWith(text); }));
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitUntil([this] { return !m_pGrid->IsCellEditControlShown(); }));
+    }
+
+    /// The text in the open editor of the current cell.
+    wxString EditorValue() const
+    {
+        wxGridCellEditor* editor = m_pGrid->GetCellEditor(m_pGrid->GetGridCursorRow(), m_pGrid->GetGridCursorCol());
+        const wxString value = editor->GetValue();
+        editor->DecRef();
+        return value;
+    }
+
+    RecordingDialog* m_pDialog = nullptr;
+    ScriptedFileChooser* m_pChooser = nullptr;
+    DictionaryGrid* m_pGrid = nullptr;
+    TempFolder m_folder;
+};
+
+enum class Replacer { Load, Harvest };
+
+TEST_F(UnsavedWorkTest, LoadAndHarvestAskBeforeReplacingUnsavedWork)
+{
+    WriteDictionary(m_folder / "other.csv", {{u"Other", u"Andere", u"1", u""}});
+    WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\""});
+    const GridRow work = {u"Typed", u"Getippt", u"2", u"hours of it"};
+    const GridRow loaded = {u"Other", u"Andere", u"1", u""};
+    const GridRow harvested = {u"&File", u"Getippt", u"2", u"hours of it"};
+    struct Case {
+        const char* name;
+        int answer;         // 0: no question expected
+        const char* saveAs; // the Save As answer: a file name, "" for Cancel, nullptr: not asked
+        bool replaced;      // the Load or harvest went on
+    };
+    const Case cases[] = {
+        {"Discard", wxID_NO, nullptr, true},
+        {"Cancel", wxID_CANCEL, nullptr, false},
+        {"Save", wxID_YES, "saved.csv", true},
+        {"Save, Save As cancelled", wxID_YES, "", false},
+        {"Save, the save fails", wxID_YES, "no such folder/saved.csv", false},
+    };
+    for (Replacer replacer : {Replacer::Load, Replacer::Harvest}) {
+        const bool load = replacer == Replacer::Load;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(load ? "Load, " : "harvest, ") + c.name);
+            std::remove((m_folder / "saved.csv").c_str());
+            m_pGrid->SetRowCount(1);
+            for (int col = 1; col <= 4; ++col)
+                m_pGrid->SetValueText(1, col, work[std::size_t(col - 1)]);
+            ASSERT_TRUE(m_pGrid->IsModified());
+            const std::string saveTarget = c.saveAs ? m_folder / c.saveAs : std::string();
+            if (c.saveAs && *c.saveAs)
+                m_pChooser->Answer(saveTarget);
+            else if (c.saveAs)
+                m_pChooser->Cancel();
+            if (c.replaced)
+                m_pChooser->Answer((m_folder / (load ? "other.csv" : "menu.ini")));
+            const char* question = load ? IDS_LOAD_QUESTION : IDS_HARVEST_QUESTION;
+            const bool fails = c.saveAs && std::string(c.saveAs).find('/') != std::string::npos;
+            if (fails) {
+                wxTEST_DIALOG(Click(load ? IDC_LOAD_DICTIONARY : IDC_EXTRACT_INI_WORDS),
+                              ExpectSaveQuestion(question, c.answer),
+                              ExpectMessage(wxString(IDS_SAVE_FAILED) + "\n" + wxString::FromUTF8(saveTarget) +
+                                            ": No such file or directory"));
+            } else {
+                wxTEST_DIALOG(Click(load ? IDC_LOAD_DICTIONARY : IDC_EXTRACT_INI_WORDS),
+                              ExpectSaveQuestion(question, c.answer));
+            }
+            ASSERT_EQ(m_pGrid->GetRowCount(), 1);
+            EXPECT_EQ(Row(1), c.replaced ? (load ? loaded : harvested) : work);
+            const bool saved = c.saveAs && std::string(c.saveAs) == "saved.csv";
+            EXPECT_EQ(Exists(m_folder / "saved.csv"), saved);
+            if (saved) {
+                const std::vector<DictionaryRow> file = ReadDictionary(m_folder / "saved.csv");
+                ASSERT_EQ(file.size(), 1u);
+                EXPECT_EQ(file[0].english, work[0]);
+                EXPECT_EQ(file[0].description, work[3]);
+            }
+            // After a load the grid is what was loaded; a harvest is new work; a refusal keeps it.
+            EXPECT_EQ(m_pGrid->IsModified(), !(c.replaced && load));
+        }
+    }
+    // Without unsaved work neither asks.
+    m_pGrid->SetModified(false);
+    m_pChooser->Answer((m_folder / "other.csv"));
+    Click(IDC_LOAD_DICTIONARY);
+    EXPECT_EQ(Row(1), loaded);
+    m_pChooser->Answer((m_folder / "menu.ini"));
+    Click(IDC_EXTRACT_INI_WORDS);
+    EXPECT_EQ(m_pGrid->GetValueText(1, 1), u"&File");
+    EXPECT_EQ(wxString(IDS_CLOSE_QUESTION), "Save changes to the dictionary before closing?");
+}
+
+TEST_F(UnsavedWorkTest, AnEditThatChangesNothingLeavesNothingToSave)
+{
+    WriteDictionary(m_folder / "d.csv", {{u"Open", u"Auf", u"1", u""}});
+    m_pChooser->Answer((m_folder / "d.csv"));
+    Click(IDC_LOAD_DICTIONARY);
+    ASSERT_FALSE(m_pGrid->IsModified());
+
+    // Typed and cancelled with Esc; then the same text typed over the old one.
+    ClickCell(*m_pGrid, 1, 2);
+    wxUIActionSimulator sim;
+    sim.Text("zz");
+    ASSERT_TRUE(WaitUntil([this] { return m_pGrid->IsCellEditControlShown(); }));
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([this] { return !m_pGrid->IsCellEditControlShown(); }));
+    EXPECT_TRUE(m_pDialog->IsShown());
+    ClickCell(*m_pGrid, 1, 1);
+    sim.Text("Open");
+    ASSERT_TRUE(WaitUntil([this] { return m_pGrid->IsCellEditControlShown() && EditorValue() == "Open"; }));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitUntil([this] { return !m_pGrid->IsCellEditControlShown(); }));
+    EXPECT_EQ(m_pGrid->GetValueText(1, 1), u"Open");
+    EXPECT_EQ(m_pGrid->GetValueText(1, 2), u"Auf");
+
+    // So neither EXIT nor a Load asks.
+    m_pChooser->Answer((m_folder / "d.csv"));
+    Click(IDC_LOAD_DICTIONARY);
+    Click(wxID_OK);
+    EXPECT_TRUE(WaitUntil([this] { return !m_pDialog->IsShown(); }));
+}
+
+TEST_F(UnsavedWorkTest, AHarvestedKeyEditedSavedAndLoadedKeepsItsRow)
+{
+    WriteIni(m_folder / "menu.ini", {u"[Menu]", u"\"&File\"=\"&File\"", u"\"E&xit\\t Alt+F4\"=\"E&xit\""});
+    m_pChooser->Answer((m_folder / "menu.ini"));
+    Click(IDC_EXTRACT_INI_WORDS);
+    ASSERT_EQ(m_pGrid->GetRowCount(), 2);
+    EXPECT_EQ(m_pGrid->GetValueText(1, 1), u"&File");
+    EXPECT_EQ(m_pGrid->GetValueText(2, 1), u"E&xit\\t Alt+F4");
+    // The word list keeps its form: every key on a line of its own.
+    EXPECT_EQ(ReadBytes(m_folder / "menu.txt"), "&File\r\nE&xit\\t Alt+F4\r\n");
+
+    // Saved at once: the file is what the keys with their line feed gave, byte for byte.
+    TranslationDictionary before;
+    for (std::u16string key : {u"&File\n", u"E&xit\\t Alt+F4\n"}) {
+        std::u16string translated, level, description;
+        before.AddEntry(key, translated, level, description);
+    }
+    before.SaveFile(U16(m_folder / "before.csv"));
+    m_pChooser->Answer((m_folder / "at-once.csv"));
+    Click(IDC_SAVE_DICTIONARY);
+    EXPECT_EQ(ReadBytes(m_folder / "at-once.csv"), ReadBytes(m_folder / "before.csv"));
+
+    // Edited where a user types, after the key; saved; loaded again: the row is there.
+    TypeAtEnd(1, 1, " menu");
+    TypeAtEnd(1, 2, "Datei");
+    m_pChooser->Answer((m_folder / "edited.csv"));
+    Click(IDC_SAVE_DICTIONARY);
+    m_pChooser->Answer((m_folder / "edited.csv"));
+    Click(IDC_LOAD_DICTIONARY);
+    ASSERT_EQ(m_pGrid->GetRowCount(), 2);
+    EXPECT_EQ(Row(1), (GridRow{u"&File menu", u"Datei", u"", u""}));
+    EXPECT_EQ(Row(2), (GridRow{u"E&xit\\t Alt+F4", u"", u"", u""}));
+}
+
+} // namespace
