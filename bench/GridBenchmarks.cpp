@@ -1,6 +1,6 @@
 // The dictionary grid at a million rows: loading a dictionary file into the grid against
 // loading it into a TranslationDictionary alone, and sorting the grid by a column against a
-// std::stable_sort of that column's texts.
+// std::stable_sort of that column's texts, and the translation checks of every row.
 //   glossmith_grid_bench [--small] [--rows N] [benchmark flags]      (needs a display)
 // The file is generated under $BENCH_DATA (default /tmp) and removed at the end.
 #include <benchmark/benchmark.h>
@@ -24,6 +24,7 @@
 #include "dictionary/TranslationDictionary.h"
 #include "text/Text.h"
 #include "ui/DictionaryGrid.h"
+#include "ui/GridChecks.h"
 
 namespace {
 
@@ -116,6 +117,25 @@ void BM_SortGrid(benchmark::State& state)
     s_pGrid->SetRowCount(1);
 }
 
+// The translation checks of every row, as a load, a harvest or added rows start them (the
+// first paint after LoadIntoGrid runs them too, so LoadIntoGrid includes this).
+void BM_CheckGrid(benchmark::State& state)
+{
+    {
+        const TranslationDictionary dictionary(DecodeUtf8Lossless(s_strPath));
+        s_pGrid->AssignRows(dictionary.GetCount(), [&dictionary](int i, DictionaryGrid::Row& row) {
+            dictionary.GetEntry(i, row[0], row[1], row[2], row[3]);
+        });
+    }
+    GridChecks* checks = GridChecks::Of(*s_pGrid);
+    for (auto _ : state) {
+        checks->CheckAll();
+        benchmark::DoNotOptimize(checks->Marks().RowsWithFindings());
+    }
+    state.counters["rows_with_findings"] = checks->Marks().RowsWithFindings();
+    s_pGrid->SetRowCount(1);
+}
+
 void Register(bool small)
 {
     const int iterations = small ? 2 : 3;
@@ -132,6 +152,7 @@ void Register(bool small)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(iterations);
     benchmark::RegisterBenchmark("SortGrid", BM_SortGrid)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    benchmark::RegisterBenchmark("CheckGrid", BM_CheckGrid)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 }
 
 } // namespace

@@ -57,10 +57,12 @@ iconv100() { iconv -f UTF-16LE -t UTF-8 menu100mb.ini >iconv.out; }
 cp100() { cp menu100mb.ini cp.out; }
 load100k() { "$glossmith" empty.ini dict100k.csv; }
 load1m() { "$glossmith" empty.ini dict1m.csv; }
+# --check exits 3 when it has findings, as the generated dictionaries have.
+check1m() { "$glossmith" --check dict1m.csv || [ $? -eq 3 ]; }
 iconv100k() { iconv -f UTF-16LE -t UTF-8 dict100k.csv >iconv.out; }
 iconv1m() { iconv -f UTF-16LE -t UTF-8 dict1m.csv >iconv.out; }
 
-names=(translate100 report100 iconv100 cp100 load100k iconv100k load1m iconv1m)
+names=(translate100 report100 iconv100 cp100 load100k iconv100k load1m iconv1m check1m)
 rm -f "$data"/times.*
 for name in "${names[@]}"; do "$name" >/dev/null 2>&1; done  # warm the page cache
 for ((i = 1; i <= reps; i++)); do
@@ -87,6 +89,7 @@ r1=$(ratio "${m[report100]}" "${m[translate100]}")
 l1=$(ratio "${m[load100k]}" "${m[iconv100k]}")
 l2=$(ratio "${m[load1m]}" "${m[iconv1m]}")
 l3=$(ratio "${m[load1m]}" "${m[load100k]}")
+c1=$(ratio "${m[check1m]}" "${m[load1m]}")
 rss_delta=$(( (rss_translate - rss_version) ))
 
 printf 'medians of %d runs, seconds\n' "$reps"
@@ -98,7 +101,8 @@ printf '  %-46s %9.3f  %9.3f  %6s  %s\n' \
   "load 100k-row dictionary vs iconv of it" "${m[load100k]}" "${m[iconv100k]}" "$l1" "<= 3    $(verdict "$l1" 3)" \
   "load 1M-row dictionary vs iconv of it" "${m[load1m]}" "${m[iconv1m]}" "$l2" "<= 3    $(verdict "$l2" 3)"
 printf '  %-46s %9.3f  %9.3f  %6s  %s\n' \
-  "load 1M rows vs load 100k rows" "${m[load1m]}" "${m[load100k]}" "$l3" "<= 12   $(verdict "$l3" 12)"
+  "load 1M rows vs load 100k rows" "${m[load1m]}" "${m[load100k]}" "$l3" "<= 12   $(verdict "$l3" 12)" \
+  "--check the 1M-row dictionary vs load it" "${m[check1m]}" "${m[load1m]}" "$c1" "<= 1.5  $(verdict "$c1" 1.5)"
 printf 'peak resident memory, kB\n'
 printf '  %-46s %9s\n' "glossmith --version" "$rss_version" \
   "translate 100 MB INI with the 10k dict" "$rss_translate"

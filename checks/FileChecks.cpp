@@ -60,17 +60,6 @@ void CheckDictionaryFile(const std::u16string& dictionaryPath, const WarningCall
 
 namespace {
 
-// The key of an INI line as the translation looks it up; false for a line without '='.
-// TODO(checks): replace by the key rule of ini/ once it is shared.
-bool IniKey(std::u16string_view text, std::u16string& key)
-{
-    const std::size_t equals = ini_line::FindUnit(text, u'=');
-    if (equals == std::u16string_view::npos)
-        return false;
-    ini_line::AssignWithoutQuotes(text.substr(0, equals == 0 ? 0 : equals - 1), key);
-    return true;
-}
-
 struct Reported {
     std::size_t line;
     Finding finding;
@@ -104,7 +93,7 @@ void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& in
             view.remove_prefix(1);
         if (!view.empty() && view.front() == u'[')
             clashes.OpenSection();
-        if (!IniKey(view, key) || key.empty() || !dictionary.LookupMenuText(key, translation))
+        if (!ini_line::KeyOfLine(view, key) || key.empty() || !dictionary.LookupMenuText(key, translation))
             continue;
         const Findings found = checker.Check(key, translation, CheckScope::IniEntry);
         if (!found.Empty())

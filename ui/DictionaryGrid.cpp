@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "DictionaryGridTable.h"
+#include "GridChecks.h"
 #include "GridLayout.h"
 #include "WxText.h"
 #include "table/ClipboardText.h"
@@ -105,6 +106,8 @@ bool DictionaryGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     if (!wxGrid::Create(parent, id, pos, size, style, name))
         return false;
     SetTable(new DictionaryGridTable(1), true, wxGridSelectCells);
+    // Before any attribute: the checks are the table's attribute provider.
+    GridChecks::Attach(*this);
     // Cells without an attribute use the default editor, cells with a column attribute the
     // editor of their type: both are ours.
     SetDefaultEditor(new DictionaryGridEditor);

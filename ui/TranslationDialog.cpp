@@ -6,6 +6,7 @@
 #include "DictionaryGrid.h"
 #include "DictionaryGridTable.h"
 #include "FailureMessage.h"
+#include "GridChecks.h"
 #include "Resource.h"
 #include "RowAdditions.h"
 #include "StatusLine.h"
@@ -118,6 +119,8 @@ void TranslationDialog::OnInitDialog(wxInitDialogEvent& event)
     m_pGrid = wxDynamicCast(FindWindow(IDC_DICTIONARY_GRID), DictionaryGrid);
     wxCHECK_RET(m_pGrid, "template without the dictionary grid");
     m_pGrid->Initialise();
+    if (GridChecks* checks = GridChecks::Of(*m_pGrid))
+        checks->SetCountListener([this](int rows) { SetFindingsCount(rows); });
     if (wxWindow* exitButton = FindWindow(wxID_OK))
         exitButton->SetFocus();
 }

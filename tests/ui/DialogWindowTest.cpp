@@ -310,16 +310,23 @@ TEST_F(WindowTest, TheTitleNamesTheFileAndMarksUnsavedChanges)
 TEST_F(WindowTest, TheStatusLineShowsPathRowsUntranslatedAndFindings)
 {
     StatusLine& status = *m_pDialog->GetStatusLine();
-    EXPECT_EQ(status.GetLabel(), "No file loaded or saved yet   |   1 row   |   0 without translation");
+    // The grid's checks tell their count once they ran.
+    EXPECT_TRUE(WaitUntil([&] {
+        return status.GetLabel() ==
+               "No file loaded or saved yet   |   1 row   |   0 without translation   |   0 with findings";
+    })) << status.GetLabel();
     const fs::path path = m_folder / "german.csv";
     WriteDictionary(path, {{u"Open", u"Auf", u"1", u""}, {u"Close", u"", u"1", u""}, {u"Save", u"", u"", u""}});
     m_pChooser->Answer(path.string());
     Click(IDC_LOAD_DICTIONARY);
     const wxString where = wxString::FromUTF8(path.string());
-    EXPECT_EQ(status.GetLabel(), where + "   |   3 rows   |   2 without translation");
+    EXPECT_TRUE(WaitUntil([&] {
+        return status.GetLabel() == where + "   |   3 rows   |   2 without translation   |   0 with findings";
+    })) << status.GetLabel();
 
-    m_pGrid->SetValueText(2, 2, u"Schließen");
-    ASSERT_TRUE(WaitUntil([&] { return status.GetLabel().EndsWith("1 without translation"); })) << status.GetLabel();
+    m_pGrid->SetValueText(2, 2, u"Schlie\u00DFen:");
+    ASSERT_TRUE(WaitUntil([&] { return status.GetLabel().EndsWith("1 without translation   |   1 with findings"); }))
+        << status.GetLabel();
     m_pDialog->SetFindingsCount(4);
     EXPECT_EQ(status.GetLabel(), where + "   |   3 rows   |   1 without translation   |   4 with findings");
     m_pDialog->SetFindingsCount(std::nullopt);

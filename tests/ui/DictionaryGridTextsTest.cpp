@@ -344,7 +344,7 @@ TEST_F(GridTextsTest, FallbackFontTextSitsOnTheBaselineOfItsCell)
     SetRows({
         {u"gjpqy Filter", u"gjpqy Filter", u"", u"gjpqy Filter"},
         {u"gjpqy 画像", u"gjpqy 画像 フィルター", u"", u"gjpqy フィルター"},
-        {u"gjpqy 開く(&O)", u"gjpqy 開く(&O)...", u"", u"gjpqy 画像"},
+        {u"gjpqy 開く(&O)...", u"gjpqy 開く(&O)...", u"", u"gjpqy 画像"}, // no finding: no warning background
         {u"", u"", u"", u""},
     });
     GoTo(4, 3);

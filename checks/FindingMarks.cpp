@@ -1,0 +1,76 @@
+#include "checks/FindingMarks.h"
+
+#include <algorithm>
+
+namespace {
+
+Findings FromBits(std::uint8_t bits)
+{
+    Findings findings;
+    for (unsigned kind = 0; kind < kFindingCount; ++kind)
+        if ((bits >> kind) & 1u)
+            findings.Add(static_cast<Finding>(kind));
+    return findings;
+}
+
+} // namespace
+
+void FindingMarks::Count(Findings findings, int delta)
+{
+    if (findings.Empty())
+        return;
+    m_nRowsWithFindings += delta;
+    for (unsigned kind = 0; kind < kFindingCount; ++kind)
+        if (findings.Has(static_cast<Finding>(kind)))
+            m_arrCounts[kind] += delta;
+}
+
+void FindingMarks::CheckAll(int rows, const RowTexts& texts)
+{
+    m_arrMarks.assign(static_cast<std::size_t>(std::max(rows, 0)), 0);
+    m_arrCounts.fill(0);
+    m_nRowsWithFindings = 0;
+    std::u16string_view english, translated;
+    for (int row = 0; row < rows; ++row) {
+        texts(row, english, translated);
+        CheckRow(row, english, translated);
+    }
+}
+
+void FindingMarks::CheckRow(int row, std::u16string_view english, std::u16string_view translated)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    // A row without a translation is not checked; nor is one without English Text, which
+    // never reaches a dictionary.
+    const Findings findings = (translated.empty() || english.empty())
+                                  ? Findings()
+                                  : m_checker.Check(english, translated, CheckScope::DictionaryRow);
+    std::uint8_t& mark = m_arrMarks[static_cast<std::size_t>(row)];
+    Count(FromBits(mark), -1);
+    mark = findings.Bits();
+    Count(findings, +1);
+}
+
+Findings FindingMarks::At(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return {};
+    return FromBits(m_arrMarks[static_cast<std::size_t>(row)]);
+}
+
+int FindingMarks::Next(int from, bool forward) const
+{
+    const int rows = RowCount();
+    if (m_nRowsWithFindings == 0 || rows == 0)
+        return -1;
+    const auto marked = [this](int row) { return m_arrMarks[static_cast<std::size_t>(row)] != 0; };
+    if (from < 0 || from >= rows)
+        from = forward ? -1 : rows;
+    for (int step = 1; step <= rows; ++step) {
+        const int row = forward ? (from + step) % rows : ((from - step) % rows + rows) % rows;
+        if (marked(row))
+            return row;
+    }
+    return -1;
+}
