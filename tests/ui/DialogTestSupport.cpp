@@ -26,7 +26,7 @@ bool HasFocusWithin(const wxWindow& window)
 
 void ClickAt(const wxPoint& screen, int button)
 {
-    WaitOutDoubleClickTime();
+    WaitOutDoubleClickTime(screen);
     // One for all clicks: making one waits 50 ms.
     static wxUIActionSimulator sim;
     sim.MouseMove(screen);

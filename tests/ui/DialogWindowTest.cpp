@@ -142,7 +142,7 @@ TEST_F(WindowTest, MaximizedTheGridFillsTheScreen)
     m_pDialog->Maximize();
     // Without a window manager (a bare Xvfb) nobody maximizes: then the test does the manager's
     // part and gives the window the screen.
-    if (!WaitUntil([&] { return m_pDialog->GetSize().x >= area.width; }, 1000))
+    if (!HasWindowManager())
         m_pDialog->SetSize(area);
     ASSERT_TRUE(WaitUntil([&] { return m_pDialog->GetSize().x >= area.width; }));
     const wxSize client = m_pDialog->GetClientSize();

@@ -858,8 +858,9 @@ TEST(AboutMenu, TheContextMenuEntryOpensTheAboutBox)
             sim.Char(WXK_ESCAPE); // the menu did not show: close it, the test fails
         }
     });
-    WaitOutDoubleClickTime();
-    sim.MouseMove(dialog->ClientToScreen(dialog->ConvertDialogToPixels(wxPoint(3, 150))));
+    const wxPoint margin = dialog->ClientToScreen(dialog->ConvertDialogToPixels(wxPoint(3, 150)));
+    WaitOutDoubleClickTime(margin);
+    sim.MouseMove(margin);
     ProcessArrivedEvents();
     timer.Start(10);
     const int shown = ExpectAbout::s_nShown;
