@@ -33,27 +33,36 @@ char* ReportTableWriter::Room(std::size_t size)
     return m_buffer.data() + m_used;
 }
 
-char* ReportTableWriter::PutField(char* at, std::u16string_view field)
+namespace {
+
+// A field that needs quotes, quoted as the clipboard quotes it, in UTF-8 at at.
+char* PutQuoted(char* at, std::u16string_view field)
+{
+    std::u16string cell;
+    AppendClipboardCell(cell, field);
+    return EncodeUtf8(at, cell);
+}
+
+char* PutField(char* at, std::u16string_view field)
 {
     return NeedsClipboardQuotes(field) ? PutQuoted(at, field) : EncodeUtf8(at, field);
 }
 
-char* ReportTableWriter::PutQuoted(char* at, std::u16string_view field)
-{
-    m_cell.clear();
-    AppendClipboardCell(m_cell, field);
-    return EncodeUtf8(at, m_cell);
-}
+} // namespace
 
-void ReportTableWriter::OnEntry(const TranslatedEntry& entry)
+void ReportTableWriter::PrepareEntry(const TranslatedEntry& entry, std::string& prepared) const
 {
     const MenuTextMatch& match = entry.match;
-    m_counts.Add(match.result);
-    // The worst case: a number, a result word, tabs, and three fields of 3 bytes a unit, each
-    // twice as long when every unit is a quote.
+    // The worst case: a result word, tabs, and three fields of 3 bytes a unit, each twice as
+    // long when every unit is a quote.
     const std::size_t units = entry.key.size() + match.foundAs.size() + match.translation.size();
-    char* at = Room(64 + 6 * (units + 2));
-    at = std::to_chars(at, at + 24, entry.line).ptr;
+    // Written into a buffer of the thread's own, which keeps its size, then appended: growing
+    // prepared by the worst case would clear all of it first.
+    thread_local std::vector<char> row;
+    if (row.size() < 32 + 6 * (units + 2))
+        row.resize(2 * (32 + 6 * (units + 2)));
+    char* const begin = row.data();
+    char* at = begin;
     *at++ = '\t';
     const std::string_view result = ResultName(match.result);
     at = std::copy(result.begin(), result.end(), at);
@@ -67,9 +76,25 @@ void ReportTableWriter::OnEntry(const TranslatedEntry& entry)
     *at++ = '\t';
     at = PutField(at, match.translation);
     *at++ = '\n';
+    prepared.append(begin, at);
+}
+
+void ReportTableWriter::OnPreparedEntry(const TranslatedEntry& entry, std::string_view prepared)
+{
+    m_counts.Add(entry.match.result);
+    char* at = Room(24 + prepared.size());
+    at = std::to_chars(at, at + 24, entry.line).ptr;
+    at = std::copy(prepared.begin(), prepared.end(), at);
     m_used = static_cast<std::size_t>(at - m_buffer.data());
     if (m_used >= kFlushSize)
         Flush();
+}
+
+void ReportTableWriter::OnEntry(const TranslatedEntry& entry)
+{
+    m_prepared.clear();
+    PrepareEntry(entry, m_prepared);
+    OnPreparedEntry(entry, m_prepared);
 }
 
 void ReportTableWriter::OnEnd()
