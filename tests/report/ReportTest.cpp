@@ -181,10 +181,10 @@ TEST_F(ReportTest, AStdoutThatFailsFailsTheRunAndKeepsTheOldFile)
 
 TEST_F(ReportTest, ALargeFileIsStreamedInOrder)
 {
-    // More lines than one group of lookups and one piece of output.
+    // More lines than one group of lookups, one block of the threads and one piece of output.
     std::u16string ini;
     std::string expected = kHeader;
-    for (int i = 1; i <= 5000; ++i) {
+    for (int i = 1; i <= 60000; ++i) {
         const bool known = i % 3 == 0;
         ini += known ? u"\"&File\"=\"x\"\r\n" : u"[S]\r\n";
         if (known)
