@@ -182,6 +182,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<Row> rows0 = RowsOf(loaded);
         CheckInvariants(loaded, rows0, false);
         CheckMenuLookups(loaded, rows0);
+        // One thread and several, in blocks of every size: the same rows.
+        for (const WorkSplit& split : kWorkSplits) {
+            UseWorkSplit(split);
+            const TranslationDictionary again(U16(input));
+            FUZZ_CHECK(RowsOf(again) == rows0, std::string(split.name) + ": other rows than the first load");
+        }
 
         loaded.SaveFile(U16(first));
         const std::string saved = ReadWholeFile(first);

@@ -129,11 +129,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected += char(data[size - 1]);
 
     try {
-        const std::u16string output = TranslateIniFile(U16(iniPath), U16(dictionaryPath));
-        FUZZ_CHECK(output == U16(folder + "menu_dict.ini"), "output path " + Show(output));
-        const std::string translatedFile = ReadWholeFile(folder + "menu_dict.ini");
-        FUZZ_CHECK(translatedFile == expected,
-                   "translated file differs from the line rules: " + Difference(expected, translatedFile));
+        // One thread and several, in blocks of every size: the same bytes.
+        for (const WorkSplit& split : kWorkSplits) {
+            UseWorkSplit(split);
+            const std::u16string output = TranslateIniFile(U16(iniPath), U16(dictionaryPath));
+            FUZZ_CHECK(output == U16(folder + "menu_dict.ini"), "output path " + Show(output));
+            const std::string translatedFile = ReadWholeFile(folder + "menu_dict.ini");
+            FUZZ_CHECK(translatedFile == expected,
+                       std::string(split.name) +
+                           ": translated file differs from the line rules: " + Difference(expected, translatedFile));
+        }
 
         std::vector<std::u16string> words;
         ExtractIniWords(U16(iniPath), words);

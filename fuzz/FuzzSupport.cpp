@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "text/Text.h"
+#include "text/WorkerThreads.h"
 
 void FuzzFail(const char* file, int line, const char* cond, std::string_view what)
 {
@@ -110,4 +111,10 @@ std::string Difference(std::string_view expected, std::string_view actual)
     return "sizes " + std::to_string(expected.size()) + " and " + std::to_string(actual.size()) +
            ", first difference at byte " + std::to_string(at) + "\n  expected " + hex(expected) + "\n  actual   " +
            hex(actual);
+}
+
+void UseWorkSplit(const WorkSplit& split)
+{
+    ::setenv("GLOSSMITH_THREADS", split.threads, 1);
+    SetLineBlockUnits(split.blockUnits);
 }

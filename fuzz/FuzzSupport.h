@@ -22,3 +22,14 @@ std::u16string U16(const std::string& path);
 std::string Difference(std::string_view expected, std::string_view actual);
 /// A readable form of a text for messages (UTF-8, lossless).
 std::string Show(std::u16string_view text);
+
+/// The ways the work may be split that a target compares: one thread with the usual blocks,
+/// and several threads with blocks of a few units, so that short inputs make many blocks.
+struct WorkSplit {
+    const char* threads; // GLOSSMITH_THREADS
+    std::size_t blockUnits;
+    const char* name;
+};
+inline constexpr WorkSplit kWorkSplits[] = {{"1", 0, "one thread"}, {"3", 3, "three threads, blocks of 3 units"}};
+/// Sets GLOSSMITH_THREADS and the block size for the work that follows.
+void UseWorkSplit(const WorkSplit& split);

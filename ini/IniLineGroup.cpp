@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "dictionary/TranslationDictionary.h"
 #include "ini/IniLine.h"
 
 IniLineGroup::IniLineGroup() : m_lines(kCapacity), m_keys(kCapacity), m_translations(kCapacity) {}
@@ -67,12 +66,12 @@ void IniLineGroup::LookUp(const TranslationDictionary& dictionary, bool withMatc
             m_keys[m_lines[i].lookup] = Key(i);
     const std::span<const std::u16string_view> keys(m_keys.data(), m_lookups);
     if (!withMatches) {
-        dictionary.LookupMenuTexts(keys, std::span<std::u16string_view>(m_translations.data(), m_lookups));
+        dictionary.LookupMenuTexts(keys, std::span<std::u16string_view>(m_translations.data(), m_lookups), m_scratch);
         return;
     }
     // The same lookups, keeping how each was found; the translations are the matches' own.
     m_matches.resize(kCapacity);
-    dictionary.LookupMenuTexts(keys, std::span<MenuTextMatch>(m_matches.data(), m_lookups));
+    dictionary.LookupMenuTexts(keys, std::span<MenuTextMatch>(m_matches.data(), m_lookups), m_scratch);
     for (std::size_t i = 0; i < m_lookups; ++i)
         m_translations[i] = m_matches[i].translation;
 }

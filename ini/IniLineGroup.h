@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "dictionary/MenuTextMatch.h"
-
-class TranslationDictionary;
+#include "dictionary/TranslationDictionary.h"
 
 /// Lines of an INI file taken in groups, so that the dictionary looks their keys up together
 /// (LookupMenuTexts: the index memory of many keys is fetched at once), and written out: a
@@ -15,13 +14,14 @@ class TranslationDictionary;
 /// stays as it is. The lines are views: they must stay valid until the group is cleared.
 class IniLineGroup {
 public:
-    static constexpr std::size_t kCapacity = 1024;
+    static constexpr std::size_t kCapacity = 512;
     IniLineGroup();
 
     /// Adds one line (with its U+000A, if any). firstOfFile: a leading byte order mark is
     /// kept in the output but is not part of the key. Returns true when the group is full.
     bool Add(std::u16string_view line, bool firstOfFile);
-    /// Looks the keys of the lines up; withMatches also keeps how each was found (Match).
+    /// Looks the keys of the lines up (groups of their own may do it on several threads);
+    /// withMatches also keeps how each was found (Match).
     void LookUp(const TranslationDictionary& dictionary, bool withMatches = false);
     /// The lines after LookUp, in order: unchanged runs that lie one after the other in
     /// memory go in one call. sink has WriteUtf16(view) and WriteUtf16({views...}).
@@ -60,6 +60,7 @@ private:
     std::vector<MenuTextMatch> m_matches; // only when looked up with matches
     std::u16string m_keysWithoutQuotes;
     std::u16string m_keyWithoutQuotes;
+    TranslationDictionary::LookupScratch m_scratch; // a group may look up beside others
 };
 
 template <class Sink>

@@ -6,18 +6,60 @@
 #include "text/AtomicOutputFile.h"
 #include "text/InputFile.h"
 #include "text/Paths.h"
-#include "text/Utf16LineReader.h"
+#include "text/Utf16LineBlocks.h"
+#include "text/WorkerThreads.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 using ini_line::FindUnit;
 
 namespace {
 
-/// Reads the INI file's lines in groups, looks their keys up together, writes the translated
-/// copy to output (when there is one) and tells observer (when there is one) about every
-/// entry line, in file order.
+// Units of the INI in one block of lines, a few of which are under way per thread: enough to
+// keep the threads' hand-overs rare, little enough that memory stays small.
+constexpr std::size_t kBlockUnits = 32 * 1024;
+
+// What IniLineGroup writes, kept for the block's turn to be written to the output.
+class Utf16Buffer {
+public:
+    void WriteUtf16(std::u16string_view text) { m_text.append(text); }
+    void WriteUtf16(std::initializer_list<std::u16string_view> parts)
+    {
+        for (const std::u16string_view part : parts)
+            m_text.append(part);
+    }
+    std::u16string_view View() const { return m_text; }
+    void Clear() { m_text.clear(); }
+
+private:
+    std::u16string m_text;
+};
+
+// An entry line of a block as the observer hears of it, kept until the block's turn.
+struct BlockEntry {
+    std::uint64_t line;              // in the block, from 0
+    std::size_t keyBegin, keyLength; // in the block's keys
+    MenuTextMatch match;
+};
+
+// A block of lines on its way: read, translated on some thread, written in its turn.
+struct Block {
+    Utf16LineBlock lines;
+    bool firstOfFile = false;
+    IniLineGroup group;
+    Utf16Buffer translated;
+    std::uint64_t lineCount = 0;
+    // Only for an observer: the entries and their keys.
+    std::vector<BlockEntry> entries;
+    std::u16string keys;
+};
+
+/// Translates the INI file's lines in blocks, on several threads, their keys looked up in
+/// groups; writes the translated copy to output (when there is one) and tells observer (when
+/// there is one) about every entry line, both in file order.
 class LineTranslator {
 public:
     LineTranslator(const TranslationDictionary& dictionary, AtomicOutputFile* output, TranslationObserver* observer)
@@ -26,23 +68,19 @@ public:
 
     void Run(InputFile& iniFile)
     {
-        Utf16LineReader reader(iniFile);
-        // Each line of a group is a view of the reader's buffer, valid until the next read.
-        bool firstLine = true;
-        std::u16string_view chunk;
-        while (reader.ReadLinesView(chunk)) {
-            while (!chunk.empty()) {
-                const std::size_t lf = FindUnit(chunk, u'\n');
-                const std::size_t size = lf == std::u16string_view::npos ? chunk.size() : lf + 1;
-                const bool full = m_group.Add(chunk.substr(0, size), firstLine);
-                chunk.remove_prefix(size);
-                firstLine = false;
-                if (full)
-                    FinishGroup();
-            }
-            if (m_group.Size() > 0)
-                FinishGroup();
-        }
+        const unsigned threads = WorkerThreadCount();
+        const std::size_t slots = threads <= 1 ? 1 : threads + 2;
+        std::vector<Block> blocks(slots);
+        Utf16LineBlocks reader(iniFile, LineBlockUnits(kBlockUnits));
+        bool first = true;
+        OrderedPipeline::Run(
+            threads, slots,
+            [&](std::size_t slot) {
+                blocks[slot].firstOfFile = first;
+                first = false;
+                return reader.Next(blocks[slot].lines);
+            },
+            [&](std::size_t slot) { Translate(blocks[slot]); }, [&](std::size_t slot) { Finish(blocks[slot]); });
         // An odd last byte is no code unit of its own; it is kept, at the very end.
         if (m_output && reader.HasOddTrailingByte()) {
             const unsigned char oddByte = reader.OddTrailingByte();
@@ -53,24 +91,61 @@ public:
     }
 
 private:
-    void FinishGroup()
+    // On any thread. Each line of a group is a view of the block.
+    void Translate(Block& block) const
     {
-        m_group.LookUp(m_dictionary, m_observer != nullptr);
-        if (m_observer)
-            for (std::size_t i = 0; i < m_group.Size(); ++i)
-                if (m_group.IsEntry(i))
-                    m_observer->OnEntry({m_firstLine + i, m_group.Key(i), m_group.Match(i)});
+        block.translated.Clear();
+        block.entries.clear();
+        block.keys.clear();
+        block.lineCount = 0;
+        std::u16string_view text = block.lines.Lines();
+        bool first = block.firstOfFile;
+        while (!text.empty()) {
+            const std::size_t lf = FindUnit(text, u'\n');
+            const std::size_t size = lf == std::u16string_view::npos ? text.size() : lf + 1;
+            const bool full = block.group.Add(text.substr(0, size), first);
+            text.remove_prefix(size);
+            first = false;
+            if (full || text.empty())
+                FinishGroup(block);
+        }
+    }
+    void FinishGroup(Block& block) const
+    {
+        IniLineGroup& group = block.group;
+        group.LookUp(m_dictionary, m_observer != nullptr);
+        if (m_observer) {
+            for (std::size_t i = 0; i < group.Size(); ++i) {
+                if (!group.IsEntry(i))
+                    continue;
+                const std::u16string_view key = group.Key(i);
+                block.entries.push_back({block.lineCount + i, block.keys.size(), key.size(), group.Match(i)});
+                block.keys += key;
+            }
+        }
         if (m_output)
-            m_group.Write(*m_output);
-        m_firstLine += m_group.Size();
-        m_group.Clear();
+            group.Write(block.translated);
+        block.lineCount += group.Size();
+        group.Clear();
+    }
+    // On the calling thread, block after block in file order.
+    void Finish(const Block& block)
+    {
+        if (m_observer) {
+            const std::u16string_view keys = block.keys;
+            for (const BlockEntry& entry : block.entries)
+                m_observer->OnEntry(
+                    {m_firstLine + entry.line, keys.substr(entry.keyBegin, entry.keyLength), entry.match});
+        }
+        if (m_output)
+            m_output->WriteUtf16(block.translated.View());
+        m_firstLine += block.lineCount;
     }
 
     const TranslationDictionary& m_dictionary;
     AtomicOutputFile* m_output;
     TranslationObserver* m_observer;
-    IniLineGroup m_group;
-    std::uint64_t m_firstLine = 1; // the number of the group's first line
+    std::uint64_t m_firstLine = 1; // the number of the next block's first line
 };
 
 } // namespace

@@ -112,6 +112,14 @@ public:
     /// Clears the values of the selected cells (or the current cell).
     void ClearSelectedCells();
 
+    /// Undo and redo of the changes of content (edits, paste, cut, clearing, row removal,
+    /// sort, appended rows, replaced rows); a load starts a new history (ClearUndo).
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo();
+    bool Redo();
+    void ClearUndo();
+
     /// Sorts the data rows by a data column (stable, A-Z fold then code unit), then sends
     /// DGN_ROWS_SORTED.
     void SortRows(int col, bool ascending);

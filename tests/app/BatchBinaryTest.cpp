@@ -348,13 +348,16 @@ TEST_F(BatchBinaryTest, AWriteThatFailsHalfWayLeavesNoPartialFile)
     };
     const Names_ before = Names(m_folder.Path());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ProcessResult run = RunGlossmith(c.args, {.fileSizeLimit = 64 * 512});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(Names(m_folder.Path()), before);
-        EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
-        EXPECT_EQ(ReadBytes(Dir("big.txt")), "earlier list");
+        for (const char* threads : {"1", "4"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + threads + " threads");
+            const ProcessResult run =
+                RunGlossmith(c.args, {.fileSizeLimit = 64 * 512, .setEnvironment = {{"GLOSSMITH_THREADS", threads}}});
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, c.err);
+            EXPECT_EQ(Names(m_folder.Path()), before);
+            EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
+            EXPECT_EQ(ReadBytes(Dir("big.txt")), "earlier list");
+        }
     }
 }
 

@@ -316,21 +316,24 @@ TEST_F(FaultsTest, AnInputTruncatedWhileItIsReadFailsAndWritesNothing)
     };
     WriteBytes(Dir("menu.ini"), Utf16Le(u"\"File\"=\"File\"\r\n"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string original = ReadBytes(c.truncated);
-        const Names_ before = Names(m_folder.Path());
-        const Process run = StartProgram(m_capture, GlossmithArgv(c.args));
-        ASSERT_TRUE(WaitForReadPosition(run.pid, c.truncated, 1 << 20)) << "the run ended before the truncation";
-        // Stopped, so the truncation lands while the file is still being read.
-        kill(run.pid, SIGSTOP);
-        ASSERT_EQ(truncate(c.truncated.c_str(), 4096), 0);
-        kill(run.pid, SIGCONT);
-        EXPECT_EQ(WaitProcess(run), 1);
-        EXPECT_EQ(ReadBytes(run.errPath), "glossmith: " + c.truncated + ": file changed while reading\n");
-        EXPECT_EQ(Names(m_folder.Path()), before);
-        EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
-        EXPECT_EQ(ReadBytes(Dir("big.txt")), "earlier list");
-        WriteBytes(c.truncated, original);
+        for (const char* threads : {"1", "4"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + threads + " threads");
+            const std::string original = ReadBytes(c.truncated);
+            const Names_ before = Names(m_folder.Path());
+            const Process run =
+                StartProgram(m_capture, GlossmithArgv(c.args), {.setEnvironment = {{"GLOSSMITH_THREADS", threads}}});
+            ASSERT_TRUE(WaitForReadPosition(run.pid, c.truncated, 1 << 20)) << "the run ended before the truncation";
+            // Stopped, so the truncation lands while the file is still being read.
+            kill(run.pid, SIGSTOP);
+            ASSERT_EQ(truncate(c.truncated.c_str(), 4096), 0);
+            kill(run.pid, SIGCONT);
+            EXPECT_EQ(WaitProcess(run), 1);
+            EXPECT_EQ(ReadBytes(run.errPath), "glossmith: " + c.truncated + ": file changed while reading\n");
+            EXPECT_EQ(Names(m_folder.Path()), before);
+            EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
+            EXPECT_EQ(ReadBytes(Dir("big.txt")), "earlier list");
+            WriteBytes(c.truncated, original);
+        }
     }
 }
 
@@ -387,10 +390,17 @@ TEST_F(FaultsTest, DictionaryUnderAMemoryLimitNeedsRoomForItsRowsOnlyAndAFailure
         WriteBytes(Dir("blank.csv"), bytes);
     }
     WriteBytes(Dir("menu.ini"), Utf16Le(u"\"&File\"=\"&File\"\r\n"));
-    const ProcessResult run = RunGlossmith({Dir("menu.ini"), Dir("blank.csv")}, {.addressSpaceLimit = 200'000 * 1024});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(ReadBytes(Dir("menu_blank.ini")), Utf16Le(u"\"&File\"=\"Datei\"\r\n"));
+    // Threads that cannot be started under the limit leave their work to the others.
+    const char* const threadCounts[] = {"1", "8"};
+    for (const char* threads : threadCounts) {
+        SCOPED_TRACE(std::string(threads) + " threads");
+        const ProcessResult run =
+            RunGlossmith({Dir("menu.ini"), Dir("blank.csv")},
+                         {.addressSpaceLimit = 200'000 * 1024, .setEnvironment = {{"GLOSSMITH_THREADS", threads}}});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ReadBytes(Dir("menu_blank.ini")), Utf16Le(u"\"&File\"=\"Datei\"\r\n"));
+    }
 
     SCOPED_TRACE("a dictionary too large for the limit: the failure names the dictionary");
     {
@@ -400,10 +410,15 @@ TEST_F(FaultsTest, DictionaryUnderAMemoryLimitNeedsRoomForItsRowsOnlyAndAFailure
         WriteBytes(Dir("large.csv"), DictionaryBytes(rows));
     }
     const Names_ before = Names(m_folder.Path());
-    const ProcessResult tooLarge = RunGlossmith({Dir("menu.ini"), Dir("large.csv")}, {.addressSpaceLimit = 64 << 20});
-    EXPECT_EQ(tooLarge.status, 1);
-    EXPECT_EQ(tooLarge.err, "glossmith: " + Dir("large.csv") + ": Cannot allocate memory\n");
-    EXPECT_EQ(Names(m_folder.Path()), before);
+    for (const char* threads : threadCounts) {
+        SCOPED_TRACE(std::string(threads) + " threads, too large");
+        const ProcessResult tooLarge =
+            RunGlossmith({Dir("menu.ini"), Dir("large.csv")},
+                         {.addressSpaceLimit = 64 << 20, .setEnvironment = {{"GLOSSMITH_THREADS", threads}}});
+        EXPECT_EQ(tooLarge.status, 1);
+        EXPECT_EQ(tooLarge.err, "glossmith: " + Dir("large.csv") + ": Cannot allocate memory\n");
+        EXPECT_EQ(Names(m_folder.Path()), before);
+    }
 }
 
 TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)

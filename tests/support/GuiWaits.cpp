@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/evtloop.h>
+#include <wx/gdicmn.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 // After wx: Xlib's macros (None, Bool, Status) would clash with its headers.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -19,29 +22,39 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Sees every event before it is handled and remembers the mouse button presses.
+struct Press {
+    Clock::time_point time;
+    wxPoint point; // on the screen
+    bool valid = false;
+    bool startsDoubleClick = false;
+};
+
+// Sees every event before it is handled and remembers the last two mouse button presses, as
+// GTK does to make double and triple clicks. wxGTK drops the press event that comes with a
+// double click: the double click stands for that press.
 class PressRecorder : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override
     {
         const wxEventType type = event.GetEventType();
-        if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
-            type == wxEVT_LEFT_DCLICK || type == wxEVT_RIGHT_DCLICK || type == wxEVT_MIDDLE_DCLICK) {
-            m_lastPress = Clock::now();
-            m_bPressed = true;
-        }
-        if (type == wxEVT_LEFT_DCLICK || type == wxEVT_RIGHT_DCLICK || type == wxEVT_MIDDLE_DCLICK) {
-            m_lastDoubleClick = m_lastPress;
-            m_bDoubleClicked = true;
+        const bool doubleClick = type == wxEVT_LEFT_DCLICK || type == wxEVT_RIGHT_DCLICK || type == wxEVT_MIDDLE_DCLICK;
+        if (!doubleClick && type != wxEVT_LEFT_DOWN && type != wxEVT_RIGHT_DOWN && type != wxEVT_MIDDLE_DOWN)
+            return Event_Skip;
+        Press press{Clock::now(), wxDefaultPosition, true, false};
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (auto* mouse = dynamic_cast<wxMouseEvent*>(&event); mouse && window)
+            press.point = window->ClientToScreen(mouse->GetPosition());
+        m_previous = m_last;
+        m_last = press;
+        if (doubleClick) {
+            m_previous.startsDoubleClick = true;
             if (type == wxEVT_LEFT_DCLICK)
                 ++m_nLeftDoubleClicks;
         }
         return Event_Skip;
     }
 
-    Clock::time_point m_lastPress, m_lastDoubleClick;
-    bool m_bPressed = false;
-    bool m_bDoubleClicked = false;
+    Press m_last, m_previous;
     int m_nLeftDoubleClicks = 0;
 };
 
@@ -138,26 +151,31 @@ bool WaitForPaint(wxWindow& window, int milliseconds)
     return WaitUntil([&] { return paints.Count() > 0; }, milliseconds);
 }
 
-void WaitOutDoubleClickTime()
+void WaitOutDoubleClickTime(const wxPoint& next)
 {
     const PressRecorder& presses = Presses();
-    if (!presses.m_bPressed)
-        return;
     int doubleClick = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
     if (doubleClick <= 0)
         doubleClick = 500;
+    // Larger than GTK's double-click distance (the metric is twice it).
+    int distance = wxSystemSettings::GetMetric(wxSYS_DCLICK_X);
+    if (distance <= 0)
+        distance = 10;
+    const auto near = [&](const Press& press) {
+        return next == wxDefaultPosition || press.point == wxDefaultPosition ||
+               (std::abs(next.x - press.point.x) <= distance && std::abs(next.y - press.point.y) <= distance);
+    };
     // GTK makes a press into a double click within the double-click time of the press before,
-    // and into a triple click within twice that time of the first press of a double click.
-    // The margin covers the difference between the server's clock and ours.
-    const auto single = std::chrono::milliseconds(doubleClick + 30);
-    const auto afterDouble = std::chrono::milliseconds(2 * doubleClick + 30);
-    WaitUntil(
-        [&] {
-            const auto now = Clock::now();
-            return now - presses.m_lastPress > single &&
-                   (!presses.m_bDoubleClicked || now - presses.m_lastDoubleClick > afterDouble);
-        },
-        3 * doubleClick + 1000);
+    // into a triple click within twice that time of the first press of a double click, in both
+    // cases only near that press. The margin covers the difference between the X server's
+    // clock and ours.
+    const auto margin = std::chrono::milliseconds(30);
+    Clock::time_point until;
+    if (presses.m_last.valid && near(presses.m_last))
+        until = presses.m_last.time + std::chrono::milliseconds(doubleClick) + margin;
+    if (presses.m_previous.valid && presses.m_previous.startsDoubleClick && near(presses.m_previous))
+        until = std::max(until, presses.m_previous.time + std::chrono::milliseconds(2 * doubleClick) + margin);
+    WaitUntil([&] { return Clock::now() > until; }, 2 * doubleClick + 1000);
 }
 
 void DoubleClickHere()
@@ -165,7 +183,7 @@ void DoubleClickHere()
     Display* display = wxGetX11Display();
     if (!display)
         return;
-    WaitOutDoubleClickTime();
+    WaitOutDoubleClickTime(wxGetMousePosition());
     const int before = DoubleClicksSeen();
     for (int click = 0; click < 2; ++click) {
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
@@ -179,4 +197,25 @@ void DoubleClickHere()
 int DoubleClicksSeen()
 {
     return Presses().m_nLeftDoubleClicks;
+}
+
+bool HasWindowManager()
+{
+    Display* display = wxGetX11Display();
+    if (!display)
+        return false;
+    // A window manager of this century announces itself with this property of the root window.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &after, &data) == Success &&
+                       type == XA_WINDOW && items == 1;
+    if (data)
+        XFree(data);
+    return found;
 }

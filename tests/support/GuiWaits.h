@@ -4,6 +4,8 @@
 // ends a wait that would never end. A busy machine makes a wait longer, not a test red.
 #include <functional>
 
+#include <wx/gdicmn.h>
+
 class wxPaintEvent;
 class wxWindow;
 class wxWindowDestroyEvent;
@@ -43,10 +45,11 @@ private:
 /// screen yet paints when it first shows. False when no paint came before the deadline.
 bool WaitForPaint(wxWindow& window, int milliseconds = kWaitMilliseconds);
 
-/// Waits until a mouse button press now cannot join an earlier one into a double (or triple)
-/// click: the double-click time has passed since the last press the program saw. This is the
-/// one wait for time itself; it is no wait at all when the last press is long past.
-void WaitOutDoubleClickTime();
+/// Waits until a mouse button press at next (a point of the screen; anywhere when not given)
+/// cannot join an earlier press into a double or triple click: the double-click time has passed
+/// since the last press the program saw near that point. This is the one wait for time
+/// itself; it is none when the last press is long past or far from next.
+void WaitOutDoubleClickTime(const wxPoint& next = wxDefaultPosition);
 
 /// Left double click where the pointer is. Both clicks go to the X server in one go: the
 /// simulator's clicks handle events and sleep between them, which a busy machine can stretch
@@ -55,3 +58,7 @@ void DoubleClickHere();
 
 /// Left double clicks the program has seen so far.
 int DoubleClicksSeen();
+
+/// Whether a window manager runs on the display (a bare Xvfb has none: nobody maximizes,
+/// decorates or places windows there).
+bool HasWindowManager();

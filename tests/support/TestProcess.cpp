@@ -49,6 +49,8 @@ Process StartChild(const TempFolder& capture, const std::function<int()>& body, 
             ::signal(signalNumber, SIG_IGN);
         for (const std::string& name : options.unsetEnvironment)
             ::unsetenv(name.c_str());
+        for (const auto& [name, value] : options.setEnvironment)
+            ::setenv(name.c_str(), value.c_str(), 1);
         ::alarm(options.deadlineSeconds);
         int status = 125;
         try {
@@ -112,4 +114,19 @@ ProcessResult RunProgram(const std::vector<std::string>& argv, const ProcessOpti
     result.out = ReadBytes(process.outPath);
     result.err = ReadBytes(process.errPath);
     return result;
+}
+
+ScopedEnvironment::ScopedEnvironment(const std::string& name, const std::string& value) : m_name(name)
+{
+    if (const char* old = std::getenv(name.c_str()))
+        m_old = old;
+    ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (m_old)
+        ::setenv(m_name.c_str(), m_old->c_str(), 1);
+    else
+        ::unsetenv(m_name.c_str());
 }

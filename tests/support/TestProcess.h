@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TempFolder;
@@ -40,6 +42,21 @@ struct ProcessOptions {
     std::vector<int> ignoredSignals = {};
     /// Variables taken out of the child's environment.
     std::vector<std::string> unsetEnvironment = {};
+    /// Variables set in the child's environment (name, value).
+    std::vector<std::pair<std::string, std::string>> setEnvironment = {};
+};
+
+/// Sets an environment variable in this process for a scope, and puts back what it was.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const std::string& name, const std::string& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
 };
 
 struct Process {

@@ -102,7 +102,7 @@ protected:
 
     void ClickAt(const wxPoint& point)
     {
-        WaitOutDoubleClickTime();
+        WaitOutDoubleClickTime(point);
         m_sim.MouseMove(point);
         ProcessArrivedEvents();
         m_sim.MouseClick();
@@ -126,7 +126,7 @@ protected:
     // Presses the left button at start, moves by each step in turn and lets go.
     void Drag(const wxPoint& start, const std::vector<wxPoint>& steps)
     {
-        WaitOutDoubleClickTime();
+        WaitOutDoubleClickTime(start);
         m_sim.MouseMove(start);
         ProcessArrivedEvents();
         m_sim.MouseDown();
@@ -856,9 +856,10 @@ TEST(GridDialogTest, DestroyedWithItsDialogAfterAnEdit)
     EXPECT_TRUE(WaitForPaint(*grid->GetGridWindow()));
     wxUIActionSimulator sim;
     const wxRect rect = grid->CellToRect(1, 1);
-    WaitOutDoubleClickTime();
-    sim.MouseMove(
-        grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(rect.GetPosition() + wxPoint(5, 5))));
+    const wxPoint point =
+        grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(rect.GetPosition() + wxPoint(5, 5)));
+    WaitOutDoubleClickTime(point);
+    sim.MouseMove(point);
     ProcessArrivedEvents();
     sim.MouseClick();
     ASSERT_TRUE(WaitUntil([&] { return grid->GetGridCursorRow() == 1 && grid->GetGridCursorCol() == 1; }));

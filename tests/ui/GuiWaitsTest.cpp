@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -113,6 +114,21 @@ TEST(GuiWaits, ClicksApartStaySingleAndADoubleClickIsOne)
     EXPECT_EQ(target.m_nDowns, 3);
     EXPECT_EQ(target.m_nDoubleClicks, 0);
 
+    // Presses far apart never make a double click: no wait is needed between them.
+    const auto start = Clock::now();
+    for (const wxPoint offset : {wxPoint(-60, 0), wxPoint(60, 0), wxPoint(0, 40)}) {
+        const wxPoint point = target.Centre() + offset;
+        WaitOutDoubleClickTime(point);
+        sim.MouseMove(point);
+        sim.MouseClick();
+        ProcessArrivedEvents();
+    }
+    EXPECT_LT(MillisecondsSince(start), 3 * wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) + 5000);
+    EXPECT_EQ(target.m_nDowns, 6);
+    EXPECT_EQ(target.m_nDoubleClicks, 0);
+    sim.MouseMove(target.Centre());
+    ProcessArrivedEvents();
+
     const int seen = DoubleClicksSeen();
     DoubleClickHere();
     EXPECT_EQ(target.m_nDoubleClicks, 1);
@@ -122,5 +138,5 @@ TEST(GuiWaits, ClicksApartStaySingleAndADoubleClickIsOne)
     sim.MouseClick();
     ProcessArrivedEvents();
     EXPECT_EQ(target.m_nDoubleClicks, 1);
-    EXPECT_EQ(target.m_nDowns, 5);
+    EXPECT_EQ(target.m_nDowns, 8);
 }

@@ -1,0 +1,384 @@
+#include "dictionary/TranslationDictionary.h"
+
+// Loading a dictionary file: its lines parsed into rows (in blocks on several threads when
+// the file is UTF-16 LE), the rows taken in file order, then the
+// index built part by part, the first of equal English Texts kept.
+
+#include <algorithm>
+
+#include "text/AnsiLineReader.h"
+#include "text/ByteLineReader.h"
+#include "text/FileError.h"
+#include "text/InputFile.h"
+#include "text/Text.h"
+#include "text/Utf16LineBlocks.h"
+#include "text/Utf16LineReader.h"
+#include "text/WorkerThreads.h"
+
+namespace {
+
+enum class Encoding { Utf16LE, Utf16BE, Utf8, Ansi };
+
+// Reads the first bytes of the file and leaves it at its first byte.
+Encoding DetectEncoding(InputFile& file, std::size_t& markSize)
+{
+    file.Rewind();
+    unsigned char mark[3] = {};
+    const std::size_t got = file.ReadFull(mark, sizeof mark);
+    file.Rewind();
+    markSize = 2;
+    if (got >= 2 && mark[0] == 0xFF && mark[1] == 0xFE)
+        return Encoding::Utf16LE;
+    if (got >= 2 && mark[0] == 0xFE && mark[1] == 0xFF)
+        return Encoding::Utf16BE;
+    markSize = 3;
+    if (got == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF)
+        return Encoding::Utf8;
+    markSize = 0;
+    return Encoding::Ansi;
+}
+
+// The first '"' at or after from, or npos. Fields are short: a plain loop beats a call.
+std::size_t FindQuote(std::u16string_view text, std::size_t from)
+{
+    const char16_t* p = text.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = from; i < n; ++i)
+        if (p[i] == u'"')
+            return i;
+    return std::u16string_view::npos;
+}
+
+// The first '"' followed by the given units (one or two of them).
+std::size_t FindQuoteThen(std::u16string_view text, std::u16string_view after)
+{
+    for (std::size_t q = FindQuote(text, 0); q != std::u16string_view::npos; q = FindQuote(text, q + 1))
+        if (text.substr(q + 1, after.size()) == after)
+            return q;
+    return std::u16string_view::npos;
+}
+
+// The first ",\"": a '"' right after a ','.
+std::size_t FindCommaQuote(std::u16string_view text)
+{
+    for (std::size_t q = FindQuote(text, 1); q != std::u16string_view::npos; q = FindQuote(text, q + 1))
+        if (text[q - 1] == u',')
+            return q - 1;
+    return std::u16string_view::npos;
+}
+
+void ReplaceQuotes(std::span<char16_t> text)
+{
+    for (char16_t& c : text)
+        if (c == u'"')
+            c = u' ';
+}
+
+void Warn(InputFile& file, const WarningCallback& warn)
+{
+    if (warn)
+        warn(file.Path() + u"Is ANSI File");
+}
+
+// Units of the file in one parallel block, and the blocks under way per thread: small
+// enough that the blocks in flight cost little memory beside the dictionary.
+constexpr std::size_t kBlockUnits = 256 * 1024;
+
+} // namespace
+
+// Rows parsed from some lines, with what building the index needs.
+struct TranslationDictionary::LoadedRows {
+    DictionaryStore store;
+    std::vector<std::size_t> hashes;
+    std::vector<std::size_t> lines; // 1-based, of each row, when wanted
+    std::size_t lineCount = 0;
+    bool wantLines = false;
+
+    void Clear()
+    {
+        store.Clear();
+        hashes.clear();
+        lines.clear();
+        lineCount = 0;
+    }
+    /// Parses one line and appends its row when it passes the rules of AddEntry that need
+    /// no index; the duplicates go when the index is built.
+    void ParseLine(std::u16string_view line);
+    /// Every line of text (each but the last ends in U+000A).
+    void ParseLines(std::u16string_view text);
+};
+
+void TranslationDictionary::LoadedRows::ParseLine(std::u16string_view line)
+{
+    ++lineCount;
+    // The first character is dropped whatever it is: it is the opening quote of a row as
+    // written. (Made a space and trimmed away, as it was, it leaves the same text.)
+    if (line.empty())
+        return;
+    const std::u16string_view text = TrimView(line.substr(1));
+    if (text.size() < 6)
+        return;
+    // Each field ends at the first separator of its kind: "\",\"", "\",", ",\"", '"'.
+    const std::size_t endEnglish = FindQuoteThen(text, u",\"");
+    if (endEnglish == std::u16string_view::npos)
+        return;
+    const std::u16string_view english = TrimView(text.substr(0, endEnglish));
+    const std::u16string_view rest = text.substr(endEnglish + 3);
+    std::u16string_view translated = rest, level, description;
+    const std::size_t endTranslated = FindQuoteThen(rest, u",");
+    if (endTranslated != std::u16string_view::npos) {
+        translated = rest.substr(0, endTranslated);
+        const std::u16string_view s = rest.substr(endTranslated + 2);
+        level = s;
+        const std::size_t endLevel = FindCommaQuote(s);
+        if (endLevel != std::u16string_view::npos) {
+            level = s.substr(0, endLevel);
+            const std::u16string_view t = s.substr(endLevel + 2);
+            const std::size_t quote = FindQuote(t, 0);
+            if (quote != std::u16string_view::npos)
+                description = t.substr(0, quote);
+        }
+    }
+    translated = TrimView(translated);
+    // AddEntry's rules, in its order; only the test against earlier rows waits for the index.
+    if (english.empty() || english == translated)
+        return;
+    const std::uint32_t record = store.Append(english, translated, TrimView(level), TrimView(description));
+    ReplaceQuotes(store.MutableText(record, DictionaryStore::kTranslated));
+    hashes.push_back(HashNoCase(english));
+    if (wantLines)
+        lines.push_back(lineCount);
+}
+
+void TranslationDictionary::LoadedRows::ParseLines(std::u16string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t lf = text.find(u'\n');
+        const std::size_t size = lf == std::u16string_view::npos ? text.size() : lf + 1;
+        ParseLine(text.substr(0, size));
+        text.remove_prefix(size);
+    }
+}
+
+bool IsUnicodeFile(InputFile& file, const WarningCallback& warn)
+{
+    std::size_t markSize = 0;
+    if (DetectEncoding(file, markSize) != Encoding::Ansi)
+        return true;
+    Warn(file, warn);
+    return false;
+}
+
+bool IsUnicodeFile(const std::u16string& path, const WarningCallback& warn)
+{
+    InputFile file(path);
+    return IsUnicodeFile(file, warn);
+}
+
+TranslationDictionary::TranslationDictionary(const std::u16string& path, const WarningCallback& warn)
+{
+    if (path.empty())
+        return;
+    // Whatever fails while the file loads (memory too) is a failure of that file.
+    try {
+        LoadFile(path, warn);
+    } catch (...) {
+        throw DescribeCurrentException(path);
+    }
+}
+
+TranslationDictionary::TranslationDictionary(InputFile& file, const WarningCallback& warn,
+                                             std::vector<std::size_t>* rowLines)
+{
+    if (rowLines)
+        rowLines->clear();
+    try {
+        LoadFile(file, warn, rowLines);
+    } catch (...) {
+        throw DescribeCurrentException(file.Path());
+    }
+}
+
+void TranslationDictionary::LoadFile(const std::u16string& path, const WarningCallback& warn)
+{
+    InputFile file(path);
+    LoadFile(file, warn, nullptr);
+}
+
+void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& warn, std::vector<std::size_t>* rowLines)
+{
+    std::size_t markSize = 0;
+    const Encoding encoding = DetectEncoding(file, markSize);
+    if (encoding == Encoding::Ansi)
+        Warn(file, warn);
+    unsigned char mark[3];
+    file.ReadFull(mark, markSize);
+
+    LoadedRows loaded;
+    loaded.wantLines = rowLines != nullptr;
+    const unsigned threads = WorkerThreadCount();
+    switch (encoding) {
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        if (encoding == Encoding::Utf16LE) {
+            // An odd trailing byte is not a character and is ignored.
+            LoadInParallel(file, loaded, threads);
+            break;
+        }
+        Utf16LineReader reader(file, encoding == Encoding::Utf16BE);
+        LoadLines(file, loaded, [&reader](LoadedRows& rows) {
+            std::u16string_view view;
+            if (!reader.ReadLineView(view))
+                return false;
+            rows.ParseLine(view);
+            return true;
+        });
+        break;
+    }
+    case Encoding::Utf8: {
+        ByteLineReader reader(file);
+        std::string bytes;
+        std::u16string line;
+        LoadLines(file, loaded, [&](LoadedRows& rows) {
+            if (!reader.ReadLine(bytes))
+                return false;
+            line.clear();
+            AppendUtf8Replacing(line, bytes);
+            rows.ParseLine(line);
+            return true;
+        });
+        break;
+    }
+    case Encoding::Ansi: {
+        AnsiLineReader reader(file);
+        std::u16string line;
+        LoadLines(file, loaded, [&](LoadedRows& rows) {
+            if (!reader.ReadLine(line))
+                return false;
+            rows.ParseLine(line);
+            return true;
+        });
+        break;
+    }
+    }
+    BuildIndex(loaded.hashes, rowLines ? &loaded.lines : nullptr, threads);
+    if (rowLines)
+        rowLines->swap(loaded.lines);
+}
+
+template <class ReadLine>
+void TranslationDictionary::LoadLines(InputFile& file, LoadedRows& loaded, ReadLine readLine)
+{
+    // Rows go through a piece of bounded size, as the parallel blocks do.
+    LoadedRows piece;
+    piece.wantLines = loaded.wantLines;
+    bool more = true;
+    while (more) {
+        const std::size_t pieceUnits = LineBlockUnits(kBlockUnits);
+        while ((more = readLine(piece)) && piece.store.Units() < pieceUnits) {}
+        TakeRows(piece, loaded, file, file.Consumed());
+    }
+}
+
+void TranslationDictionary::LoadInParallel(InputFile& file, LoadedRows& loaded, unsigned threads)
+{
+    Utf16LineBlocks reader(file, LineBlockUnits(kBlockUnits));
+    const std::size_t slots = threads <= 1 ? 1 : threads + 2;
+    std::vector<Utf16LineBlock> blocks(slots);
+    std::vector<LoadedRows> pieces(slots);
+    std::vector<std::uint64_t> readAfter(slots);
+    OrderedPipeline::Run(
+        threads, slots,
+        [&](std::size_t slot) {
+            readAfter[slot] = reader.BytesRead();
+            return reader.Next(blocks[slot]);
+        },
+        [&](std::size_t slot) {
+            pieces[slot].wantLines = loaded.wantLines;
+            pieces[slot].ParseLines(blocks[slot].Lines());
+        },
+        [&](std::size_t slot) { TakeRows(pieces[slot], loaded, file, readAfter[slot] + blocks[slot].length * 2); });
+}
+
+void TranslationDictionary::TakeRows(LoadedRows& piece, LoadedRows& loaded, const InputFile& file,
+                                     std::uint64_t bytesRead)
+{
+    ReserveAhead(piece.store.Rows(), piece.store.Units(), file, bytesRead);
+    if (loaded.wantLines) {
+        loaded.lines.reserve(m_store.RowCapacity());
+        for (const std::size_t line : piece.lines)
+            loaded.lines.push_back(loaded.lineCount + line);
+    }
+    loaded.lineCount += piece.lineCount;
+    loaded.hashes.reserve(m_store.RowCapacity());
+    loaded.hashes.insert(loaded.hashes.end(), piece.hashes.begin(), piece.hashes.end());
+    m_store.AppendStore(piece.store);
+    piece.Clear();
+}
+
+void TranslationDictionary::ReserveAhead(std::size_t rows, std::size_t units, const InputFile& file,
+                                         std::uint64_t bytesRead)
+{
+    rows += m_store.Rows();
+    units += m_store.Units();
+    if (rows <= m_store.RowCapacity() && units <= m_store.UnitCapacity())
+        return;
+    // What was kept per byte read so far, times the file's size, but at most 8 times what is
+    // kept: memory follows the rows a file gives, not its length (a file of blank or refused
+    // lines asks for little), and a large file of rows is not copied at every doubling.
+    const std::uint64_t read = std::max<std::uint64_t>(bytesRead, 1);
+    const std::uint64_t size = std::max(file.SizeAtOpen(), read);
+    const auto ahead = [&](std::size_t kept, std::size_t least) {
+        const std::uint64_t estimate = static_cast<std::uint64_t>(kept) * size / read;
+        return std::max<std::size_t>(
+            static_cast<std::size_t>(std::min<std::uint64_t>(estimate + estimate / 16, kept * 8)),
+            std::max<std::size_t>(kept * 2, least));
+    };
+    m_store.Reserve(rows <= m_store.RowCapacity() ? m_store.RowCapacity() : ahead(rows, 64),
+                    units <= m_store.UnitCapacity() ? m_store.UnitCapacity() : ahead(units, 4096));
+}
+
+void TranslationDictionary::BuildIndex(const std::vector<std::size_t>& hashes, std::vector<std::size_t>* lines,
+                                       unsigned threads)
+{
+    const std::size_t rows = m_store.Rows();
+    m_index.Reset(rows, hashes);
+    // Rows sorted by part, each part in row order, so the first of equal texts comes first,
+    // and the parts can be built on several threads at once.
+    std::vector<std::size_t> start(m_index.PartCount() + 1, 0);
+    for (const std::size_t hash : hashes)
+        ++start[m_index.PartOf(hash) + 1];
+    for (std::size_t p = 1; p < start.size(); ++p)
+        start[p] += start[p - 1];
+    std::vector<std::uint32_t> order(rows);
+    {
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (std::size_t row = 0; row < rows; ++row)
+            order[next[m_index.PartOf(hashes[row])]++] = static_cast<std::uint32_t>(row);
+    }
+    std::vector<std::uint8_t> drop(rows, 0);
+    ParallelFor(threads, m_index.PartCount(), [&](std::size_t firstPart, std::size_t endPart) {
+        for (std::size_t i = start[firstPart]; i < start[endPart]; ++i) {
+            const std::uint32_t row = order[i];
+            const std::u16string_view english = m_store.Text(row, DictionaryStore::kEnglish);
+            const HashIndex::Slot slot = m_index.Probe(
+                hashes[row], [&](std::uint32_t record) { return EqualsNoCase(EnglishAt(record), english); });
+            if (slot.found)
+                drop[row] = 1;
+            else
+                m_index.Write(slot.index, m_store.OffsetOf(row), hashes[row]);
+        }
+    });
+    if (std::find(drop.begin(), drop.end(), 1) == drop.end())
+        return;
+    // A dropped row's record stays in the store, unused: moving the texts would cost more
+    // than the little room it holds (never more than the file).
+    m_store.KeepRows(drop);
+    if (lines) {
+        std::size_t kept = 0;
+        for (std::size_t row = 0; row < rows; ++row)
+            if (!drop[row])
+                (*lines)[kept++] = (*lines)[row];
+        lines->resize(kept);
+    }
+}

@@ -1,0 +1,155 @@
+#include "text/WorkerThreads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TestProcess.h"
+
+TEST(WorkerThreadCount, TakesAPositiveNumberFromTheEnvironment)
+{
+    unsigned usual = 0;
+    {
+        ScopedEnvironment unset("GLOSSMITH_THREADS", "");
+        usual = WorkerThreadCount();
+    }
+    EXPECT_GE(usual, 1u);
+    EXPECT_LE(usual, 8u);
+    struct Case {
+        const char* value;
+        unsigned expected; // 0: the usual count
+    };
+    const Case cases[] = {
+        {"1", 1}, {"3", 3}, {"16", 16}, {"0", 0}, {"", 0}, {"-2", 0}, {"2x", 0}, {"many", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const ScopedEnvironment threads("GLOSSMITH_THREADS", c.value);
+        EXPECT_EQ(WorkerThreadCount(), c.expected == 0 ? usual : c.expected);
+    }
+}
+
+TEST(ParallelFor, CoversTheRangeOnceInPieces)
+{
+    for (const unsigned threads : {1u, 2u, 5u, 8u}) {
+        for (const std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(1000)}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(count) + " items");
+            std::vector<std::atomic<int>> seen(count);
+            ParallelFor(threads, count, [&](std::size_t begin, std::size_t end) {
+                EXPECT_LT(begin, end);
+                for (std::size_t i = begin; i < end; ++i)
+                    ++seen[i];
+            });
+            for (std::size_t i = 0; i < count; ++i)
+                EXPECT_EQ(seen[i].load(), 1) << i;
+        }
+    }
+}
+
+TEST(ParallelFor, ThrowsAPiecesExceptionAfterAllPiecesEnded)
+{
+    std::atomic<int> running{0};
+    EXPECT_THROW(ParallelFor(4, 100,
+                             [&](std::size_t begin, std::size_t) {
+                                 ++running;
+                                 std::this_thread::yield();
+                                 --running;
+                                 if (begin == 0)
+                                     throw std::runtime_error("piece failed");
+                             }),
+                 std::runtime_error);
+    EXPECT_EQ(running.load(), 0);
+}
+
+namespace {
+
+// Runs the pipeline over count numbers: each slot holds a number and its square, the
+// consumer collects the squares in order. failAt: the step and number that throw.
+struct PipelineRun {
+    unsigned threads;
+    std::size_t slots;
+    int count;
+    std::string failingStep; // "produce", "work", "consume" or empty
+    int failAt = -1;
+
+    std::vector<long> Run(std::string& error) const
+    {
+        std::vector<int> numbers(slots);
+        std::vector<long> squares(slots);
+        std::vector<long> consumed;
+        int next = 0;
+        try {
+            OrderedPipeline::Run(
+                threads, slots,
+                [&](std::size_t slot) {
+                    if (next == count)
+                        return false;
+                    if (failingStep == "produce" && next == failAt)
+                        throw std::runtime_error("produce failed");
+                    numbers[slot] = next++;
+                    return true;
+                },
+                [&](std::size_t slot) {
+                    // Uneven work, so that later slots often finish first.
+                    if (numbers[slot] % 3 == 0)
+                        std::this_thread::yield();
+                    if (failingStep == "work" && numbers[slot] == failAt)
+                        throw std::runtime_error("work failed");
+                    squares[slot] = long(numbers[slot]) * numbers[slot];
+                },
+                [&](std::size_t slot) {
+                    if (failingStep == "consume" && numbers[slot] == failAt)
+                        throw std::runtime_error("consume failed");
+                    consumed.push_back(squares[slot]);
+                });
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        return consumed;
+    }
+};
+
+} // namespace
+
+TEST(OrderedPipeline, ConsumesEveryBatchInTheOrderItWasProduced)
+{
+    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+        for (const std::size_t slots : {std::size_t(1), std::size_t(2), std::size_t(10)}) {
+            for (const int count : {0, 1, 500}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(slots) + " slots, " +
+                             std::to_string(count) + " batches");
+                std::string error;
+                const std::vector<long> consumed = PipelineRun{threads, slots, count, ""}.Run(error);
+                EXPECT_EQ(error, "");
+                ASSERT_EQ(consumed.size(), std::size_t(count));
+                for (int i = 0; i < count; ++i)
+                    EXPECT_EQ(consumed[i], long(i) * i);
+            }
+        }
+    }
+}
+
+TEST(OrderedPipeline, AFailureStopsItAndNoBatchAfterItIsConsumed)
+{
+    struct Case {
+        const char* step;
+        const char* message;
+    };
+    const Case cases[] = {{"produce", "produce failed"}, {"work", "work failed"}, {"consume", "consume failed"}};
+    for (const Case& c : cases) {
+        for (const unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(std::string(c.step) + ", " + std::to_string(threads) + " threads");
+            std::string error;
+            const std::vector<long> consumed = PipelineRun{threads, 6, 300, c.step, 100}.Run(error);
+            EXPECT_EQ(error, c.message);
+            // Whatever was consumed is the start, in order, and stops before the failing batch.
+            EXPECT_LE(consumed.size(), 100u);
+            for (std::size_t i = 0; i < consumed.size(); ++i)
+                EXPECT_EQ(consumed[i], long(i) * long(i));
+        }
+    }
+}
