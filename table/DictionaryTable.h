@@ -62,8 +62,10 @@ public:
     /// Replaces every row with count rows that fill gives, one at a time, in a Row whose
     /// strings are reused (so copying into them does not allocate).
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
-    /// Stable sort of the rows by column col, A-Z fold then code unit.
-    void SortRows(int col, bool ascending);
+    /// Stable sort of the rows by column col, A-Z fold then code unit. Returns where each row
+    /// came from: result[new row] is its row before the sort (empty for a column the table
+    /// does not have), so a view can follow a row it marks.
+    std::vector<int> SortRows(int col, bool ascending);
 
 private:
     // offset: chunk number in the high bits, position in the chunk in the low kChunkBits.
