@@ -80,8 +80,9 @@ void Warn(InputFile& file, const WarningCallback& warn)
         warn(file.Path() + u"Is ANSI File");
 }
 
-// Units of the file in one parallel block, and the blocks under way per thread: small
-// enough that the blocks in flight cost little memory beside the dictionary.
+// Units of the file in one parallel block when the dictionary loads: big enough that the
+// threads' hand-overs cost little, small enough that the blocks in flight cost little memory
+// beside the dictionary.
 constexpr std::size_t kBlockUnits = 256 * 1024;
 
 } // namespace
@@ -196,13 +197,14 @@ namespace {
 // Lines read one by one (the encodings other than UTF-16 LE), their rows going through a
 // piece of bounded size, as the parallel blocks do.
 template <class ReadLine>
-void ReadLines(InputFile& file, bool wantLines, const DictionaryPieceTaker& take, ReadLine readLine)
+void ReadLines(InputFile& file, bool wantLines, std::size_t blockUnits, const DictionaryPieceTaker& take,
+               ReadLine readLine)
 {
     DictionaryPiece piece;
     piece.wantLines = wantLines;
     bool more = true;
     while (more) {
-        const std::size_t pieceUnits = LineBlockUnits(kBlockUnits);
+        const std::size_t pieceUnits = LineBlockUnits(blockUnits);
         while ((more = readLine(piece)) && piece.store.Units() < pieceUnits) {}
         take(piece, file.Consumed());
         piece.Clear();
@@ -210,9 +212,10 @@ void ReadLines(InputFile& file, bool wantLines, const DictionaryPieceTaker& take
 }
 
 // Lines in blocks parsed on several threads, the pieces taken in file order.
-void ReadInParallel(InputFile& file, bool wantLines, const DictionaryPieceTaker& take, unsigned threads)
+void ReadInParallel(InputFile& file, bool wantLines, std::size_t blockUnits, const DictionaryPieceTaker& take,
+                    unsigned threads)
 {
-    Utf16LineBlocks reader(file, LineBlockUnits(kBlockUnits));
+    Utf16LineBlocks reader(file, LineBlockUnits(blockUnits));
     const std::size_t slots = threads <= 1 ? 1 : threads + 2;
     std::vector<Utf16LineBlock> blocks(slots);
     std::vector<DictionaryPiece> pieces(slots);
@@ -234,7 +237,7 @@ void ReadInParallel(InputFile& file, bool wantLines, const DictionaryPieceTaker&
 } // namespace
 
 void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wantLines, unsigned threads,
-                          const DictionaryPieceTaker& take)
+                          std::size_t blockUnits, const DictionaryPieceTaker& take)
 {
     std::size_t markSize = 0;
     const Encoding encoding = DetectEncoding(file, markSize);
@@ -246,11 +249,11 @@ void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wan
     switch (encoding) {
     case Encoding::Utf16LE:
         // An odd trailing byte is not a character and is ignored.
-        ReadInParallel(file, wantLines, take, threads);
+        ReadInParallel(file, wantLines, blockUnits, take, threads);
         break;
     case Encoding::Utf16BE: {
         Utf16LineReader reader(file, true);
-        ReadLines(file, wantLines, take, [&reader](DictionaryPiece& piece) {
+        ReadLines(file, wantLines, blockUnits, take, [&reader](DictionaryPiece& piece) {
             std::u16string_view view;
             if (!reader.ReadLineView(view))
                 return false;
@@ -263,7 +266,7 @@ void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wan
         ByteLineReader reader(file);
         std::string bytes;
         std::u16string line;
-        ReadLines(file, wantLines, take, [&](DictionaryPiece& piece) {
+        ReadLines(file, wantLines, blockUnits, take, [&](DictionaryPiece& piece) {
             if (!reader.ReadLine(bytes))
                 return false;
             line.clear();
@@ -276,7 +279,7 @@ void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wan
     case Encoding::Ansi: {
         AnsiLineReader reader(file);
         std::u16string line;
-        ReadLines(file, wantLines, take, [&](DictionaryPiece& piece) {
+        ReadLines(file, wantLines, blockUnits, take, [&](DictionaryPiece& piece) {
             if (!reader.ReadLine(line))
                 return false;
             piece.ParseLine(line);
@@ -292,9 +295,9 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     DictionaryPiece loaded;
     loaded.wantLines = rowLines != nullptr;
     const unsigned threads = WorkerThreadCount();
-    ReadDictionaryPieces(file, warn, loaded.wantLines, threads, [&](DictionaryPiece& piece, std::uint64_t bytesRead) {
-        TakeRows(piece, loaded, file, bytesRead);
-    });
+    ReadDictionaryPieces(
+        file, warn, loaded.wantLines, threads, kBlockUnits,
+        [&](DictionaryPiece& piece, std::uint64_t bytesRead) { TakeRows(piece, loaded, file, bytesRead); });
     BuildIndex(loaded.hashes, rowLines ? &loaded.lines : nullptr, threads);
     if (rowLines)
         rowLines->swap(loaded.lines);

@@ -37,6 +37,7 @@ using DictionaryPieceTaker = std::function<void(DictionaryPiece& piece, std::uin
 /// Reads the rows of a dictionary file that is open, from its first byte, in its encoding
 /// (UTF-16 of either order or UTF-8 by their marks, else 8-bit text after
 /// warn(path + "Is ANSI File")), and gives them to take piece by piece in file order; a
-/// UTF-16 LE file is parsed on up to threads threads. Throws FileError.
+/// UTF-16 LE file is parsed on up to threads threads in blocks of about blockUnits units
+/// (threads + 2 of them and their pieces under way). Throws FileError.
 void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wantLines, unsigned threads,
-                          const DictionaryPieceTaker& take);
+                          std::size_t blockUnits, const DictionaryPieceTaker& take);

@@ -123,3 +123,11 @@ bool IndexFirstOfEqual(HashIndex& index, const std::vector<std::size_t>& hashes,
                        const std::function<std::uint32_t(std::size_t row)>& valueOf,
                        const std::function<bool(std::uint32_t value, std::size_t row)>& isEqual,
                        std::vector<std::uint8_t>& drop);
+
+/// Marks in drop (one mark per row) every row that a row before it is equal to
+/// (isEqual(earlier, row)), comparing only rows of equal hash parts, on up to threads
+/// threads. Needs no lasting index: each part is indexed on its own and let go. Returns
+/// whether any row was marked.
+bool DropLaterEqual(const std::vector<std::size_t>& hashes, unsigned threads,
+                    const std::function<bool(std::size_t earlier, std::size_t row)>& isEqual,
+                    std::vector<std::uint8_t>& drop);

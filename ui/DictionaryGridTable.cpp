@@ -122,6 +122,13 @@ void DictionaryGridTable::AssignRows(int count, const std::function<void(int, Ro
     Replaced(oldCount);
 }
 
+void DictionaryGridTable::AssignTable(DictionaryTable& rows)
+{
+    const int oldCount = RowCount();
+    m_table.Swap(rows);
+    Replaced(oldCount);
+}
+
 void DictionaryGridTable::SortRows(int col, bool ascending)
 {
     m_table.SortRows(col, ascending);
