@@ -177,10 +177,10 @@ void DictionaryTable::AssignRows(int count, const std::function<void(int, Row&)>
     ++m_nChanges;
 }
 
-void DictionaryTable::SortRows(int col, bool ascending)
+std::vector<int> DictionaryTable::SortRows(int col, bool ascending)
 {
     if (col < 0 || col >= kColumns)
-        return;
+        return {};
     // Sorting (text, index) pairs keeps the comparisons on contiguous memory; the rows move once.
     std::vector<std::pair<std::u16string_view, std::uint32_t>> keys;
     keys.reserve(m_arrRows.size());
@@ -194,13 +194,16 @@ void DictionaryTable::SortRows(int col, bool ascending)
                          [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) > 0; });
     bool moved = false;
     std::deque<RowRefs> sorted;
+    std::vector<int> from(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         moved = moved || keys[i].second != i;
         sorted.push_back(m_arrRows[keys[i].second]);
+        from[i] = static_cast<int>(keys[i].second);
     }
     m_arrRows.swap(sorted);
     if (moved)
         ++m_nChanges;
+    return from;
 }
 
 void DictionaryTable::AppendRow(std::u16string_view english, std::u16string_view translated, std::u16string_view level,

@@ -69,8 +69,10 @@ public:
     void KeepRows(const std::vector<std::uint8_t>& drop);
     /// Exchanges every row and text with other's, as one change of each.
     void Swap(DictionaryTable& other);
-    /// Stable sort of the rows by column col, A-Z fold then code unit.
-    void SortRows(int col, bool ascending);
+    /// Stable sort of the rows by column col, A-Z fold then code unit. Returns where each row
+    /// came from: result[new row] is its row before the sort (empty for a column the table
+    /// does not have), so a view can follow a row it marks.
+    std::vector<int> SortRows(int col, bool ascending);
 
 private:
     // offset: chunk number in the high bits, position in the chunk in the low kChunkBits.

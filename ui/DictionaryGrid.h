@@ -116,8 +116,16 @@ public:
     /// Clears the values of the selected cells (or the current cell).
     void ClearSelectedCells();
 
+    /// Undo and redo of the changes of content (edits, paste, cut, clearing, row removal,
+    /// sort, appended rows, replaced rows); a load starts a new history (ClearUndo).
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo();
+    bool Redo();
+    void ClearUndo();
+
     /// Sorts the data rows by a data column (stable, A-Z fold then code unit), then sends
-    /// DGN_ROWS_SORTED.
+    /// DGN_ROWS_SORTED. No column stays selected; the current cell goes with its row.
     void SortRows(int col, bool ascending);
 
     /// The layout Initialise() applied, or nullptr for the plain default grid.
@@ -150,6 +158,8 @@ private:
     /// true when a cell had a text.
     bool ClearRange(int top, int left, int bottom, int right);
     void NoteContentChanged();
+    /// The row-label column as wide as the largest row number needs, never below the layout's.
+    void FitRowLabelWidth();
     bool HasPendingEdit() const;
     void CheckDeactivated();
 
@@ -159,6 +169,7 @@ private:
     void OnSelectCell(wxGridEvent& event);
     void OnEditorText(wxCommandEvent& event);
     void OnCellValueChanged(wxGridEvent& event);
+    void OnLabelClick(wxGridEvent& event);
     void OnLabelDoubleClick(wxGridEvent& event);
     void OnCellDoubleClick(wxGridEvent& event);
     void OnColSize(wxGridSizeEvent& event);
@@ -175,6 +186,12 @@ private:
     bool m_bSortAscending = true;
     int m_nSortColumn = -1;
     bool m_bIgnoreEditorText = false;
+    bool m_bLabelClickMoving = false;     // a column-label click is being handled by wx
+    bool m_bCursorFromLabelClick = false; // the current cell was put there by one
+    wxGridCellCoords m_cellBeforeLabelClick;
+    wxGridCellCoords m_cellMarkedInHeaders; // the cell the headers were last refreshed for
+    int m_nLayoutRowLabelWidth = 0;
+    int m_nDigitWidth = 0;
     std::u16string m_strCopiedText;  // the last copy as the cells hold it
     std::u16string m_strCopiedShown; // and as it went to the clipboard
     std::uint64_t m_nContentRevision = 0;

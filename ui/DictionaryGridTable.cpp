@@ -47,6 +47,8 @@ void DictionaryGridTable::Notify(int message, int pos, int count)
         wxGridTableMessage msg(this, message, pos, count);
         view->ProcessTableMessage(msg);
     }
+    if (m_onRowCountChanged)
+        m_onRowCountChanged();
 }
 
 bool DictionaryGridTable::InsertRows(size_t pos, size_t numRows)
@@ -129,9 +131,9 @@ void DictionaryGridTable::AssignTable(DictionaryTable& rows)
     Replaced(oldCount);
 }
 
-void DictionaryGridTable::SortRows(int col, bool ascending)
+std::vector<int> DictionaryGridTable::SortRows(int col, bool ascending)
 {
-    m_table.SortRows(col, ascending);
+    return m_table.SortRows(col, ascending);
 }
 
 bool DictionaryGridTable::ReplaceRows(int pos, int count, const std::vector<Row>& rows)

@@ -50,18 +50,23 @@ public:
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
     /// Takes every row of rows, which gets the old ones, and tells the view.
     void AssignTable(DictionaryTable& rows);
-    /// Stable sort of the rows by column col (zero-based), A-Z fold then code unit.
-    void SortRows(int col, bool ascending);
+    /// Stable sort of the rows by column col (zero-based), A-Z fold then code unit; where each
+    /// row came from (DictionaryTable::SortRows).
+    std::vector<int> SortRows(int col, bool ascending);
     /// DictionaryTable::ReplaceRows, and tells the view how the row count changed.
     bool ReplaceRows(int pos, int count, const std::vector<Row>& rows);
     /// DictionaryTable::RemoveRowBlocks (zero-based), each removal told to the view.
     void RemoveRowBlocks(const std::vector<DictionaryTable::RowBlock>& blocks);
+
+    /// Called after every change of the row count has been told to the view.
+    void SetRowCountListener(std::function<void()> listener) { m_onRowCountChanged = std::move(listener); }
 
 private:
     void Notify(int message, int pos, int count);
     void Replaced(int oldCount);
 
     DictionaryTable m_table;
+    std::function<void()> m_onRowCountChanged;
     std::array<wxString, kColumns> m_arrLabels;
     wxString m_strCorner;
 };

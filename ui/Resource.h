@@ -58,3 +58,26 @@ inline constexpr const char* IDS_CLOSE_CANCEL = "&Cancel";
 /// The template's caption; the title puts the file's name before it.
 inline constexpr const char* IDS_DIALOG_CAPTION = "Edit Velmora Dictonary for translation";
 inline constexpr const char* IDS_STATUS_NO_FILE = "No file loaded or saved yet";
+
+/// The find bar under the grid.
+inline constexpr const char* IDS_FIND_LABEL = "Find:";
+inline constexpr const char* IDS_FIND_ENGLISH = "English Text";
+inline constexpr const char* IDS_FIND_TRANSLATED = "Translated Text";
+inline constexpr const char* IDS_FIND_ALL_COLUMNS = "all columns";
+inline constexpr const char* IDS_FIND_MATCH_CASE = "Match &case";
+inline constexpr const char* IDS_FIND_WHOLE_CELL = "&Whole cell";
+inline constexpr const char* IDS_FIND_PREVIOUS = "&Previous";
+inline constexpr const char* IDS_FIND_NEXT = "&Next";
+inline constexpr const char* IDS_FIND_CLOSE = "Close";
+inline constexpr const char* IDS_FIND_WRAPPED_TO_TOP = "Reached the end, continued from the top";
+inline constexpr const char* IDS_FIND_WRAPPED_TO_BOTTOM = "Reached the top, continued from the bottom";
+inline constexpr const char* IDS_FIND_NO_MATCH = "No match";
+
+/// The grid's context menu.
+inline constexpr const char* IDS_MENU_UNDO = "&Undo\tCtrl+Z";
+inline constexpr const char* IDS_MENU_REDO = "&Redo\tCtrl+Shift+Z";
+inline constexpr const char* IDS_MENU_CUT = "Cu&t\tCtrl+X";
+inline constexpr const char* IDS_MENU_COPY = "&Copy\tCtrl+C";
+inline constexpr const char* IDS_MENU_PASTE = "&Paste\tCtrl+V";
+inline constexpr const char* IDS_MENU_DELETE_ROWS = "&Delete rows\tDelete";
+inline constexpr const char* IDS_MENU_FIND = "&Find...\tCtrl+F";

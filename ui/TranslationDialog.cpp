@@ -6,7 +6,9 @@
 #include "DictionaryGrid.h"
 #include "DictionaryGridTable.h"
 #include "FailureMessage.h"
+#include "FindBar.h"
 #include "GridChecks.h"
+#include "GridFocusFrame.h"
 #include "Resource.h"
 #include "RowAdditions.h"
 #include "StatusLine.h"
@@ -74,12 +76,14 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     m_hAppIcon = LoadAppIcons();
 
     m_pStatusLine = new StatusLine(this);
-    if (wxWindow* grid = FindWindow(IDC_DICTIONARY_GRID)) {
+    if (auto* grid = wxDynamicCast(FindWindow(IDC_DICTIONARY_GRID), DictionaryGrid)) {
+        m_pFindBar = new FindBar(this, *grid);
+        m_pFindBar->MoveAfterInTabOrder(grid);
         std::vector<wxWindow*> buttons;
         for (int id :
              {int(wxID_OK), IDC_LOAD_DICTIONARY, IDC_SAVE_DICTIONARY, IDC_TRANSLATE_INI, IDC_EXTRACT_INI_WORDS})
             buttons.push_back(FindWindow(id));
-        m_pLayout = std::make_unique<DialogLayout>(*this, *grid, buttons, nullptr, m_pStatusLine);
+        m_pLayout = std::make_unique<DialogLayout>(*this, *grid, buttons, m_pFindBar, m_pStatusLine);
         SetMinClientSize(m_pLayout->GetMinClientSize());
         SetClientSize(m_pLayout->GetMinClientSize());
         m_pLayout->Apply();
@@ -121,6 +125,10 @@ void TranslationDialog::OnInitDialog(wxInitDialogEvent& event)
     m_pGrid = wxDynamicCast(FindWindow(IDC_DICTIONARY_GRID), DictionaryGrid);
     wxCHECK_RET(m_pGrid, "template without the dictionary grid");
     m_pGrid->Initialise();
+    m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &TranslationDialog::OnGridCellRightClick, this);
+    m_pFocusFrame = std::make_unique<GridFocusFrame>(*this, *m_pGrid);
+    for (int id : {wxID_UNDO, wxID_REDO, wxID_CUT, wxID_COPY, wxID_PASTE, wxID_DELETE, wxID_FIND})
+        Bind(wxEVT_MENU, &TranslationDialog::OnGridMenuCommand, this, id);
     if (GridChecks* checks = GridChecks::Of(*m_pGrid))
         checks->SetCountListener([this](int rows) { SetFindingsCount(rows); });
     if (wxWindow* exitButton = FindWindow(wxID_OK))
@@ -307,10 +315,10 @@ void TranslationDialog::PopupAboutMenu(const wxPoint& position)
 
 void TranslationDialog::OnContextMenu(wxContextMenuEvent& event)
 {
-    // The grid's own area is the grid's; the keyboard asks for the menu from anywhere.
+    // The grid's area has the grid's menu; the keyboard asks for the About menu from anywhere else.
     const bool fromMouse = event.GetPosition() != wxDefaultPosition;
     if (fromMouse && m_pGrid && IsInside(wxDynamicCast(event.GetEventObject(), wxWindow), m_pGrid)) {
-        event.Skip();
+        ShowGridMenu(ScreenToClient(event.GetPosition()));
         return;
     }
     PopupAboutMenu(fromMouse ? ScreenToClient(event.GetPosition()) : wxDefaultPosition);
@@ -318,6 +326,8 @@ void TranslationDialog::OnContextMenu(wxContextMenuEvent& event)
 
 void TranslationDialog::OnCharHook(wxKeyEvent& event)
 {
+    if (HandleShortcut(event))
+        return;
     const int key = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     if (key == WXK_F1 && modifiers == wxMOD_NONE) {

@@ -13,7 +13,10 @@
 class DialogLayout;
 class DialogSettings;
 class DictionaryGrid;
+class FindBar;
+class GridFocusFrame;
 class StatusLine;
+class wxGridEvent;
 class wxMenu;
 
 class TranslationDialog : public wxDialog {
@@ -54,10 +57,18 @@ public:
     /// Brings the title and the status line up to date now (they follow the grid at idle time).
     void UpdateStatus();
     StatusLine* GetStatusLine() const { return m_pStatusLine; }
+    FindBar* GetFindBar() const { return m_pFindBar; }
+    GridFocusFrame* GetGridFocusFrame() const { return m_pFocusFrame.get(); }
+
+    /// The grid's context menu, entries greyed where they do not apply to the grid now.
+    std::unique_ptr<wxMenu> MakeGridMenu() const;
 
 protected:
     /// Shows the menu with the About entry (GTK has no window menu to put it in).
     virtual void PopupAboutMenu(const wxPoint& position);
+    /// Shows the grid's context menu at a position of the dialog (wxDefaultPosition: at the
+    /// current cell) and runs the entry chosen.
+    virtual void PopupGridMenu(wxMenu& menu, const wxPoint& position);
 
 private:
     void OnExit(wxCommandEvent& event);
@@ -73,6 +84,14 @@ private:
     /// Inside a catch block: one message box, the sentence, then "<path>: <reason>".
     void ReportFailure(const char* what, const std::u16string& subjectPath);
 
+    /// The window's keys (Ctrl+O, Ctrl+S, Ctrl+Q, Ctrl+F, F3, Ctrl+A, Ctrl+Tab ...); true
+    /// when the key was used.
+    bool HandleShortcut(wxKeyEvent& event);
+    void OnGridCellRightClick(wxGridEvent& event);
+    void OnGridMenuCommand(wxCommandEvent& event);
+    void ShowGridMenu(const wxPoint& position);
+    /// Ctrl+Tab: the focus to the next (previous) control after the grid in tab order.
+    void FocusNextAfterGrid(bool forward);
     void OnSize(wxSizeEvent& event);
     void OnMove(wxMoveEvent& event);
     void OnIdle(wxIdleEvent& event);
@@ -87,6 +106,8 @@ private:
     std::unique_ptr<DialogSettings> m_pSettings;
     std::unique_ptr<DialogLayout> m_pLayout;
     StatusLine* m_pStatusLine = nullptr; // a child window
+    FindBar* m_pFindBar = nullptr;       // a child window
+    std::unique_ptr<GridFocusFrame> m_pFocusFrame;
     std::u16string m_strDictionaryPath;
     std::optional<int> m_nFindings;
     wxRect m_normalRect; // the frame while neither maximized nor minimized, to remember

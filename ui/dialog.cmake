@@ -29,9 +29,12 @@ add_library(glossmith_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AboutDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogShortcuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DictionaryGridXmlHandler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FailureMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileChooser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FindBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GridFocusFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RowAdditions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatusLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TranslationDialog.cpp

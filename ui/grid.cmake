@@ -3,6 +3,7 @@ add_library(glossmith_grid STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GridLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DictionaryGridTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DictionaryGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DictionaryGridUndo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridChecks.cpp)
 glossmith_warnings(glossmith_grid)
 target_include_directories(glossmith_grid PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR})

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 bool WaitForDialog(TranslationDialog& dialog)
@@ -91,4 +92,14 @@ int ExpectSaveQuestion::OnInvoked(wxMessageDialog* dialog) const
 {
     CheckSaveQuestion(dialog, m_question);
     return m_answer;
+}
+
+void RecordingDialog::PopupGridMenu(wxMenu& menu, const wxPoint& position)
+{
+    ++m_nGridMenuRequests;
+    m_lastGridMenuPosition = position;
+    m_arrGridMenu.clear();
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        if (!item->IsSeparator())
+            m_arrGridMenu.push_back({item->GetId(), item->GetItemLabelText(), item->IsEnabled()});
 }

@@ -80,10 +80,21 @@ public:
     int m_nMenuRequests = 0;
     wxPoint m_lastMenuPosition;
 
+    /// The grid's menus: each entry's label (without mnemonic and accelerator) and state.
+    struct MenuEntry {
+        int id;
+        wxString label;
+        bool enabled;
+    };
+    int m_nGridMenuRequests = 0;
+    std::vector<MenuEntry> m_arrGridMenu;
+    wxPoint m_lastGridMenuPosition;
+
 protected:
     void PopupAboutMenu(const wxPoint& position) override
     {
         ++m_nMenuRequests;
         m_lastMenuPosition = position;
     }
+    void PopupGridMenu(wxMenu& menu, const wxPoint& position) override;
 };

@@ -20,65 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WindowTest : public testing::Test {
-protected:
-    void SetUp() override { Open(); }
-
-    void TearDown() override
-    {
-        Close();
-        EXPECT_EQ(m_nUnanswered, 0) << "a file was asked for that the test did not expect";
-    }
-
-    void Open()
-    {
-        m_pDialog = new RecordingDialog;
-        auto chooser = std::make_unique<ScriptedFileChooser>();
-        m_pChooser = chooser.get();
-        m_pDialog->SetFileChooser(std::move(chooser));
-        m_pDialog->Show();
-        m_pGrid = m_pDialog->GetGrid();
-        ASSERT_NE(m_pGrid, nullptr);
-        EXPECT_TRUE(WaitForDialog(*m_pDialog));
-    }
-
-    void Close()
-    {
-        if (!m_pDialog)
-            return;
-        m_nUnanswered += m_pChooser->m_nUnanswered;
-        m_pGrid->SetModified(false);
-        Click(wxID_OK); // the user's way out: the place is remembered
-        m_pDialog->Destroy();
-        m_pDialog = nullptr;
-        ProcessArrivedEvents();
-    }
-
-    void Click(int id)
-    {
-        wxWindow* button = m_pDialog->FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
-
-    wxRect TemplateRect(int x, int y, int width, int height) const
-    {
-        return {m_pDialog->ConvertDialogToPixels(wxPoint(x, y)),
-                m_pDialog->ConvertDialogToPixels(wxSize(width, height))};
-    }
-
-    const FileRequest& LastRequest() const { return m_pChooser->m_arrRequests.back(); }
-
-    PrivateConfigFolder m_config; // before the dialog: it reads its settings from there
-    TempFolder m_folder;
-    RecordingDialog* m_pDialog = nullptr;
-    ScriptedFileChooser* m_pChooser = nullptr;
-    DictionaryGrid* m_pGrid = nullptr;
-    int m_nUnanswered = 0;
-};
-
 // ---- resizing --------------------------------------------------------------------------
 
 TEST_F(WindowTest, TheGridTakesTheRoomGainedAndTheButtonsSpreadUnderIt)

@@ -158,9 +158,13 @@ TEST_F(DialogTest, TemplateInDialogUnitsOfTheEightPointFont)
         {IDC_TRANSLATE_INI, "Translate QUORL Ini file...", 161, 294, 99, 14},
         {IDC_EXTRACT_INI_WORDS, "To Translate Words from QUORL INI file...", 7, 294, 138, 14},
     };
-    // The template's controls come first; the window's additions (status line, bars) follow.
-    const wxWindowList& children = m_pDialog->GetChildren();
-    ASSERT_GE(children.size(), std::size(cases));
+    // The template's controls keep their order; the window's additions (find bar, status
+    // line) come in between or after.
+    std::vector<wxWindow*> children;
+    for (wxWindow* window : m_pDialog->GetChildren())
+        if (std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return c.id == window->GetId(); }))
+            children.push_back(window);
+    ASSERT_EQ(children.size(), std::size(cases));
     auto child = children.begin();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -815,6 +819,7 @@ TEST_F(DialogTest, ContextMenuOutsideTheGridAndFromTheKeyboard)
     m_pDialog->m_nMenuRequests = 0;
     ClickAt(m_pGrid->GetGridWindow()->GetScreenPosition() + wxPoint(20, 20), wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(m_pDialog->m_nMenuRequests, 0) << "the grid's area is the grid's";
+    EXPECT_EQ(m_pDialog->m_nGridMenuRequests, 1) << "its own menu has the About entry";
 
     struct Key {
         const char* name;
@@ -824,11 +829,15 @@ TEST_F(DialogTest, ContextMenuOutsideTheGridAndFromTheKeyboard)
         for (wxWindow* focus : {m_pDialog->FindWindow(wxID_OK), static_cast<wxWindow*>(m_pGrid)}) {
             SCOPED_TRACE(std::string(k.name) + " on " + focus->GetName().utf8_string());
             m_pDialog->m_nMenuRequests = 0;
+            m_pDialog->m_nGridMenuRequests = 0;
             focus->SetFocus();
             ASSERT_TRUE(WaitUntil([&] { return HasFocusWithin(*focus); }));
             sim.Char(k.key, k.modifiers);
-            WaitUntil([&] { return m_pDialog->m_nMenuRequests > 0; });
-            EXPECT_EQ(m_pDialog->m_nMenuRequests, 1);
+            // In the grid, the grid's menu (with the About entry) comes instead.
+            const bool inGrid = focus == m_pGrid;
+            WaitUntil([&] { return m_pDialog->m_nMenuRequests + m_pDialog->m_nGridMenuRequests > 0; });
+            EXPECT_EQ(m_pDialog->m_nMenuRequests, inGrid ? 0 : 1);
+            EXPECT_EQ(m_pDialog->m_nGridMenuRequests, inGrid ? 1 : 0);
         }
     }
 }

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -237,6 +239,61 @@ TEST_F(UnsavedWorkTest, AHarvestedKeyEditedSavedAndLoadedKeepsItsRow)
     ASSERT_EQ(m_pGrid->GetRowCount(), 2);
     EXPECT_EQ(Row(1), (GridRow{u"&File menu", u"Datei", u"", u""}));
     EXPECT_EQ(Row(2), (GridRow{u"E&xit\\t Alt+F4", u"", u"", u""}));
+}
+
+TEST_F(UnsavedWorkTest, TheHeadersOfTheCurrentCellAreMarkedAtStartAfterLoadAndHarvest)
+{
+    const wxColour marked = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    const wxColour plain = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    // The fill of a header: a point inside its row label or column label, on the screen.
+    const auto rowLabel = [this](int row) {
+        const wxRect cell = m_pGrid->CellToRect(row - 1, 0);
+        const int y = m_pGrid->CalcScrolledPosition(wxPoint(0, cell.y + cell.height - 3)).y;
+        return m_pGrid->GetGridRowLabelWindow()->ClientToScreen(wxPoint(m_pGrid->GetRowLabelSize() - 4, y));
+    };
+    const auto colLabel = [this](int col) {
+        const wxRect cell = m_pGrid->CellToRect(0, col - 1);
+        const int x = m_pGrid->CalcScrolledPosition(wxPoint(cell.x + 4, 0)).x;
+        return m_pGrid->GetGridColLabelWindow()->ClientToScreen(wxPoint(x, m_pGrid->GetColLabelSize() - 4));
+    };
+    const auto check = [&](const char* when, int row, int col) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(m_pGrid->GetGridCursorRow() + 1, row);
+        ASSERT_EQ(m_pGrid->GetGridCursorCol() + 1, col);
+        ASSERT_TRUE(WaitForPaint(*m_pGrid->GetGridWindow()));
+        ProcessArrivedEvents();
+        const std::string shot = m_folder / "shot.png";
+        ASSERT_EQ(std::system(("import -window root '" + shot + "'").c_str()), 0);
+        wxImage image;
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
+        const auto colour = [&](const wxPoint& p) {
+            return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
+        };
+        EXPECT_EQ(colour(rowLabel(row)), marked);
+        EXPECT_EQ(colour(colLabel(col)), marked);
+        EXPECT_EQ(colour(colLabel(col % 4 + 1)), plain);
+        if (m_pGrid->GetRowCount() > 1) {
+            EXPECT_EQ(colour(rowLabel(row % m_pGrid->GetRowCount() + 1)), plain);
+        }
+    };
+    check("at start", 1, 1);
+
+    WriteDictionary(m_folder / "d.csv", {{u"Open", u"Auf", u"1", u""}, {u"Close", u"Zu", u"1", u""}});
+    m_pGrid->SetRowCount(3);
+    m_pGrid->SetModified(false);
+    m_pGrid->SetGridCursor(2, 2);
+    m_pChooser->Answer(m_folder / "d.csv");
+    Click(IDC_LOAD_DICTIONARY);
+    check("after Load", 1, 1);
+
+    WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\"", u"\"&Edit\"=\"&Edit\""});
+    m_pGrid->SetGridCursor(1, 3);
+    m_pChooser->Answer(m_folder / "menu.ini");
+    Click(IDC_EXTRACT_INI_WORDS);
+    // The harvest keeps the current cell where it was.
+    check("after the harvest", 2, 4);
 }
 
 } // namespace

@@ -47,3 +47,18 @@ void SaveScreenshot(const wxWindow& window, const std::string& name)
     wxArrayString output;
     wxExecute(command, output, wxEXEC_SYNC);
 }
+
+wxColour ScreenPixel(const wxPoint& screen)
+{
+    const wxString command = wxString::Format("import -window root -crop 1x1+%d+%d -depth 8 txt:-", screen.x, screen.y);
+    wxArrayString output;
+    if (wxExecute(command, output, wxEXEC_SYNC) != 0)
+        return {};
+    for (const wxString& line : output) {
+        const int hash = line.Find('#');
+        if (!line.StartsWith("0,0:") || hash == wxNOT_FOUND)
+            continue;
+        return wxColour(line.Mid(size_t(hash), 7));
+    }
+    return {};
+}

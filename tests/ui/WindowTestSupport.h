@@ -4,8 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "DialogTestSupport.h"
 #include "tests/support/GuiWaits.h"
 #include "tests/support/TestFiles.h"
+#include "ui/DictionaryGrid.h"
+#include "ui/FileChooser.h"
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
 
 class wxGrid;
 class wxWindow;
@@ -28,5 +34,70 @@ private:
     bool m_bHadPrevious = false;
 };
 
+/// The colour of one pixel of the screen, as the X server shows it (read with ImageMagick's
+/// import, which sees what a user sees; an invalid colour when that fails).
+wxColour ScreenPixel(const wxPoint& screen);
+
 /// With GLOSSMITH_SCREENSHOTS set to a folder: the window's client area as <folder>/<name>.png.
 void SaveScreenshot(const wxWindow& window, const std::string& name);
+
+/// A main dialog shown with scripted file choices and a settings folder of its own; closed
+/// through EXIT at the end (so its place is remembered, as a user's would be).
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override { Open(); }
+
+    void TearDown() override
+    {
+        Close();
+        EXPECT_EQ(m_nUnanswered, 0) << "a file was asked for that the test did not expect";
+    }
+
+    void Open()
+    {
+        m_pDialog = new RecordingDialog;
+        auto chooser = std::make_unique<ScriptedFileChooser>();
+        m_pChooser = chooser.get();
+        m_pDialog->SetFileChooser(std::move(chooser));
+        m_pDialog->Show();
+        m_pGrid = m_pDialog->GetGrid();
+        ASSERT_NE(m_pGrid, nullptr);
+        EXPECT_TRUE(WaitForDialog(*m_pDialog));
+    }
+
+    void Close()
+    {
+        if (!m_pDialog)
+            return;
+        m_nUnanswered += m_pChooser->m_nUnanswered;
+        m_pGrid->SetModified(false);
+        Click(wxID_OK); // the user's way out: the place is remembered
+        m_pDialog->Destroy();
+        m_pDialog = nullptr;
+        ProcessArrivedEvents();
+    }
+
+    void Click(int id)
+    {
+        wxWindow* button = m_pDialog->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+
+    wxRect TemplateRect(int x, int y, int width, int height) const
+    {
+        return {m_pDialog->ConvertDialogToPixels(wxPoint(x, y)),
+                m_pDialog->ConvertDialogToPixels(wxSize(width, height))};
+    }
+
+    const FileRequest& LastRequest() const { return m_pChooser->m_arrRequests.back(); }
+
+    PrivateConfigFolder m_config; // before the dialog: it reads its settings from there
+    TempFolder m_folder;
+    RecordingDialog* m_pDialog = nullptr;
+    ScriptedFileChooser* m_pChooser = nullptr;
+    DictionaryGrid* m_pGrid = nullptr;
+    int m_nUnanswered = 0;
+};
