@@ -55,6 +55,7 @@ median() { sort -g "$data/times.$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ?
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 translate100() { "$glossmith" menu100mb.ini dict100k.csv; }
+report100() { "$glossmith" --report menu100mb.ini dict100k.csv; }
 translate100one() { GLOSSMITH_THREADS=1 "$glossmith" menu100mb.ini dict100k.csv; }
 harvest100() { "$glossmith" --harvest menu100mb.ini; }
 iconv100() { iconv -f UTF-16LE -t UTF-8 menu100mb.ini >iconv.out; }
@@ -67,7 +68,7 @@ check1m() { "$glossmith" --check dict1m.csv || [ $? -eq 3 ]; }
 iconv100k() { iconv -f UTF-16LE -t UTF-8 dict100k.csv >iconv.out; }
 iconv1m() { iconv -f UTF-16LE -t UTF-8 dict1m.csv >iconv.out; }
 
-names=(translate100 translate100one iconv100 harvest100 cp100 load100k iconv100k load1m load1mone iconv1m check1m)
+names=(translate100 translate100one report100 iconv100 harvest100 cp100 load100k iconv100k load1m load1mone iconv1m check1m)
 rm -f "$data"/times.*
 for name in "${names[@]}"; do "$name" >/dev/null 2>&1; done  # warm the page cache
 for ((i = 1; i <= reps; i++)); do
@@ -82,6 +83,7 @@ peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident s
 rss_version=$(peak "$glossmith" --version)
 rss_translate=$(peak "$glossmith" menu100mb.ini dict10k.csv)
 rss_translate100k=$(peak "$glossmith" menu100mb.ini dict100k.csv)
+rss_report100k=$(peak "$glossmith" --report menu100mb.ini dict100k.csv)
 rss_load100k=$(peak "$glossmith" empty.ini dict100k.csv)
 rss_load1m=$(peak "$glossmith" empty.ini dict1m.csv)
 rm -f menu100mb_dict100k.ini empty_dict100k.ini empty_dict1m.ini menu100mb_dict10k.ini
@@ -91,6 +93,7 @@ verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "MISSED" }
 t1=$(ratio "${m[translate100]}" "${m[iconv100]}")
 t1one=$(ratio "${m[translate100one]}" "${m[iconv100]}")
 t2=$(ratio "${m[translate100]}" "${m[cp100]}")
+r1=$(ratio "${m[report100]}" "${m[translate100]}")
 h1=$(ratio "${m[harvest100]}" "${m[iconv100]}")
 l1=$(ratio "${m[load100k]}" "${m[iconv100k]}")
 l2=$(ratio "${m[load1m]}" "${m[iconv1m]}")
@@ -107,6 +110,7 @@ printf '  %-46s %9.3f  %9.3f  %6s  %s\n' \
   "translate 100 MB INI, 100k dict vs iconv" "${m[translate100]}" "${m[iconv100]}" "$t1" "<= 1.2  $(verdict "$t1" 1.2)" \
   "  the same with one thread" "${m[translate100one]}" "${m[iconv100]}" "$t1one" "" \
   "translate 100 MB INI, 100k dict vs cp" "${m[translate100]}" "${m[cp100]}" "$t2" "(I/O floor)" \
+  "--report, table to /dev/null, vs translate" "${m[report100]}" "${m[translate100]}" "$r1" "<= 1.3  $(verdict "$r1" 1.3)" \
   "harvest the 100 MB INI vs iconv" "${m[harvest100]}" "${m[iconv100]}" "$h1" "<= 1.0  $(verdict "$h1" 1.0)" \
   "load 100k-row dictionary vs iconv of it" "${m[load100k]}" "${m[iconv100k]}" "$l1" "" \
   "load 1M-row dictionary vs iconv of it" "${m[load1m]}" "${m[iconv1m]}" "$l2" "<= 1.5  $(verdict "$l2" 1.5)" \
@@ -119,5 +123,6 @@ printf '  %-46s %9s\n' "glossmith --version" "$rss_version" \
   "translate 100 MB INI with the 10k dict" "$rss_translate"
 printf '  %-46s %9s  %s\n' "difference" "$rss_delta" "<= 8192  $(verdict "$rss_delta" 8192)"
 printf '  %-46s %9s\n' "translate 100 MB INI with the 100k dict" "$rss_translate100k" \
+  "the same with --report" "$rss_report100k" \
   "load the 100k-row dictionary" "$rss_load100k" "load the 1M-row dictionary" "$rss_load1m"
 printf '  %-46s %9s  %s\n' "  above --version / size of its file" "$m1" "<= 1.4  $(verdict "$m1" 1.4)"

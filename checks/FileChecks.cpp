@@ -44,7 +44,12 @@ void CheckDictionaryFile(const std::u16string& dictionaryPath, const WarningCall
                          const FindingCallback& report)
 {
     InputFile file(CleanUpPath(dictionaryPath));
+    // Room for the lines of the rows up front (two bytes a line at least; untouched reserve
+    // costs no memory, and the cap keeps a huge file from asking for much address space): a
+    // growing vector frees its earlier buffers, glibc then serves the dictionary's large
+    // columns from the heap, and their release at the end merges millions of freed texts.
     std::vector<std::size_t> lines;
+    lines.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeAtOpen() / 2 + 1, 1u << 22)));
     const TranslationDictionary dictionary(file, warn, &lines);
     TranslationChecker checker;
     std::u16string english, translated, level, description;

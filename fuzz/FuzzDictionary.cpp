@@ -141,6 +141,17 @@ void CheckMenuLookups(const TranslationDictionary& dictionary, const std::vector
             FUZZ_CHECK(found[i] == expectations[i], "LookupMenuTexts of [" + Show(views[i]) + "] gives [" +
                                                         Show(found[i]) + "], the rules give [" + Show(expectations[i]) +
                                                         "]");
+        // And with how each was found: the same translations, a row named when one was reached.
+        std::vector<MenuTextMatch> matches(views.size());
+        dictionary.LookupMenuTexts(views, matches);
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const MenuTextMatch& match = matches[i];
+            FUZZ_CHECK(match.translation == found[i] && IsTranslated(match.result) == !found[i].empty(),
+                       "the detailed lookup of [" + Show(views[i]) + "] gives [" + Show(match.translation) + "]");
+            FUZZ_CHECK((match.result == MenuTextResult::Missing) == match.foundAs.empty() &&
+                           (match.foundAs.empty() || dictionary.Contains(match.foundAs)),
+                       "the detailed lookup of [" + Show(views[i]) + "] names the row [" + Show(match.foundAs) + "]");
+        }
     }
 }
 

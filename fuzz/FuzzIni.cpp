@@ -1,7 +1,8 @@
 // INI bytes with a small dictionary through TranslateIniFile and ExtractIniWords. The
 // translated file is what the line rules give: lines whose key the dictionary does not know
 // are copied byte for byte, known ones are rewritten, an odd last byte stays last. The word
-// list has one entry per line holding "=", in the list and in the file.
+// list has one entry per line holding "=", in the list and in the file. With an observer the
+// translated file is the same, and the observer hears of each of those lines in order.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +69,23 @@ std::u16string WithoutQuotes(std::u16string_view text)
     return out;
 }
 
+struct Entry {
+    std::uint64_t line;
+    std::u16string key, translation;
+    bool operator==(const Entry&) const = default;
+};
+
+class EntryRecorder final : public TranslationObserver {
+public:
+    void OnEntry(const TranslatedEntry& entry) override
+    {
+        m_entries.push_back({entry.line, std::u16string(entry.key), std::u16string(entry.match.translation)});
+    }
+    void OnEnd() override { ++m_ends; }
+    std::vector<Entry> m_entries;
+    int m_ends = 0;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -94,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string expected;
     std::vector<std::u16string> expectedWords;
+    std::vector<Entry> expectedEntries;
     std::string expectedWordFile;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         std::u16string_view body = lines[n];
@@ -113,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected += prefix + Bytes(u"\"" + key + u"\"=\"" + translated + u"\"\r\n");
         else
             expected += Bytes(lines[n]);
+        expectedEntries.push_back({n + 1, key, translated});
 
         const std::u16string word = WithoutQuotes(body.substr(0, equals));
         expectedWords.push_back(word + u"\n");
@@ -139,6 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        std::string(split.name) +
                            ": translated file differs from the line rules: " + Difference(expected, translatedFile));
         }
+
+        EntryRecorder recorder;
+        TranslateIniFile(U16(iniPath), U16(dictionaryPath), {}, &recorder);
+        FUZZ_CHECK(ReadWholeFile(folder + "menu_dict.ini") == expected, "an observer changed the translated file");
+        FUZZ_CHECK(recorder.m_entries == expectedEntries && recorder.m_ends == 1,
+                   "the observer did not hear of each entry line in order");
 
         std::vector<std::u16string> words;
         ExtractIniWords(U16(iniPath), words);

@@ -40,8 +40,9 @@ private:
 
 // An entry line of a block as the observer hears of it, kept until the block's turn.
 struct BlockEntry {
-    std::uint64_t line;              // in the block, from 0
-    std::size_t keyBegin, keyLength; // in the block's keys
+    std::uint64_t line;                        // in the block, from 0
+    std::size_t keyBegin, keyLength;           // in the block's keys
+    std::size_t preparedBegin, preparedLength; // in the block's prepared text
     MenuTextMatch match;
 };
 
@@ -55,6 +56,7 @@ struct Block {
     // Only for an observer: the entries and their keys.
     std::vector<BlockEntry> entries;
     std::u16string keys;
+    std::string prepared; // what the observer's PrepareEntry made of them
 };
 
 /// Translates the INI file's lines in blocks, on several threads, their keys looked up in
@@ -97,6 +99,7 @@ private:
         block.translated.Clear();
         block.entries.clear();
         block.keys.clear();
+        block.prepared.clear();
         block.lineCount = 0;
         std::u16string_view text = block.lines.Lines();
         bool first = block.firstOfFile;
@@ -119,7 +122,11 @@ private:
                 if (!group.IsEntry(i))
                     continue;
                 const std::u16string_view key = group.Key(i);
-                block.entries.push_back({block.lineCount + i, block.keys.size(), key.size(), group.Match(i)});
+                const MenuTextMatch match = group.Match(i);
+                const std::size_t preparedBegin = block.prepared.size();
+                m_observer->PrepareEntry({0, key, match}, block.prepared);
+                block.entries.push_back({block.lineCount + i, block.keys.size(), key.size(), preparedBegin,
+                                         block.prepared.size() - preparedBegin, match});
                 block.keys += key;
             }
         }
@@ -133,9 +140,11 @@ private:
     {
         if (m_observer) {
             const std::u16string_view keys = block.keys;
+            const std::string_view prepared = block.prepared;
             for (const BlockEntry& entry : block.entries)
-                m_observer->OnEntry(
-                    {m_firstLine + entry.line, keys.substr(entry.keyBegin, entry.keyLength), entry.match});
+                m_observer->OnPreparedEntry(
+                    {m_firstLine + entry.line, keys.substr(entry.keyBegin, entry.keyLength), entry.match},
+                    prepared.substr(entry.preparedBegin, entry.preparedLength));
         }
         if (m_output)
             m_output->WriteUtf16(block.translated.View());

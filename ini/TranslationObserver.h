@@ -1,6 +1,7 @@
 #pragma once
 // What the translator tells about each entry line it looked up, for reports of a run.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "dictionary/MenuTextMatch.h"
@@ -14,12 +15,27 @@ struct TranslatedEntry {
 };
 
 /// Receives every entry line of a translation, in file order, while the run goes on; the
-/// translated file is committed only after the last one. An exception thrown here ends the
-/// run as a failure of it (nothing is written).
+/// translated file is committed only after the last one. An exception thrown by OnEntry,
+/// OnPreparedEntry or OnEnd ends the run as a failure of it (nothing is written).
 class TranslationObserver {
 public:
     virtual ~TranslationObserver() = default;
+    /// In file order, on the thread that called the translation.
     virtual void OnEntry(const TranslatedEntry& entry) = 0;
+    /// The part of the work on an entry that needs no order (formatting it, say), appended to
+    /// prepared: on any of the translation's threads, for several blocks of lines at once, so
+    /// it must not touch the observer's state. entry.line is not known yet (0). Must not throw.
+    virtual void PrepareEntry(const TranslatedEntry& entry, std::string& prepared) const
+    {
+        (void)entry;
+        (void)prepared;
+    }
+    /// In file order, on the calling thread, with what PrepareEntry appended for the entry.
+    virtual void OnPreparedEntry(const TranslatedEntry& entry, std::string_view prepared)
+    {
+        (void)prepared;
+        OnEntry(entry);
+    }
     /// After the last entry, before the translated file is committed.
     virtual void OnEnd() {}
 };

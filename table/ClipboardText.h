@@ -8,6 +8,8 @@
 
 class DictionaryTable;
 
+/// Whether a cell needs quotes: it holds a tab, CR, LF or '"'.
+bool NeedsClipboardQuotes(std::u16string_view cell);
 /// The cell appended to out, quoted when it needs to be.
 void AppendClipboardCell(std::u16string& out, std::u16string_view cell);
 /// The cells top..bottom, left..right (zero-based, both included) of the table as clipboard text.

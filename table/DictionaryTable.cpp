@@ -222,10 +222,10 @@ void DictionaryTable::AssignRows(int count, const std::function<void(int, Row&)>
         m_pHistory->OnAssigned();
 }
 
-void DictionaryTable::SortRows(int col, bool ascending)
+std::vector<int> DictionaryTable::SortRows(int col, bool ascending)
 {
     if (col < 0 || col >= kColumns)
-        return;
+        return {};
     // Sorting (text, index) pairs keeps the comparisons on contiguous memory; the rows move once.
     std::vector<std::pair<std::u16string_view, std::uint32_t>> keys;
     keys.reserve(m_arrRows.size());
@@ -238,10 +238,13 @@ void DictionaryTable::SortRows(int col, bool ascending)
         std::stable_sort(keys.begin(), keys.end(),
                          [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) > 0; });
     bool moved = false;
-    for (std::size_t i = 0; i < keys.size() && !moved; ++i)
-        moved = keys[i].second != i;
+    std::vector<int> from(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        moved = moved || keys[i].second != i;
+        from[i] = static_cast<int>(keys[i].second);
+    }
     if (!moved)
-        return;
+        return from;
     if (m_pHistory)
         m_pHistory->Prepare(1, 0, 0, keys.size());
     std::deque<RowRefs> sorted;
@@ -251,4 +254,45 @@ void DictionaryTable::SortRows(int col, bool ascending)
     ++m_nChanges;
     if (m_pHistory)
         m_pHistory->OnReordered(keys.size(), [&keys](std::size_t i) { return keys[i].second; });
+    return from;
+}
+
+void DictionaryTable::AppendRow(std::u16string_view english, std::u16string_view translated, std::u16string_view level,
+                                std::u16string_view description)
+{
+    if (m_pHistory)
+        m_pHistory->Prepare(1, 0, 1, 0);
+    const RowRefs refs{Intern(english), Intern(translated), Intern(level), Intern(description)};
+    m_arrRows.push_back(refs);
+    ++m_nChanges;
+    if (m_pHistory)
+        m_pHistory->OnAppended(refs);
+}
+
+void DictionaryTable::KeepRows(const std::vector<std::uint8_t>& drop)
+{
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < m_arrRows.size(); ++row)
+        if (!drop[row])
+            m_arrRows[kept++] = m_arrRows[row];
+    if (kept == m_arrRows.size())
+        return;
+    m_arrRows.resize(kept);
+    ++m_nChanges;
+    // Made for filling a table (a file's rows, before they are shown), not for the grid's
+    // edits: it is not recorded, and the history cannot go back past it.
+    if (m_pHistory)
+        m_pHistory->OnAssigned();
+}
+
+void DictionaryTable::Swap(DictionaryTable& other)
+{
+    m_arrRows.swap(other.m_arrRows);
+    m_arrChunks.swap(other.m_arrChunks);
+    ++m_nChanges;
+    ++other.m_nChanges;
+    // The texts the steps refer to went with the chunks: a new history for both.
+    for (DictionaryTable* table : {this, &other})
+        if (table->m_pHistory)
+            table->m_pHistory->OnAssigned();
 }

@@ -266,6 +266,15 @@ void TableHistory::OnReplaced(int pos, std::deque<RowRefs>::const_iterator first
     step.ops.push_back({Kind::Replaced, pos, begin, before, after.size()});
 }
 
+void TableHistory::OnAppended(const RowRefs& row)
+{
+    if (m_bApplying)
+        return;
+    Step& step = m_arrSteps.back();
+    step.rows.push_back(row);
+    step.ops.push_back({Kind::Replaced, m_table.RowCount() - 1, step.rows.size() - 1, 0, 1});
+}
+
 void TableHistory::DropLastOp()
 {
     if (m_bApplying || !m_bOpen)

@@ -94,6 +94,8 @@ private:
     void OnRemoved(int pos, std::deque<RowRefs>::const_iterator first, std::deque<RowRefs>::const_iterator last);
     void OnReplaced(int pos, std::deque<RowRefs>::const_iterator first, std::deque<RowRefs>::const_iterator last,
                     const std::vector<RowRefs>& after);
+    /// The row now last was appended.
+    void OnAppended(const RowRefs& row);
     /// Row i of the sorted table was row from(i).
     template <class From>
     void OnReordered(std::size_t count, From from)

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 bool IsWhiteSpace(char16_t c)
 {
     if (c <= 0x20)
@@ -274,14 +278,54 @@ std::string EncodeUtf8Lossless(std::u16string_view text)
 
 void AppendUtf8(std::string& out, std::u16string_view text)
 {
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 3);
+    char* end = EncodeUtf8(out.data() + start, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+char* EncodeUtf8(char* at, std::u16string_view text)
+{
     const std::size_t n = text.size();
     const char16_t* p = text.data();
-    // Most texts are ASCII: room for the worst case (3 bytes a unit), then plain stores.
-    const std::size_t start = out.size();
-    out.resize(start + n * 3);
-    char* at = out.data() + start;
-    for (std::size_t i = 0; i < n; ++i) {
-        char32_t c = p[i];
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Most texts are ASCII: eight units at a time while they are, and the last ones of an ASCII
+    // text in one more load that overlaps the one before (its bytes are written again, the same).
+    const auto ascii = [p](std::size_t from, __m128i& v) {
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        const __m128i high = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+    };
+    __m128i v;
+    while (i + 8 <= n && ascii(i, v)) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(v, v));
+        at += 8;
+        i += 8;
+    }
+    if (i == n)
+        return at;
+    if (i >= 8 && i + 8 > n && ascii(n - 8, v)) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at - (i - (n - 8))), _mm_packus_epi16(v, v));
+        return at + (n - i);
+    }
+#endif
+    while (i < n) {
+        // Four ASCII units at a time while they are.
+        if (i + 4 <= n) {
+            std::uint64_t four;
+            std::memcpy(&four, p + i, sizeof four);
+            if ((four & 0xFF80FF80FF80FF80u) == 0) {
+                at[0] = static_cast<char>(p[i]);
+                at[1] = static_cast<char>(p[i + 1]);
+                at[2] = static_cast<char>(p[i + 2]);
+                at[3] = static_cast<char>(p[i + 3]);
+                at += 4;
+                i += 4;
+                continue;
+            }
+        }
+        char32_t c = p[i++];
         if (c < 0x80) {
             *at++ = static_cast<char>(c);
             continue;
@@ -292,9 +336,9 @@ void AppendUtf8(std::string& out, std::u16string_view text)
             continue;
         }
         if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
-                // A pair: four bytes for two units, within the room reserved.
-                c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00u);
+            if (c <= 0xDBFF && i < n && p[i] >= 0xDC00 && p[i] <= 0xDFFF) {
+                // A pair: four bytes for two units, within the room given.
+                c = 0x10000 + ((c - 0xD800) << 10) + (p[i] - 0xDC00u);
                 ++i;
                 *at++ = static_cast<char>(0xF0 | (c >> 18));
                 *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
@@ -308,5 +352,5 @@ void AppendUtf8(std::string& out, std::u16string_view text)
         *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         *at++ = static_cast<char>(0x80 | (c & 0x3F));
     }
-    out.resize(static_cast<std::size_t>(at - out.data()));
+    return at;
 }

@@ -31,6 +31,8 @@ std::u16string DecodeUtf8Lossless(std::string_view bytes);
 std::string EncodeUtf8Lossless(std::u16string_view text);
 /// UTF-8 of text content appended to out; a lone surrogate is written as U+FFFD.
 void AppendUtf8(std::string& out, std::u16string_view text);
+/// The same written at out, which has room for 3 bytes a unit; returns the end.
+char* EncodeUtf8(char* out, std::u16string_view text);
 /// UTF-8 text content: one U+FFFD per maximal ill-formed subsequence.
 std::u16string DecodeUtf8Replacing(std::string_view bytes);
 /// DecodeUtf8Replacing appended to out (no temporary string).

@@ -3,6 +3,7 @@
 
 #include "DictionaryGrid.h"
 #include "FindBar.h"
+#include "GridChecks.h"
 #include "Resource.h"
 
 #include <algorithm>
@@ -146,6 +147,10 @@ std::unique_ptr<wxMenu> TranslationDialog::MakeGridMenu() const
         ->Enable(editable && m_pGrid->m_bDeleteKeyDeletesRows && !first.empty() && first.front() >= 1);
     menu->AppendSeparator();
     menu->Append(wxID_FIND, IDS_MENU_FIND);
+    if (GridChecks* checks = GridChecks::Of(*m_pGrid)) {
+        menu->AppendSeparator();
+        checks->AppendMenuItems(*menu);
+    }
     menu->AppendSeparator();
     menu->Append(IDM_ABOUT_COMMAND, IDS_ABOUT_MENU);
     menu->Append(IDM_ADD_ROWS_COMMAND, IDS_ADD_ROWS_MENU);

@@ -60,6 +60,16 @@ public:
         IgnoringOwnText([this] { DoReset(ToWx(m_strShown)); });
     }
     wxString GetValue() const override { return Text()->GetValue(); }
+    void Show(bool show, wxGridCellAttr* attr) override
+    {
+        wxGridCellTextEditor::Show(show, attr);
+        // wx 3.2 on GTK moves every child of the grid window when it scrolls, hidden ones too,
+        // and GTK complains on stderr about each hidden one: the hidden editor waits on the
+        // grid itself, which does not scroll. wx puts it back into the grid window before it
+        // shows it again.
+        if (!show && m_control && m_grid && m_control->GetParent() != m_grid)
+            m_control->Reparent(m_grid);
+    }
     /// Whether the open editor holds another text than it started with.
     bool HasChange() const { return m_control && FromWx(Text()->GetValue()) != m_strShown; }
 
@@ -106,6 +116,7 @@ bool DictionaryGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     if (!wxGrid::Create(parent, id, pos, size, style, name))
         return false;
     SetTable(new DictionaryGridTable(1), true, wxGridSelectCells);
+    Table()->SetRowCountListener([this] { FitRowLabelWidth(); });
     // Before any attribute: the checks are the table's attribute provider.
     GridChecks::Attach(*this);
     // Cells without an attribute use the default editor, cells with a column attribute the
@@ -119,6 +130,7 @@ bool DictionaryGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     Bind(wxEVT_GRID_SELECT_CELL, &DictionaryGrid::OnSelectCell, this);
     Bind(wxEVT_TEXT, &DictionaryGrid::OnEditorText, this);
     Bind(wxEVT_GRID_CELL_CHANGED, &DictionaryGrid::OnCellValueChanged, this);
+    Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &DictionaryGrid::OnLabelClick, this);
     Bind(wxEVT_GRID_LABEL_LEFT_DCLICK, &DictionaryGrid::OnLabelDoubleClick, this);
     Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &DictionaryGrid::OnCellDoubleClick, this);
     Bind(wxEVT_GRID_COL_SIZE, &DictionaryGrid::OnColSize, this);
@@ -160,13 +172,20 @@ void DictionaryGrid::Initialise()
         m_bInitialised = true;
         const wxString name = GetLabel();
         m_pLayout = name.empty() ? nullptr : FindGridLayout(name.utf8_string());
-        if (m_pLayout)
+        if (m_pLayout) {
             ApplyGridLayout(*m_pLayout, *this);
+            m_nLayoutRowLabelWidth = GetRowLabelSize();
+            FitRowLabelWidth();
+        }
     }
     // wx has no undo to switch off and scrolls with the mouse wheel by itself; the
     // spreadsheet-like current-cell frame is drawn by DrawCellHighlight.
     SetCellHighlightPenWidth(1);
     SetCellHighlightROPenWidth(1);
+    // wx would pick the first current cell only while painting the cells, after the headers
+    // may have been painted without their marks.
+    if (GetGridCursorRow() < 0 && GetNumberRows() > 0 && GetNumberCols() > 0)
+        SetGridCursor(0, 0);
 }
 
 bool DictionaryGrid::IsModified() const
@@ -291,6 +310,19 @@ void DictionaryGrid::AssignColumn(int col, const std::vector<std::u16string>& te
     {
         wxGridUpdateLocker lock(this);
         Table()->ReplaceRows(0, GetRowCount(), rows);
+    }
+    NoteContentChanged();
+    RedrawAll();
+}
+
+void DictionaryGrid::AssignTable(DictionaryTable& rows)
+{
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
+    ClearSelection();
+    {
+        wxGridUpdateLocker lock(this);
+        Table()->AssignTable(rows);
     }
     NoteContentChanged();
     RedrawAll();
@@ -603,8 +635,28 @@ void DictionaryGrid::SortRows(int col, bool ascending)
     if (col < 1 || col > GetNumberCols())
         return;
     CommitEdit();
-    Table()->SortRows(col - 1, ascending);
-    NoteContentChanged();
+    // The current cell stays with its row; after a header click that is the cell the user
+    // was on before the click moved it to the header's column.
+    const wxGridCellCoords follow =
+        m_bCursorFromLabelClick ? m_cellBeforeLabelClick : wxGridCellCoords(GetGridCursorRow(), GetGridCursorCol());
+    const std::vector<int> from = Table()->SortRows(col - 1, ascending);
+    bool moved = false;
+    int followed = -1;
+    for (std::size_t row = 0; row < from.size(); ++row) {
+        moved = moved || from[row] != static_cast<int>(row);
+        if (from[row] == follow.GetRow())
+            followed = static_cast<int>(row);
+    }
+    if (moved)
+        NoteContentChanged();
+    // The header click selected the whole column; left selected, the next Delete would empty it.
+    ClearSelection();
+    if (followed >= 0 && follow.GetCol() >= 0 && follow.GetCol() < GetNumberCols()) {
+        m_bLabelClickMoving = false;
+        SetGridCursor(followed, follow.GetCol());
+        MakeCellVisible(followed, follow.GetCol());
+    }
+    m_bCursorFromLabelClick = false;
     RedrawAll();
     SendNotification(DGN_ROWS_SORTED);
 }
@@ -642,6 +694,7 @@ void DictionaryGrid::OnSelectCell(wxGridEvent& event)
     const int oldCol = GetGridCursorCol();
     const int newRow = event.GetRow();
     const int newCol = event.GetCol();
+    m_bCursorFromLabelClick = m_bLabelClickMoving;
     if (m_pLayout) {
         GetGridRowLabelWindow()->Refresh();
         GetGridColLabelWindow()->Refresh();
@@ -690,6 +743,20 @@ void DictionaryGrid::OnCellValueChanged(wxGridEvent& event)
     // Sent only when an edit ended with another text than the cell had.
     NoteContentChanged();
     event.Skip();
+}
+
+void DictionaryGrid::OnLabelClick(wxGridEvent& event)
+{
+    event.Skip();
+    if (event.GetRow() >= 0 || event.GetCol() < 0)
+        return;
+    // wx moves the current cell to the top of a clicked column; a sort by that column (the
+    // double click) follows the cell the user had before. The second click of the double
+    // click must not take the moved cell for it.
+    if (!m_bCursorFromLabelClick)
+        m_cellBeforeLabelClick = wxGridCellCoords(GetGridCursorRow(), GetGridCursorCol());
+    m_bLabelClickMoving = true;
+    CallAfter([this] { m_bLabelClickMoving = false; });
 }
 
 void DictionaryGrid::OnLabelDoubleClick(wxGridEvent& event)
@@ -801,6 +868,26 @@ void DictionaryGrid::OnSysColourChanged(wxSysColourChangedEvent& event)
         ApplyGridLayoutColours(*m_pLayout, *this);
 }
 
+void DictionaryGrid::FitRowLabelWidth()
+{
+    if (!m_pLayout || m_bDestroying)
+        return;
+    // Row labels are drawn in the standard font with 2 pixels on either side and the label
+    // border; the widest digit stands for every digit of the largest row number.
+    if (m_nDigitWidth <= 0) {
+        wxClientDC dc(GetGridRowLabelWindow());
+        dc.SetFont(GetDefaultCellFont());
+        for (char digit = '0'; digit <= '9'; ++digit)
+            m_nDigitWidth = std::max(m_nDigitWidth, dc.GetTextExtent(wxString(digit)).x);
+    }
+    int digits = 1;
+    for (int rows = GetRowCount(); rows >= 10; rows /= 10)
+        ++digits;
+    const int width = std::max(m_nLayoutRowLabelWidth, digits * m_nDigitWidth + 5);
+    if (width != GetRowLabelSize())
+        SetRowLabelSize(width);
+}
+
 void DictionaryGrid::DrawRowLabel(wxDC& dc, int row)
 {
     if (!m_pLayout) {
@@ -845,6 +932,14 @@ void DictionaryGrid::DrawCellHighlight(wxDC& dc, const wxGridCellAttr* attr)
     if (!m_pLayout) {
         wxGrid::DrawCellHighlight(dc, attr);
         return;
+    }
+    // The headers mark the current cell; wx also moves it without SELECT_CELL (rows replaced,
+    // removed), so the headers are repainted whenever the frame is drawn for another cell.
+    const wxGridCellCoords current(GetGridCursorRow(), GetGridCursorCol());
+    if (current != m_cellMarkedInHeaders) {
+        m_cellMarkedInHeaders = current;
+        GetGridRowLabelWindow()->Refresh();
+        GetGridColLabelWindow()->Refresh();
     }
     if (IsCellEditControlShown())
         return;

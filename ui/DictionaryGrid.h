@@ -11,6 +11,7 @@
 #include <wx/grid.h>
 
 class DictionaryGridTable;
+class DictionaryTable;
 struct GridLayout;
 
 /// Notification event sent synchronously to the parent: GetId() is the control id,
@@ -80,6 +81,9 @@ public:
     /// copying a million dictionary rows costs no allocation per text, e.g.
     /// AssignRows(n, [&](int i, Row& r) { dictionary.GetEntry(i, r[0], r[1], r[2], r[3]); });
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
+    /// Takes every row of rows (read from a file with ReadDictionaryTable, say), which gets
+    /// the grid's old rows; one repaint, a change of content. Nothing is copied.
+    void AssignTable(DictionaryTable& rows);
     /// Makes the grid texts.size() rows long with texts in column col; the other columns of
     /// the rows that stay keep their texts. Sets the modified flag; on failure (out of
     /// memory) every row stays as it was.
@@ -123,7 +127,7 @@ public:
     void ClearUndo();
 
     /// Sorts the data rows by a data column (stable, A-Z fold then code unit), then sends
-    /// DGN_ROWS_SORTED.
+    /// DGN_ROWS_SORTED. No column stays selected; the current cell goes with its row.
     void SortRows(int col, bool ascending);
 
     /// The layout Initialise() applied, or nullptr for the plain default grid.
@@ -156,6 +160,8 @@ private:
     /// true when a cell had a text.
     bool ClearRange(int top, int left, int bottom, int right);
     void NoteContentChanged();
+    /// The row-label column as wide as the largest row number needs, never below the layout's.
+    void FitRowLabelWidth();
     bool HasPendingEdit() const;
     bool UndoOrRedo(bool redo);
     void CheckDeactivated();
@@ -166,6 +172,7 @@ private:
     void OnSelectCell(wxGridEvent& event);
     void OnEditorText(wxCommandEvent& event);
     void OnCellValueChanged(wxGridEvent& event);
+    void OnLabelClick(wxGridEvent& event);
     void OnLabelDoubleClick(wxGridEvent& event);
     void OnCellDoubleClick(wxGridEvent& event);
     void OnColSize(wxGridSizeEvent& event);
@@ -182,6 +189,12 @@ private:
     bool m_bSortAscending = true;
     int m_nSortColumn = -1;
     bool m_bIgnoreEditorText = false;
+    bool m_bLabelClickMoving = false;     // a column-label click is being handled by wx
+    bool m_bCursorFromLabelClick = false; // the current cell was put there by one
+    wxGridCellCoords m_cellBeforeLabelClick;
+    wxGridCellCoords m_cellMarkedInHeaders; // the cell the headers were last refreshed for
+    int m_nLayoutRowLabelWidth = 0;
+    int m_nDigitWidth = 0;
     std::u16string m_strCopiedText;  // the last copy as the cells hold it
     std::u16string m_strCopiedShown; // and as it went to the clipboard
     std::uint64_t m_nContentRevision = 0;

@@ -47,6 +47,8 @@ void DictionaryGridTable::Notify(int message, int pos, int count)
         wxGridTableMessage msg(this, message, pos, count);
         view->ProcessTableMessage(msg);
     }
+    if (m_onRowCountChanged)
+        m_onRowCountChanged();
 }
 
 bool DictionaryGridTable::InsertRows(size_t pos, size_t numRows)
@@ -122,9 +124,16 @@ void DictionaryGridTable::AssignRows(int count, const std::function<void(int, Ro
     Replaced(oldCount);
 }
 
-void DictionaryGridTable::SortRows(int col, bool ascending)
+void DictionaryGridTable::AssignTable(DictionaryTable& rows)
 {
-    m_table.SortRows(col, ascending);
+    const int oldCount = RowCount();
+    m_table.Swap(rows);
+    Replaced(oldCount);
+}
+
+std::vector<int> DictionaryGridTable::SortRows(int col, bool ascending)
+{
+    return m_table.SortRows(col, ascending);
 }
 
 bool DictionaryGridTable::ReplaceRows(int pos, int count, const std::vector<Row>& rows)

@@ -49,8 +49,11 @@ public:
     /// Replaces every row with count rows that fill gives, one at a time, in a Row whose
     /// strings are reused (so copying into them does not allocate), and tells the view.
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
-    /// Stable sort of the rows by column col (zero-based), A-Z fold then code unit.
-    void SortRows(int col, bool ascending);
+    /// Takes every row of rows, which gets the old ones, and tells the view.
+    void AssignTable(DictionaryTable& rows);
+    /// Stable sort of the rows by column col (zero-based), A-Z fold then code unit; where each
+    /// row came from (DictionaryTable::SortRows).
+    std::vector<int> SortRows(int col, bool ascending);
     /// DictionaryTable::ReplaceRows, and tells the view how the row count changed.
     bool ReplaceRows(int pos, int count, const std::vector<Row>& rows);
     /// DictionaryTable::RemoveRowBlocks (zero-based), each removal told to the view.
@@ -62,6 +65,8 @@ public:
     /// Undo (or redo) of one step, telling the view how the row count changed; false when
     /// there was none.
     bool UndoStep(bool redo);
+    /// Called after every change of the row count has been told to the view.
+    void SetRowCountListener(std::function<void()> listener) { m_onRowCountChanged = std::move(listener); }
 
 private:
     void Notify(int message, int pos, int count);
@@ -69,6 +74,7 @@ private:
 
     DictionaryTable m_table;
     TableHistory m_history{m_table};
+    std::function<void()> m_onRowCountChanged;
     std::array<wxString, kColumns> m_arrLabels;
     wxString m_strCorner;
 };

@@ -14,6 +14,7 @@
 #include "report/MissingKeys.h"
 #include "report/ReportTable.h"
 #include "report/ResultCounts.h"
+#include "table/ClipboardText.h"
 #include "tests/support/TestFiles.h"
 #include "text/FileError.h"
 #include "text/Text.h"
@@ -180,10 +181,10 @@ TEST_F(ReportTest, AStdoutThatFailsFailsTheRunAndKeepsTheOldFile)
 
 TEST_F(ReportTest, ALargeFileIsStreamedInOrder)
 {
-    // More lines than one group of lookups and one piece of output.
+    // More lines than one group of lookups, one block of the threads and one piece of output.
     std::u16string ini;
     std::string expected = kHeader;
-    for (int i = 1; i <= 5000; ++i) {
+    for (int i = 1; i <= 60000; ++i) {
         const bool known = i % 3 == 0;
         ini += known ? u"\"&File\"=\"x\"\r\n" : u"[S]\r\n";
         if (known)
@@ -315,6 +316,99 @@ TEST(AppendUtf8, EveryKindOfUnit)
         AppendUtf8(out, c.text);
         EXPECT_EQ(out, "x" + c.utf8);
     }
+}
+
+TEST(AppendUtf8, AgreesWithAPlainEncoderAtEveryLengthAndPlace)
+{
+    // The wide paths take eight and four units at once; every length and every place of a
+    // non-ASCII unit goes through them and through the ends.
+    const auto plain = [](std::u16string_view text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char32_t c = text[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+            else if (c >= 0xD800 && c <= 0xDFFF)
+                c = 0xFFFD;
+            if (c < 0x80) {
+                out += char(c);
+            } else if (c < 0x800) {
+                out += char(0xC0 | (c >> 6));
+                out += char(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                out += char(0xE0 | (c >> 12));
+                out += char(0x80 | ((c >> 6) & 0x3F));
+                out += char(0x80 | (c & 0x3F));
+            } else {
+                out += char(0xF0 | (c >> 18));
+                out += char(0x80 | ((c >> 12) & 0x3F));
+                out += char(0x80 | ((c >> 6) & 0x3F));
+                out += char(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    };
+    const char16_t others[] = {u'\x7F',   u'\x80',   u'\xFF',   u'\u0100', u'\u07FF',
+                               u'\u0800', u'\uFFFF', u'\xD800', u'\xDFFF'};
+    for (std::size_t length = 0; length <= 34; ++length) {
+        for (std::size_t place = 0; place <= length; ++place) {
+            for (const char16_t other : others) {
+                std::u16string text(length, u'a');
+                for (std::size_t i = 0; i < length; ++i)
+                    text[i] = char16_t(u'!' + (i * 7) % 90);
+                if (place < length)
+                    text[place] = other;
+                std::string out = "x";
+                AppendUtf8(out, text);
+                std::string expected = "x";
+                expected += plain(text);
+                ASSERT_EQ(out, expected) << "length " << length << ", place " << place;
+            }
+        }
+    }
+    // A pair across the wide loads' edges.
+    for (std::size_t place = 0; place + 1 < 20; ++place) {
+        std::u16string text(20, u'b');
+        text[place] = u'\xD83D';
+        text[place + 1] = u'\xDE00';
+        std::string out;
+        AppendUtf8(out, text);
+        ASSERT_EQ(out, plain(text)) << place;
+    }
+}
+
+TEST(NeedsClipboardQuotes, AgreesWithTheRuleAtEveryLengthAndPlace)
+{
+    for (std::size_t length = 0; length <= 34; ++length) {
+        for (std::size_t place = 0; place <= length; ++place) {
+            for (const char16_t c : {u'\t', u'\r', u'\n', u'"', u'\x0B', u'!', u'\u0922', u'\u0D0A'}) {
+                std::u16string text(length, u'a');
+                if (place < length)
+                    text[place] = c;
+                const bool expected = text.find_first_of(u"\t\r\n\"") != std::u16string::npos;
+                ASSERT_EQ(NeedsClipboardQuotes(text), expected) << "length " << length << ", place " << place;
+            }
+        }
+    }
+}
+
+TEST_F(ReportTest, FieldsLongerThanThePieceOfOutput)
+{
+    // A key far longer than the writer's buffer, with a tab in every other unit.
+    std::u16string key;
+    std::string quoted = "\"";
+    for (int i = 0; i < 100000; ++i) {
+        key += (i % 2) ? u'\t' : u'x';
+        quoted += (i % 2) ? '\t' : 'x';
+    }
+    quoted += '"';
+    std::u16string ini = u"[S]\r\n\"";
+    ini += key;
+    ini += u"\"=\"\"\r\n";
+    WriteBytes(Path("menu.ini"), Utf16Le(ini));
+    const BatchRun run = RunCommand({"--report", Path("menu.ini"), Path("german.csv")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, kHeader + "2\tmissing\t" + quoted + "\t\t\n");
 }
 
 } // namespace

@@ -260,14 +260,16 @@ TEST(DictionaryTable, SortByAnotherColumnMovesWholeRows)
 {
     DictionaryTable table;
     table.AssignRows({{u"one", u"c", u"1", u"d1"}, {u"two", u"a", u"2", u"d2"}, {u"three", u"b", u"3", u"d3"}});
-    table.SortRows(1, true);
+    // Where each row came from, so the view can keep its current cell on the same row.
+    EXPECT_EQ(table.SortRows(1, true), (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(table.GetRow(0), (Row{u"two", u"a", u"2", u"d2"}));
     EXPECT_EQ(table.GetRow(2), (Row{u"one", u"c", u"1", u"d1"}));
+    EXPECT_EQ(table.SortRows(1, true), (std::vector<int>{0, 1, 2})) << "sorted already";
     // A column the table does not have sorts nothing.
     for (int col : {-1, 4}) {
         SCOPED_TRACE(col);
         const std::uint64_t before = table.ChangeCount();
-        table.SortRows(col, false);
+        EXPECT_TRUE(table.SortRows(col, false).empty());
         EXPECT_EQ(Column0(table), (std::vector<std::string>{"two", "three", "one"}));
         EXPECT_EQ(table.ChangeCount(), before);
     }

@@ -2,6 +2,7 @@
 // with one its window appears with its title and buttons, and EXIT ends it with status 0.
 #include "DialogTestSupport.h"
 
+#include "ProgramUnderTest.h"
 #include "tests/support/TestProcess.h"
 
 #include "ui/Resource.h"
@@ -20,71 +21,6 @@
 #include <wx/image.h>
 
 namespace {
-
-/// A started program; killed if the test leaves it running.
-class Child {
-public:
-    /// Starts the binary with args and the environment less the named variables.
-    explicit Child(const std::vector<std::string>& unset, const std::vector<std::string>& args = {})
-        : m_process(StartProgram(m_capture, GlossmithArgv(args), {.unsetEnvironment = unset}))
-    {}
-    ~Child()
-    {
-        if (m_process.pid > 0 && !m_bReaped) {
-            kill(m_process.pid, SIGKILL);
-            waitpid(m_process.pid, nullptr, 0);
-        }
-    }
-    bool Started() const { return m_process.pid > 0; }
-    /// The exit status once the program has ended within the time, else -1.
-    int WaitForExit(int seconds)
-    {
-        int status = 0;
-        m_bReaped =
-            WaitUntil([&] { return waitpid(m_process.pid, &status, WNOHANG) == m_process.pid; }, seconds * 1000, 10);
-        if (!m_bReaped)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    /// Everything the program wrote to stderr (call after it ended).
-    std::string Stderr() const { return ReadBytes(m_process.errPath); }
-
-private:
-    TempFolder m_capture;
-    Process m_process;
-    bool m_bReaped = false;
-};
-
-std::string RunCommand(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
-struct TopWindow {
-    std::string id;
-    wxRect rect; // absolute
-};
-
-/// The top-level X window with this title, from xwininfo's tree of the root window.
-bool FindWindowByTitle(const std::string& title, TopWindow& found)
-{
-    const std::string tree = RunCommand("xwininfo -root -tree 2>/dev/null");
-    const std::regex line("(0x[0-9a-f]+) \"" + title +
-                          "\":.*\\s(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)");
-    std::smatch match;
-    if (!std::regex_search(tree, match, line))
-        return false;
-    found.id = match[1];
-    found.rect = wxRect(std::stoi(match[4]), std::stoi(match[5]), std::stoi(match[2]), std::stoi(match[3]));
-    return true;
-}
 
 /// How much the pixels of a rectangle differ from its first pixel: 0 for a plain area.
 int DifferentPixels(const wxImage& image, const wxRect& rect)

@@ -298,6 +298,9 @@ TEST_F(KeyboardTest, RightClickOnACellMakesItCurrentAndShowsTheMenu)
                               {"Paste", true},
                               {"Delete rows", false},
                               {"Find...", true},
+                              {"Next Finding", true},
+                              {"Previous Finding", true},
+                              {"Check translations...", true},
                               {"About Glossmith...", true},
                               {"Add rows from a dictionary file...", true}};
     ASSERT_EQ(m_pDialog->m_arrGridMenu.size(), std::size(expected));

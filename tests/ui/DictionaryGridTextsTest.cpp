@@ -246,7 +246,9 @@ TEST_F(GridTextsTest, ScreenshotOfTheHardTexts)
         {u"Filter gjpqy", u"フィルター gjpqy", u"3", u"Mixed 画像 text gjpqy"},
     });
     GoTo(1, 1);
-    Screenshot("hard-texts");
+    StderrCapture capture;
+    Screenshot("hard-texts"); // to be looked at: GLOSSMITH_SHOTS=<folder>
+    EXPECT_EQ(capture.Text(), "");
 }
 
 TEST_F(GridTextsTest, NulAndALoneSurrogateShowOneVisibleSymbolAndPrintNothing)
@@ -436,6 +438,149 @@ TEST_F(GridTextsTest, OnlyAnEditThatChangesTheTextCountsAsAChange)
     EXPECT_NE(m_grid->GetContentRevision(), saved);
     m_grid->SetContentRevision(saved);
     EXPECT_FALSE(m_grid->IsModified());
+}
+
+TEST_F(GridTextsTest, AfterASortNoColumnIsSelectedAndTheCurrentCellKeepsItsRow)
+{
+    SetRows(
+        {{u"b", u"two", u"", u""}, {u"c", u"three", u"", u""}, {u"a", u"one", u"", u""}, {u"d", u"four", u"", u""}});
+    GoTo(2, 2); // on "three"
+    const auto doubleClickHeader = [this](int col) {
+        WaitOutDoubleClickTime();
+        m_sim.MouseMove(ColLabelPoint(col));
+        ProcessArrivedEvents();
+        const auto before = std::count(m_codes.begin(), m_codes.end(), DGN_ROWS_SORTED);
+        DoubleClickHere();
+        EXPECT_TRUE(WaitUntil([&] { return std::count(m_codes.begin(), m_codes.end(), DGN_ROWS_SORTED) > before; }));
+        ProcessArrivedEvents();
+    };
+    struct Step {
+        int header;
+        std::vector<std::u16string> order; // column 1 from the top
+        int row;                           // where "three" is now
+    };
+    const Step steps[] = {
+        {1, {u"a", u"b", u"c", u"d"}, 3},
+        {1, {u"d", u"c", u"b", u"a"}, 2},
+        {2, {u"d", u"a", u"c", u"b"}, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "header " << step.header << ", row " << step.row);
+        doubleClickHeader(step.header);
+        std::vector<std::u16string> order;
+        for (int row = 1; row <= 4; ++row)
+            order.push_back(m_grid->GetValueText(row, 1));
+        EXPECT_EQ(order, step.order);
+        EXPECT_EQ(m_grid->GetGridCursorRow() + 1, step.row);
+        EXPECT_EQ(m_grid->GetGridCursorCol() + 1, 2);
+        EXPECT_EQ(m_grid->GetValueText(step.row, 2), u"three");
+        EXPECT_TRUE(m_grid->GetSelectedBlocks().begin() == m_grid->GetSelectedBlocks().end());
+        EXPECT_FALSE(m_grid->IsInSelection(0, step.header - 1));
+    }
+    // So Delete empties the current cell only, not the sorted column.
+    Key(WXK_DELETE);
+    EXPECT_EQ(m_grid->GetValueText(3, 2), u"");
+    for (int row : {1, 2, 4}) {
+        EXPECT_NE(m_grid->GetValueText(row, 1), u"") << row;
+        EXPECT_NE(m_grid->GetValueText(row, 2), u"") << row;
+    }
+}
+
+TEST_F(GridTextsTest, TheRowLabelsWidenForLargeRowNumbersAndNarrowBack)
+{
+    const int layoutWidth = m_grid->GetRowLabelSize();
+    wxClientDC dc(m_grid->GetGridRowLabelWindow());
+    dc.SetFont(m_grid->GetDefaultCellFont());
+    // Row labels have 2 pixels of margin on each side inside the label's border.
+    const auto fits = [&](const wxString& number) {
+        return m_grid->GetRowLabelSize() >= dc.GetTextExtent(number).x + 5;
+    };
+    struct Case {
+        int rows;
+        const char* largest;
+        bool wider;
+    };
+    const Case cases[] = {
+        {1000000, "1000000", true}, {99999, "99999", false}, {100000, "100000", true}, {3, "3", false}, {0, "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        m_grid->AssignRows(c.rows, [](int i, DictionaryGrid::Row& row) {
+            row[0] = FromWx(wxString::Format("English text number %d", i + 1));
+        });
+        EXPECT_TRUE(fits(c.largest));
+        EXPECT_EQ(m_grid->GetRowLabelSize() > layoutWidth, c.wider);
+        EXPECT_GE(m_grid->GetRowLabelSize(), layoutWidth);
+    }
+    // Rows appended by Tab and removed by Delete move the width too.
+    m_grid->AssignRows(99999, [](int, DictionaryGrid::Row&) {});
+    GoTo(99999, 4);
+    Key(WXK_TAB);
+    ASSERT_EQ(m_grid->GetRowCount(), 100000);
+    EXPECT_TRUE(fits("100000"));
+    EXPECT_GT(m_grid->GetRowLabelSize(), layoutWidth);
+    m_grid->SelectRow(99999);
+    Key(WXK_DELETE);
+    ASSERT_EQ(m_grid->GetRowCount(), 99999);
+    EXPECT_EQ(m_grid->GetRowLabelSize(), layoutWidth);
+
+    // A million rows, at the end: the last number whole (looked at in the screenshot).
+    m_grid->AssignRows(1000000, [](int i, DictionaryGrid::Row& row) {
+        row[0] = FromWx(wxString::Format("English text number %d", i + 1));
+        row[1] = u"画像 フィルター";
+    });
+    GoTo(1000000, 1);
+    m_grid->MakeCellVisible(999999, 0);
+    Screenshot("million-rows");
+    EXPECT_TRUE(fits("1000000"));
+}
+
+TEST_F(GridTextsTest, ALineBreakPastedIntoTheEditorBecomesASpace)
+{
+    struct Case {
+        const char* name;
+        std::u16string pasted, stored;
+    };
+    const Case cases[] = {
+        {"LF", u"two\nlines", u"Open two lines"},
+        {"CR LF", u"two\r\nlines", u"Open two lines"},
+        {"CR, and one at the end", u"a\rb\n", u"Open a b "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRows({{u"Open", u"", u"", u""}, {u"", u"", u"", u""}});
+        {
+            wxClipboardLocker clipboard;
+            ASSERT_FALSE(!clipboard);
+            wxTheClipboard->SetData(new wxTextDataObject(ToWx(c.pasted)));
+        }
+        GoTo(1, 1);
+        wxTextCtrl* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->SetInsertionPointEnd();
+        m_sim.Text(" ");
+        ASSERT_TRUE(WaitUntil([&] { return editor->GetValue() == "Open "; }));
+        m_sim.Char('V', wxMOD_CONTROL);
+        ASSERT_TRUE(WaitUntil([&] { return editor->GetValue().length() > 5; }));
+        EXPECT_EQ(FromWx(editor->GetValue()), c.stored);
+        // Enter commits the one line and moves down, as it always did.
+        CommitWithEnter();
+        EXPECT_EQ(m_grid->GetValueText(1, 1), c.stored);
+        EXPECT_EQ(m_grid->GetGridCursorRow(), 1);
+        EXPECT_EQ(m_grid->GetRowCount(), 2);
+    }
+}
+
+TEST(GridHeaderMarks, TheFirstCurrentCellIsThereBeforeAnyPaint)
+{
+    // wx would choose it only while painting the cells: the headers, painted first, went unmarked.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "marks", wxPoint(0, 0), wxSize(600, 300));
+    auto* grid = new DictionaryGrid(frame, 1002, wxPoint(0, 0), wxSize(600, 300));
+    grid->SetLabel("IDR_TRANS_GRID");
+    grid->Initialise();
+    EXPECT_EQ(grid->GetGridCursorRow(), 0);
+    EXPECT_EQ(grid->GetGridCursorCol(), 0);
+    frame->Destroy();
+    EXPECT_TRUE(WaitUntil([] { return wxTopLevelWindows.empty(); }));
 }
 
 } // namespace

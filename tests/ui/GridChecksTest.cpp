@@ -1,6 +1,7 @@
 // The translation checks in a real grid window: the warning background as painted, the
 // tooltip, F8 / Shift+F8 and the context menu's entries, and how they follow an edit.
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "ui/DictionaryGrid.h"
 #include "ui/GridChecks.h"
 #include "ui/Resource.h"
+#include "ui/StatusLine.h"
+#include "ui/TranslationDialog.h"
 
 namespace {
 
@@ -275,6 +278,31 @@ TEST_F(GridChecksTest, TheContextMenuEntries)
                                                                 "placeholders: 1"));
     Load({{u"&File", u"&Datei", u"", u""}});
     wxTEST_DIALOG(choose(IDM_CHECK_TRANSLATIONS), ExpectMessage("0 of 1 rows have findings."));
+}
+
+} // namespace
+
+namespace {
+
+// In the main dialog: the grid's context menu carries the entries, and the status line counts.
+using DialogChecksTest = WindowTest;
+
+TEST_F(DialogChecksTest, TheGridMenuAndTheStatusLine)
+{
+    m_pGrid->AssignRows(kRows);
+    m_pGrid->SetModified(false);
+    EXPECT_TRUE(WaitUntil([&] { return m_pDialog->GetStatusLine()->GetLabel().EndsWith("   |   3 with findings"); }))
+        << m_pDialog->GetStatusLine()->GetLabel();
+    std::unique_ptr<wxMenu> menu = m_pDialog->MakeGridMenu();
+    ASSERT_NE(menu->FindItem(IDM_NEXT_FINDING), nullptr);
+    ASSERT_NE(menu->FindItem(IDM_PREVIOUS_FINDING), nullptr);
+    ASSERT_NE(menu->FindItem(IDM_CHECK_TRANSLATIONS), nullptr);
+    m_pGrid->GoToCell(0, 0);
+    wxCommandEvent next(wxEVT_MENU, IDM_NEXT_FINDING);
+    menu->ProcessEvent(next);
+    EXPECT_EQ(m_pGrid->GetGridCursorRow(), 1);
+    EXPECT_EQ(m_pGrid->GetGridCursorCol(), 1);
+    EXPECT_FALSE(m_pGrid->IsModified());
 }
 
 } // namespace

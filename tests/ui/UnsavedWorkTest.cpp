@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -237,6 +239,92 @@ TEST_F(UnsavedWorkTest, AHarvestedKeyEditedSavedAndLoadedKeepsItsRow)
     ASSERT_EQ(m_pGrid->GetRowCount(), 2);
     EXPECT_EQ(Row(1), (GridRow{u"&File menu", u"Datei", u"", u""}));
     EXPECT_EQ(Row(2), (GridRow{u"E&xit\\t Alt+F4", u"", u"", u""}));
+}
+
+TEST_F(UnsavedWorkTest, TheHeadersOfTheCurrentCellAreMarkedAtStartAfterLoadAndHarvest)
+{
+    const wxColour marked = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    const wxColour plain = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    // The fill of a header: a point inside its row label or column label, on the screen.
+    const auto rowLabel = [this](int row) {
+        const wxRect cell = m_pGrid->CellToRect(row - 1, 0);
+        const int y = m_pGrid->CalcScrolledPosition(wxPoint(0, cell.y + cell.height - 3)).y;
+        return m_pGrid->GetGridRowLabelWindow()->ClientToScreen(wxPoint(m_pGrid->GetRowLabelSize() - 4, y));
+    };
+    const auto colLabel = [this](int col) {
+        const wxRect cell = m_pGrid->CellToRect(0, col - 1);
+        const int x = m_pGrid->CalcScrolledPosition(wxPoint(cell.x + 4, 0)).x;
+        return m_pGrid->GetGridColLabelWindow()->ClientToScreen(wxPoint(x, m_pGrid->GetColLabelSize() - 4));
+    };
+    const auto check = [&](const char* when, int row, int col) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(m_pGrid->GetGridCursorRow() + 1, row);
+        ASSERT_EQ(m_pGrid->GetGridCursorCol() + 1, col);
+        ASSERT_TRUE(WaitForPaint(*m_pGrid->GetGridWindow()));
+        ProcessArrivedEvents();
+        const std::string shot = m_folder / "shot.png";
+        ASSERT_EQ(std::system(("import -window root '" + shot + "'").c_str()), 0);
+        wxImage image;
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
+        const auto colour = [&](const wxPoint& p) {
+            return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
+        };
+        EXPECT_EQ(colour(rowLabel(row)), marked);
+        EXPECT_EQ(colour(colLabel(col)), marked);
+        EXPECT_EQ(colour(colLabel(col % 4 + 1)), plain);
+        if (m_pGrid->GetRowCount() > 1) {
+            EXPECT_EQ(colour(rowLabel(row % m_pGrid->GetRowCount() + 1)), plain);
+        }
+    };
+    check("at start", 1, 1);
+
+    WriteDictionary(m_folder / "d.csv", {{u"Open", u"Auf", u"1", u""}, {u"Close", u"Zu", u"1", u""}});
+    m_pGrid->SetRowCount(3);
+    m_pGrid->SetModified(false);
+    m_pGrid->SetGridCursor(2, 2);
+    m_pChooser->Answer(m_folder / "d.csv");
+    Click(IDC_LOAD_DICTIONARY);
+    check("after Load", 1, 1);
+
+    WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\"", u"\"&Edit\"=\"&Edit\""});
+    m_pGrid->SetGridCursor(1, 3);
+    m_pChooser->Answer(m_folder / "menu.ini");
+    Click(IDC_EXTRACT_INI_WORDS);
+    // The harvest keeps the current cell where it was.
+    check("after the harvest", 2, 4);
+}
+
+TEST_F(UnsavedWorkTest, NulAndLoneSurrogatesSurviveSaveAndLoad)
+{
+    std::u16string nul(u"before");
+    nul += u'\0';
+    nul += u"after";
+    const GridRow rows[] = {{nul, u"lone \xD800 high", u"1", u"\xDC00 low first"},
+                            {u"画像", u"フィルター", u"2", u"pair \U0001F600"}};
+    m_pGrid->SetRowCount(2);
+    for (int row = 1; row <= 2; ++row)
+        for (int col = 1; col <= 4; ++col)
+            m_pGrid->SetValueText(row, col, rows[row - 1][std::size_t(col - 1)]);
+    m_pChooser->Answer(m_folder / "units.csv");
+    Click(IDC_SAVE_DICTIONARY);
+    // In the file as they are: UTF-16 units, NUL and lone surrogates included.
+    std::u16string expected;
+    for (const GridRow& row : rows) {
+        const std::u16string line[] = {u"\"", row[0], u"\",\"", row[1], u"\",", row[2], u",\"", row[3], u"\"\r\n"};
+        for (const std::u16string& part : line)
+            expected += part;
+    }
+    EXPECT_EQ(ReadBytes(m_folder / "units.csv"), "\xFF\xFE" + Utf16Le(expected));
+
+    m_pGrid->SetRowCount(0);
+    m_pGrid->SetModified(false);
+    m_pChooser->Answer(m_folder / "units.csv");
+    Click(IDC_LOAD_DICTIONARY);
+    ASSERT_EQ(m_pGrid->GetRowCount(), 2);
+    for (int row = 1; row <= 2; ++row)
+        EXPECT_EQ(Row(row), rows[row - 1]) << row;
 }
 
 } // namespace

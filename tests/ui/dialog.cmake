@@ -4,6 +4,7 @@ glossmith_add_test(dialog_tests
           ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.cpp
           ${CMAKE_CURRENT_LIST_DIR}/TranslationDialogTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/AppBinaryTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ProgramUnderTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DialogWindowTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DialogKeyboardTest.cpp

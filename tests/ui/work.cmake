@@ -6,6 +6,8 @@ glossmith_add_test(work_tests
           ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DictionaryGridTextsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/UnsavedWorkTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ProgramUnderTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/QuietRunTest.cpp
   LIBS glossmith_ui glossmith_testfiles glossmith_guiwaits
   LABELS gui)
 target_include_directories(work_tests PRIVATE ${PROJECT_SOURCE_DIR})
