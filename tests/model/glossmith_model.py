@@ -1076,6 +1076,14 @@ def main():
                   for p in args.po]
         cases = [(name, d, i, n, k) for name, i, d, n, k in cases]
         cases += [(name, d, i, ("menu.ini", "german.csv", "%s"), "edge") for name, d, i in EDGE_CASES]
+        examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+        for dictionary_name, ini_name in (("german.csv", "menu.ini"), ("checks.csv", "checks.ini")):
+            with open(os.path.join(examples, dictionary_name), "rb") as f:
+                dictionary_data = f.read()
+            with open(os.path.join(examples, ini_name), "rb") as f:
+                ini_data = f.read()
+            cases.append(("example " + ini_name, dictionary_data, ini_data,
+                          (ini_name, dictionary_name, "%s"), "example"))
         for number in range(args.count):
             d, i, n, k = random_case(rng)
             cases.append(("random %d" % number, d, i, n, k))
