@@ -991,6 +991,55 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
     return problems
 
 
+def compare_failures(binary, folder):
+    """Runs that fail: the same status and stderr line as a plain translation, no summary,
+    at most the table's header, no output file; usage errors exit 2."""
+    problems = []
+    dictionary_path = os.path.join(folder, "d.csv")
+    ini_path = os.path.join(folder, "m.ini")
+    nope_ini = os.path.join(folder, "nope.ini")
+    nope_dictionary = os.path.join(folder, "nope.csv")
+    with open(dictionary_path, "wb") as f:
+        f.write(le_dictionary(['"A","&B",,""']))
+    with open(ini_path, "wb") as f:
+        f.write(le_ini(['"A"="1"', '"C"="2"']))
+    header = b"line\tresult\tkey\tfound as\ttranslation\n"
+    for ini, dictionary in ((nope_ini, dictionary_path), (ini_path, nope_dictionary), (nope_ini, nope_dictionary)):
+        plain = run(binary, [ini, dictionary], folder)
+        named = nope_ini if ini == nope_ini else nope_dictionary
+        want_err = ("glossmith: %s: No such file or directory\n" % named).encode()
+        if plain != (1, b"", want_err):
+            problems.append("translation %s %s: %r" % (ini, dictionary, plain))
+        rc, out, err = run(binary, ["--report", ini, dictionary], folder)
+        if rc != 1 or err != want_err or out not in (b"", header):
+            problems.append("--report %s %s: %r" % (ini, dictionary, (rc, out, err)))
+        rc, out, err = run(binary, ["--missing", ini, dictionary], folder)
+        if rc != 1 or err != want_err or out:
+            problems.append("--missing %s %s: %r" % (ini, dictionary, (rc, out, err)))
+        check_args = [dictionary, ini]
+        named = nope_dictionary if dictionary == nope_dictionary else nope_ini
+        rc, out, err = run(binary, ["--check"] + check_args, folder)
+        if (rc, out, err) != (1, b"", ("glossmith: %s: No such file or directory\n" % named).encode()):
+            problems.append("--check %s %s: %r" % (dictionary, ini, (rc, out, err)))
+    left = sorted(n for n in os.listdir(folder) if n not in ("d.csv", "m.ini"))
+    if left:
+        problems.append("failed runs left files: %r" % left)
+    for args in (["--report"], ["--report", ini_path], ["--report", "-", dictionary_path],
+                 ["--report", ini_path, " \t"], ["--missing"], ["--missing", ini_path, "-"],
+                 ["--missing", "", dictionary_path], ["--check"], ["--check", "-"], ["--check", "  "]):
+        rc, out, err = run(binary, args, folder)
+        if rc != 2 or out or not err.startswith(b"usage: "):
+            problems.append("%r: %r" % (args, (rc, out, err[:80])))
+    for args, want in ((["--check", dictionary_path, "-"], 0), (["--check", dictionary_path, " "], 0),
+                       (["--check", dictionary_path, ini_path, "ignored"], 3),
+                       (["--report", ini_path, dictionary_path, "ignored", "too"], 0),
+                       (["--missing", ini_path, dictionary_path, "ignored"], 0)):
+        rc, out, err = run(binary, args, folder)
+        if rc != want:
+            problems.append("%r: status %d, not %d" % (args, rc, want))
+    return problems
+
+
 def random_case(rng, large=False):
     size = rng.choice([0, 1, 3, 8, 20, 40]) if not large else rng.choice([20000, 60000])
     dictionary_data, kind = make_dictionary(rng, size)
@@ -1027,12 +1076,28 @@ def main():
                   for p in args.po]
         cases = [(name, d, i, n, k) for name, i, d, n, k in cases]
         cases += [(name, d, i, ("menu.ini", "german.csv", "%s"), "edge") for name, d, i in EDGE_CASES]
+        examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+        for dictionary_name, ini_name in (("german.csv", "menu.ini"), ("checks.csv", "checks.ini")):
+            with open(os.path.join(examples, dictionary_name), "rb") as f:
+                dictionary_data = f.read()
+            with open(os.path.join(examples, ini_name), "rb") as f:
+                ini_data = f.read()
+            cases.append(("example " + ini_name, dictionary_data, ini_data,
+                          (ini_name, dictionary_name, "%s"), "example"))
         for number in range(args.count):
             d, i, n, k = random_case(rng)
             cases.append(("random %d" % number, d, i, n, k))
         for number in range(args.large):
             d, i, n, k = random_case(rng, large=True)
             cases.append(("large %d" % number, d, i, n, k))
+        folder = tempfile.mkdtemp(dir=root)
+        problems = compare_failures(os.path.abspath(args.binary), folder)
+        if problems:
+            failures += 1
+            print("failures and usage errors:")
+            for p in problems:
+                print("  " + p)
+        shutil.rmtree(folder)
         for name, dictionary_data, ini_data, names, kind in cases:
             kinds[kind] = kinds.get(kind, 0) + 1
             folder = tempfile.mkdtemp(dir=root)
