@@ -1,7 +1,9 @@
-// The dictionary grid at a million rows: loading a dictionary file into the grid against
-// loading it into a TranslationDictionary alone, and sorting the grid by a column against a
+// The dictionary grid at a million rows: loading a dictionary file into the grid (through a
+// dictionary, or straight into a table the grid takes) against loading it into a
+// TranslationDictionary alone, and sorting the grid by a column against a
 // std::stable_sort of that column's texts, and the translation checks of every row.
-//   glossmith_grid_bench [--small] [--rows N] [benchmark flags]      (needs a display)
+//   glossmith_grid_bench [--small] [--rows N] [--iterations N] [benchmark flags]   (needs a display)
+// --iterations 1 with one benchmark shows that benchmark's peak memory under /usr/bin/time -v.
 // The file is generated under $BENCH_DATA (default /tmp) and removed at the end.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,8 @@
 
 #include "bench/DataGenerator.h"
 #include "dictionary/TranslationDictionary.h"
+#include "table/DictionaryFileTable.h"
+#include "table/DictionaryTable.h"
 #include "text/Text.h"
 #include "ui/DictionaryGrid.h"
 #include "ui/GridChecks.h"
@@ -58,6 +62,25 @@ void BM_LoadIntoGrid(benchmark::State& state)
             s_pGrid->AssignRows(dictionary.GetCount(), [&dictionary](int i, DictionaryGrid::Row& row) {
                 dictionary.GetEntry(i, row[0], row[1], row[2], row[3]);
             });
+        }
+        s_pGrid->RedrawAll();
+        s_pGrid->SetModified(false);
+        state.PauseTiming();
+        s_pGrid->SetRowCount(1);
+        wxTheApp->Yield(true);
+        state.ResumeTiming();
+    }
+}
+
+// What the main dialog's Load does now: the file straight into a table of rows, which the
+// grid takes without a copy, one paint.
+void BM_LoadTableIntoGrid(benchmark::State& state)
+{
+    for (auto _ : state) {
+        {
+            DictionaryTable rows;
+            ReadDictionaryTable(DecodeUtf8Lossless(s_strPath), {}, rows);
+            s_pGrid->AssignTable(rows);
         }
         s_pGrid->RedrawAll();
         s_pGrid->SetModified(false);
@@ -136,13 +159,15 @@ void BM_CheckGrid(benchmark::State& state)
     s_pGrid->SetRowCount(1);
 }
 
-void Register(bool small)
+void Register(int iterations)
 {
-    const int iterations = small ? 2 : 3;
     benchmark::RegisterBenchmark("LoadDictionary", BM_LoadDictionary)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(iterations);
     benchmark::RegisterBenchmark("LoadIntoGrid", BM_LoadIntoGrid)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations);
+    benchmark::RegisterBenchmark("LoadTableIntoGrid", BM_LoadTableIntoGrid)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(iterations);
     benchmark::RegisterBenchmark("LoadIntoGridViaVector", BM_LoadIntoGridViaVector)
@@ -161,12 +186,15 @@ int main(int argc, char** argv)
 {
     bool small = false;
     std::uint64_t rows = 1000000;
+    int iterations = 0;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--small") == 0)
             small = true;
         else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc)
             rows = std::strtoull(argv[++i], nullptr, 10);
+        else if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc)
+            iterations = std::atoi(argv[++i]);
         else
             rest.push_back(argv[i]);
     }
@@ -203,7 +231,7 @@ int main(int argc, char** argv)
         s_pGrid->Initialise();
         frame->Show();
         wxTheApp->Yield(true);
-        Register(small);
+        Register(iterations > 0 ? iterations : small ? 2 : 3);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         frame->Destroy();

@@ -80,35 +80,22 @@ void Warn(InputFile& file, const WarningCallback& warn)
         warn(file.Path() + u"Is ANSI File");
 }
 
-// Units of the file in one parallel block, and the blocks under way per thread: small
-// enough that the blocks in flight cost little memory beside the dictionary.
+// Units of the file in one parallel block when the dictionary loads: big enough that the
+// threads' hand-overs cost little, small enough that the blocks in flight cost little memory
+// beside the dictionary.
 constexpr std::size_t kBlockUnits = 256 * 1024;
 
 } // namespace
 
-// Rows parsed from some lines, with what building the index needs.
-struct TranslationDictionary::LoadedRows {
-    DictionaryStore store;
-    std::vector<std::size_t> hashes;
-    std::vector<std::size_t> lines; // 1-based, of each row, when wanted
-    std::size_t lineCount = 0;
-    bool wantLines = false;
+void DictionaryPiece::Clear()
+{
+    store.Clear();
+    hashes.clear();
+    lines.clear();
+    lineCount = 0;
+}
 
-    void Clear()
-    {
-        store.Clear();
-        hashes.clear();
-        lines.clear();
-        lineCount = 0;
-    }
-    /// Parses one line and appends its row when it passes the rules of AddEntry that need
-    /// no index; the duplicates go when the index is built.
-    void ParseLine(std::u16string_view line);
-    /// Every line of text (each but the last ends in U+000A).
-    void ParseLines(std::u16string_view text);
-};
-
-void TranslationDictionary::LoadedRows::ParseLine(std::u16string_view line)
+void DictionaryPiece::ParseLine(std::u16string_view line)
 {
     ++lineCount;
     // The first character is dropped whatever it is: it is the opening quote of a row as
@@ -150,7 +137,7 @@ void TranslationDictionary::LoadedRows::ParseLine(std::u16string_view line)
         lines.push_back(lineCount);
 }
 
-void TranslationDictionary::LoadedRows::ParseLines(std::u16string_view text)
+void DictionaryPiece::ParseLines(std::u16string_view text)
 {
     while (!text.empty()) {
         const std::size_t lf = text.find(u'\n');
@@ -205,87 +192,33 @@ void TranslationDictionary::LoadFile(const std::u16string& path, const WarningCa
     LoadFile(file, warn, nullptr);
 }
 
-void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& warn, std::vector<std::size_t>* rowLines)
-{
-    std::size_t markSize = 0;
-    const Encoding encoding = DetectEncoding(file, markSize);
-    if (encoding == Encoding::Ansi)
-        Warn(file, warn);
-    unsigned char mark[3];
-    file.ReadFull(mark, markSize);
+namespace {
 
-    LoadedRows loaded;
-    loaded.wantLines = rowLines != nullptr;
-    const unsigned threads = WorkerThreadCount();
-    switch (encoding) {
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE: {
-        if (encoding == Encoding::Utf16LE) {
-            // An odd trailing byte is not a character and is ignored.
-            LoadInParallel(file, loaded, threads);
-            break;
-        }
-        Utf16LineReader reader(file, encoding == Encoding::Utf16BE);
-        LoadLines(file, loaded, [&reader](LoadedRows& rows) {
-            std::u16string_view view;
-            if (!reader.ReadLineView(view))
-                return false;
-            rows.ParseLine(view);
-            return true;
-        });
-        break;
-    }
-    case Encoding::Utf8: {
-        ByteLineReader reader(file);
-        std::string bytes;
-        std::u16string line;
-        LoadLines(file, loaded, [&](LoadedRows& rows) {
-            if (!reader.ReadLine(bytes))
-                return false;
-            line.clear();
-            AppendUtf8Replacing(line, bytes);
-            rows.ParseLine(line);
-            return true;
-        });
-        break;
-    }
-    case Encoding::Ansi: {
-        AnsiLineReader reader(file);
-        std::u16string line;
-        LoadLines(file, loaded, [&](LoadedRows& rows) {
-            if (!reader.ReadLine(line))
-                return false;
-            rows.ParseLine(line);
-            return true;
-        });
-        break;
-    }
-    }
-    BuildIndex(loaded.hashes, rowLines ? &loaded.lines : nullptr, threads);
-    if (rowLines)
-        rowLines->swap(loaded.lines);
-}
-
+// Lines read one by one (the encodings other than UTF-16 LE), their rows going through a
+// piece of bounded size, as the parallel blocks do.
 template <class ReadLine>
-void TranslationDictionary::LoadLines(InputFile& file, LoadedRows& loaded, ReadLine readLine)
+void ReadLines(InputFile& file, bool wantLines, std::size_t blockUnits, const DictionaryPieceTaker& take,
+               ReadLine readLine)
 {
-    // Rows go through a piece of bounded size, as the parallel blocks do.
-    LoadedRows piece;
-    piece.wantLines = loaded.wantLines;
+    DictionaryPiece piece;
+    piece.wantLines = wantLines;
     bool more = true;
     while (more) {
-        const std::size_t pieceUnits = LineBlockUnits(kBlockUnits);
+        const std::size_t pieceUnits = LineBlockUnits(blockUnits);
         while ((more = readLine(piece)) && piece.store.Units() < pieceUnits) {}
-        TakeRows(piece, loaded, file, file.Consumed());
+        take(piece, file.Consumed());
+        piece.Clear();
     }
 }
 
-void TranslationDictionary::LoadInParallel(InputFile& file, LoadedRows& loaded, unsigned threads)
+// Lines in blocks parsed on several threads, the pieces taken in file order.
+void ReadInParallel(InputFile& file, bool wantLines, std::size_t blockUnits, const DictionaryPieceTaker& take,
+                    unsigned threads)
 {
-    Utf16LineBlocks reader(file, LineBlockUnits(kBlockUnits));
+    Utf16LineBlocks reader(file, LineBlockUnits(blockUnits));
     const std::size_t slots = threads <= 1 ? 1 : threads + 2;
     std::vector<Utf16LineBlock> blocks(slots);
-    std::vector<LoadedRows> pieces(slots);
+    std::vector<DictionaryPiece> pieces(slots);
     std::vector<std::uint64_t> readAfter(slots);
     OrderedPipeline::Run(
         threads, slots,
@@ -294,13 +227,83 @@ void TranslationDictionary::LoadInParallel(InputFile& file, LoadedRows& loaded, 
             return reader.Next(blocks[slot]);
         },
         [&](std::size_t slot) {
-            pieces[slot].wantLines = loaded.wantLines;
+            pieces[slot].Clear();
+            pieces[slot].wantLines = wantLines;
             pieces[slot].ParseLines(blocks[slot].Lines());
         },
-        [&](std::size_t slot) { TakeRows(pieces[slot], loaded, file, readAfter[slot] + blocks[slot].length * 2); });
+        [&](std::size_t slot) { take(pieces[slot], readAfter[slot] + blocks[slot].length * 2); });
 }
 
-void TranslationDictionary::TakeRows(LoadedRows& piece, LoadedRows& loaded, const InputFile& file,
+} // namespace
+
+void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wantLines, unsigned threads,
+                          std::size_t blockUnits, const DictionaryPieceTaker& take)
+{
+    std::size_t markSize = 0;
+    const Encoding encoding = DetectEncoding(file, markSize);
+    if (encoding == Encoding::Ansi)
+        Warn(file, warn);
+    unsigned char mark[3];
+    file.ReadFull(mark, markSize);
+
+    switch (encoding) {
+    case Encoding::Utf16LE:
+        // An odd trailing byte is not a character and is ignored.
+        ReadInParallel(file, wantLines, blockUnits, take, threads);
+        break;
+    case Encoding::Utf16BE: {
+        Utf16LineReader reader(file, true);
+        ReadLines(file, wantLines, blockUnits, take, [&reader](DictionaryPiece& piece) {
+            std::u16string_view view;
+            if (!reader.ReadLineView(view))
+                return false;
+            piece.ParseLine(view);
+            return true;
+        });
+        break;
+    }
+    case Encoding::Utf8: {
+        ByteLineReader reader(file);
+        std::string bytes;
+        std::u16string line;
+        ReadLines(file, wantLines, blockUnits, take, [&](DictionaryPiece& piece) {
+            if (!reader.ReadLine(bytes))
+                return false;
+            line.clear();
+            AppendUtf8Replacing(line, bytes);
+            piece.ParseLine(line);
+            return true;
+        });
+        break;
+    }
+    case Encoding::Ansi: {
+        AnsiLineReader reader(file);
+        std::u16string line;
+        ReadLines(file, wantLines, blockUnits, take, [&](DictionaryPiece& piece) {
+            if (!reader.ReadLine(line))
+                return false;
+            piece.ParseLine(line);
+            return true;
+        });
+        break;
+    }
+    }
+}
+
+void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& warn, std::vector<std::size_t>* rowLines)
+{
+    DictionaryPiece loaded;
+    loaded.wantLines = rowLines != nullptr;
+    const unsigned threads = WorkerThreadCount();
+    ReadDictionaryPieces(
+        file, warn, loaded.wantLines, threads, kBlockUnits,
+        [&](DictionaryPiece& piece, std::uint64_t bytesRead) { TakeRows(piece, loaded, file, bytesRead); });
+    BuildIndex(loaded.hashes, rowLines ? &loaded.lines : nullptr, threads);
+    if (rowLines)
+        rowLines->swap(loaded.lines);
+}
+
+void TranslationDictionary::TakeRows(DictionaryPiece& piece, DictionaryPiece& loaded, const InputFile& file,
                                      std::uint64_t bytesRead)
 {
     ReserveAhead(piece.store.Rows(), piece.store.Units(), file, bytesRead);
@@ -342,34 +345,14 @@ void TranslationDictionary::BuildIndex(const std::vector<std::size_t>& hashes, s
                                        unsigned threads)
 {
     const std::size_t rows = m_store.Rows();
-    m_index.Reset(rows, hashes);
-    // Rows sorted by part, each part in row order, so the first of equal texts comes first,
-    // and the parts can be built on several threads at once.
-    std::vector<std::size_t> start(m_index.PartCount() + 1, 0);
-    for (const std::size_t hash : hashes)
-        ++start[m_index.PartOf(hash) + 1];
-    for (std::size_t p = 1; p < start.size(); ++p)
-        start[p] += start[p - 1];
-    std::vector<std::uint32_t> order(rows);
-    {
-        std::vector<std::size_t> next(start.begin(), start.end() - 1);
-        for (std::size_t row = 0; row < rows; ++row)
-            order[next[m_index.PartOf(hashes[row])]++] = static_cast<std::uint32_t>(row);
-    }
-    std::vector<std::uint8_t> drop(rows, 0);
-    ParallelFor(threads, m_index.PartCount(), [&](std::size_t firstPart, std::size_t endPart) {
-        for (std::size_t i = start[firstPart]; i < start[endPart]; ++i) {
-            const std::uint32_t row = order[i];
-            const std::u16string_view english = m_store.Text(row, DictionaryStore::kEnglish);
-            const HashIndex::Slot slot = m_index.Probe(
-                hashes[row], [&](std::uint32_t record) { return EqualsNoCase(EnglishAt(record), english); });
-            if (slot.found)
-                drop[row] = 1;
-            else
-                m_index.Write(slot.index, m_store.OffsetOf(row), hashes[row]);
-        }
-    });
-    if (std::find(drop.begin(), drop.end(), 1) == drop.end())
+    std::vector<std::uint8_t> drop;
+    const bool dropped = IndexFirstOfEqual(
+        m_index, hashes, threads, [this](std::size_t row) { return m_store.OffsetOf(row); },
+        [this](std::uint32_t record, std::size_t row) {
+            return EqualsNoCase(EnglishAt(record), m_store.Text(row, DictionaryStore::kEnglish));
+        },
+        drop);
+    if (!dropped)
         return;
     // A dropped row's record stays in the store, unused: moving the texts would cost more
     // than the little room it holds (never more than the file).

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 /// An open-addressing index from hashes to 32-bit values (what a value names is the owner's
@@ -113,3 +114,20 @@ private:
     std::vector<Part> m_parts;
     unsigned m_partBits = 0;
 };
+
+/// Indexes rows 0..n-1 by their hashes on up to threads threads, the parts of the index at
+/// once, each in row order: row r goes in with the value valueOf(r) unless a row before it
+/// is equal (isEqual(value in the index, r)); then drop[r] is 1. drop gets one mark per row.
+/// Returns whether any row was dropped.
+bool IndexFirstOfEqual(HashIndex& index, const std::vector<std::size_t>& hashes, unsigned threads,
+                       const std::function<std::uint32_t(std::size_t row)>& valueOf,
+                       const std::function<bool(std::uint32_t value, std::size_t row)>& isEqual,
+                       std::vector<std::uint8_t>& drop);
+
+/// Marks in drop (one mark per row) every row that a row before it is equal to
+/// (isEqual(earlier, row)), comparing only rows of equal hash parts, on up to threads
+/// threads. Needs no lasting index: each part is indexed on its own and let go. Returns
+/// whether any row was marked.
+bool DropLaterEqual(const std::vector<std::size_t>& hashes, unsigned threads,
+                    const std::function<bool(std::size_t earlier, std::size_t row)>& isEqual,
+                    std::vector<std::uint8_t>& drop);

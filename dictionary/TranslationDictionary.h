@@ -7,14 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/DictionaryReader.h"
 #include "dictionary/DictionaryStore.h"
 #include "dictionary/HashIndex.h"
 #include "dictionary/MenuTextMatch.h"
 
 class InputFile;
-
-/// Receives a warning meant for the user, such as "<path>Is ANSI File".
-using WarningCallback = std::function<void(const std::u16string& message)>;
 
 /// Ordered rows of English Text, Translated Text, Level and Description. Rows are only
 /// appended, through AddEntry; English Texts are unique under the A-Z fold. The texts lie in
@@ -90,17 +88,10 @@ public:
     MenuTextMatch MatchMenuText(std::u16string_view text) const;
 
 private:
-    struct LoadedRows;
-
     void LoadFile(const std::u16string& path, const WarningCallback& warn);
     void LoadFile(InputFile& file, const WarningCallback& warn, std::vector<std::size_t>* rowLines);
-    /// Lines in blocks parsed on several threads, their rows taken in file order.
-    void LoadInParallel(InputFile& file, LoadedRows& loaded, unsigned threads);
-    /// Lines read one by one (the encodings other than UTF-16 LE).
-    template <class ReadLine>
-    void LoadLines(InputFile& file, LoadedRows& loaded, ReadLine readLine);
     /// Takes the rows parsed from one piece of the file, after those before it.
-    void TakeRows(LoadedRows& piece, LoadedRows& loaded, const InputFile& file, std::uint64_t bytesRead);
+    void TakeRows(DictionaryPiece& piece, DictionaryPiece& loaded, const InputFile& file, std::uint64_t bytesRead);
     /// Room for the rows still to come, from the rows kept per byte of file read so far.
     void ReserveAhead(std::size_t rows, std::size_t units, const InputFile& file, std::uint64_t bytesRead);
     /// Indexes the rows loaded; every row whose English Text an earlier row has under the

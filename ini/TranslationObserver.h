@@ -15,8 +15,8 @@ struct TranslatedEntry {
 };
 
 /// Receives every entry line of a translation, in file order, while the run goes on; the
-/// translated file is committed only after the last one. An exception thrown by OnEntry,
-/// OnPreparedEntry or OnEnd ends the run as a failure of it (nothing is written).
+/// translated file is committed only after the last one. An exception thrown by any of the
+/// calls ends the run as a failure of it (nothing is written).
 class TranslationObserver {
 public:
     virtual ~TranslationObserver() = default;
@@ -24,7 +24,8 @@ public:
     virtual void OnEntry(const TranslatedEntry& entry) = 0;
     /// The part of the work on an entry that needs no order (formatting it, say), appended to
     /// prepared: on any of the translation's threads, for several blocks of lines at once, so
-    /// it must not touch the observer's state. entry.line is not known yet (0). Must not throw.
+    /// it must not touch the observer's state. entry.line is not known yet (0). An exception
+    /// (out of memory) ends the run as a failure, as one of the calls below does.
     virtual void PrepareEntry(const TranslatedEntry& entry, std::string& prepared) const
     {
         (void)entry;

@@ -56,12 +56,13 @@ void ReportTableWriter::PrepareEntry(const TranslatedEntry& entry, std::string& 
     // The worst case: a result word, tabs, and three fields of 3 bytes a unit, each twice as
     // long when every unit is a quote.
     const std::size_t units = entry.key.size() + match.foundAs.size() + match.translation.size();
-    // Written into a buffer of the thread's own, which keeps its size, then appended: growing
-    // prepared by the worst case would clear all of it first.
-    thread_local std::vector<char> row;
-    if (row.size() < 32 + 6 * (units + 2))
-        row.resize(2 * (32 + 6 * (units + 2)));
-    char* const begin = row.data();
+    // Written into a buffer of the thread's own, then appended: growing prepared by the worst
+    // case would clear all of it first. A plain array needs no set-up on each use.
+    constexpr std::size_t kRowRoom = 4096;
+    thread_local char smallRow[kRowRoom];
+    const std::size_t room = 32 + 6 * (units + 2);
+    std::vector<char> largeRow(room <= kRowRoom ? 0 : room);
+    char* const begin = room <= kRowRoom ? smallRow : largeRow.data();
     char* at = begin;
     *at++ = '\t';
     const std::string_view result = ResultName(match.result);

@@ -205,3 +205,31 @@ std::vector<int> DictionaryTable::SortRows(int col, bool ascending)
         ++m_nChanges;
     return from;
 }
+
+void DictionaryTable::AppendRow(std::u16string_view english, std::u16string_view translated, std::u16string_view level,
+                                std::u16string_view description)
+{
+    const RowRefs refs{Intern(english), Intern(translated), Intern(level), Intern(description)};
+    m_arrRows.push_back(refs);
+    ++m_nChanges;
+}
+
+void DictionaryTable::KeepRows(const std::vector<std::uint8_t>& drop)
+{
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < m_arrRows.size(); ++row)
+        if (!drop[row])
+            m_arrRows[kept++] = m_arrRows[row];
+    if (kept == m_arrRows.size())
+        return;
+    m_arrRows.resize(kept);
+    ++m_nChanges;
+}
+
+void DictionaryTable::Swap(DictionaryTable& other)
+{
+    m_arrRows.swap(other.m_arrRows);
+    m_arrChunks.swap(other.m_arrChunks);
+    ++m_nChanges;
+    ++other.m_nChanges;
+}

@@ -62,6 +62,13 @@ public:
     /// Replaces every row with count rows that fill gives, one at a time, in a Row whose
     /// strings are reused (so copying into them does not allocate).
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
+    /// Appends a row of these four texts.
+    void AppendRow(std::u16string_view english, std::u16string_view translated, std::u16string_view level,
+                   std::u16string_view description);
+    /// Keeps the rows not marked in drop (one mark per row), in their order, as one change.
+    void KeepRows(const std::vector<std::uint8_t>& drop);
+    /// Exchanges every row and text with other's, as one change of each.
+    void Swap(DictionaryTable& other);
     /// Stable sort of the rows by column col, A-Z fold then code unit. Returns where each row
     /// came from: result[new row] is its row before the sort (empty for a column the table
     /// does not have), so a view can follow a row it marks.

@@ -308,6 +308,19 @@ void DictionaryGrid::AssignColumn(int col, const std::vector<std::u16string>& te
     RedrawAll();
 }
 
+void DictionaryGrid::AssignTable(DictionaryTable& rows)
+{
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
+    ClearSelection();
+    {
+        wxGridUpdateLocker lock(this);
+        Table()->AssignTable(rows);
+    }
+    NoteContentChanged();
+    RedrawAll();
+}
+
 void DictionaryGrid::RedrawAll()
 {
     ForceRefresh();

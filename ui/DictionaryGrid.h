@@ -11,6 +11,7 @@
 #include <wx/grid.h>
 
 class DictionaryGridTable;
+class DictionaryTable;
 struct GridLayout;
 
 /// Notification event sent synchronously to the parent: GetId() is the control id,
@@ -80,6 +81,9 @@ public:
     /// copying a million dictionary rows costs no allocation per text, e.g.
     /// AssignRows(n, [&](int i, Row& r) { dictionary.GetEntry(i, r[0], r[1], r[2], r[3]); });
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
+    /// Takes every row of rows (read from a file with ReadDictionaryTable, say), which gets
+    /// the grid's old rows; one repaint, a change of content. Nothing is copied.
+    void AssignTable(DictionaryTable& rows);
     /// Makes the grid texts.size() rows long with texts in column col; the other columns of
     /// the rows that stay keep their texts. Sets the modified flag; on failure (out of
     /// memory) every row stays as it was.

@@ -124,6 +124,13 @@ void DictionaryGridTable::AssignRows(int count, const std::function<void(int, Ro
     Replaced(oldCount);
 }
 
+void DictionaryGridTable::AssignTable(DictionaryTable& rows)
+{
+    const int oldCount = RowCount();
+    m_table.Swap(rows);
+    Replaced(oldCount);
+}
+
 std::vector<int> DictionaryGridTable::SortRows(int col, bool ascending)
 {
     return m_table.SortRows(col, ascending);

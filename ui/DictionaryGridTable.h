@@ -48,6 +48,8 @@ public:
     /// Replaces every row with count rows that fill gives, one at a time, in a Row whose
     /// strings are reused (so copying into them does not allocate), and tells the view.
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
+    /// Takes every row of rows, which gets the old ones, and tells the view.
+    void AssignTable(DictionaryTable& rows);
     /// Stable sort of the rows by column col (zero-based), A-Z fold then code unit; where each
     /// row came from (DictionaryTable::SortRows).
     std::vector<int> SortRows(int col, bool ascending);

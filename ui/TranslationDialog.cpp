@@ -19,6 +19,8 @@
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
 #include "report/MissingKeys.h"
+#include "table/DictionaryFileTable.h"
+#include "table/DictionaryTable.h"
 #include "text/FileError.h"
 #include "text/Paths.h"
 
@@ -164,23 +166,17 @@ void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
     if (!path)
         return;
-    // The whole file is read before the grid is touched, so a failure leaves it as it was.
-    std::optional<TranslationDictionary> dictionary;
+    // The whole file is read into a table of its own before the grid is touched, so a
+    // failure leaves the grid as it was; the grid then takes that table without a copy.
+    DictionaryTable rows;
     try {
-        dictionary.emplace(*path, [this](const std::u16string& message) { ShowWarning(message); });
+        ReadDictionaryTable(
+            *path, [this](const std::u16string& message) { ShowWarning(message); }, rows);
     } catch (...) {
         ReportFailure(IDS_LOAD_FAILED, *path);
         return;
     }
-    try {
-        // Straight from the dictionary into the grid's table, one repaint at the end.
-        m_pGrid->AssignRows(dictionary->GetCount(), [&dictionary](int i, DictionaryGrid::Row& row) {
-            dictionary->GetEntry(i, row[0], row[1], row[2], row[3]);
-        });
-    } catch (...) {
-        ReportFailure(IDS_LOAD_FAILED, *path); // out of memory while the grid took the rows
-        return;
-    }
+    m_pGrid->AssignTable(rows);
     m_pGrid->SetModified(false);
     SetDictionaryPath(*path);
 }

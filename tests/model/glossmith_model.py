@@ -312,7 +312,10 @@ def accelerators(text):
     while i < len(text):
         if text[i] == "&" and i + 1 < len(text):
             if text[i + 1] != "&":
-                letters.append(text[i + 1])
+                # the letter is a whole character: a surrogate pair counts as one
+                pair = text[i + 1 : i + 3]
+                whole = len(pair) == 2 and "\ud800" <= pair[0] < "\udc00" and "\udc00" <= pair[1] < "\ue000"
+                letters.append(pair if whole else text[i + 1])
             i += 2
         else:
             i += 1
@@ -475,6 +478,8 @@ def check_ini(entries):
 
 # --- inputs -----------------------------------------------------------------
 
+WILD_SHARE = 0.0
+
 BASES = ["File", "Open", "Save As", "Exit", "Find", "Edit", "Options", "Help", "About",
          "Print", "Close", "Paste", "Undo", "Zoom In", "Größe", "日本語", "Ärger", "Name"]
 SUFFIXES = ["\\tCtrl+O", "\\t Alt+F4", "\\tF5", "\\t", "\\tCtrl", "\\t Ctrl+F", "\\tCtrl+Shift+S",
@@ -516,7 +521,19 @@ def recase(rng, text):
     return text
 
 
+WILD = ["&", "&", "\\", "t", "\\t", "\\t", "\\tCtrl", "\\t ", "Ctrl", " ", ".", "...", "\u2026", ":", "%",
+        "%", "1", "9", "0", "$", "-", "+", "#", "l", "h", "s", "d", "f", ",", "\t", "\r", "\x00",
+        "\ud800", "\udc00", "\ud83d\ude00", "A", "a", "B", "Ö", "ö", "\u00a0", "\u3000", "[", "x", "X"]
+
+
+def wild_text(rng):
+    """A text of the characters the rules look at, densely mixed."""
+    return "".join(rng.choice(WILD) for _ in range(rng.randrange(1, 12)))
+
+
 def english_text(rng):
+    if WILD_SHARE and rng.random() < WILD_SHARE:
+        return wild_text(rng)
     text = rng.choice(BASES)
     if rng.random() < 0.25:
         text += " " + rng.choice(PLACES)
@@ -532,6 +549,8 @@ def english_text(rng):
 
 
 def translation_of(rng, english):
+    if WILD_SHARE and rng.random() < WILD_SHARE:
+        return wild_text(rng)
     r = rng.random()
     if r < 0.12:
         return ""
@@ -594,8 +613,11 @@ def dictionary_line(rng, english, translated):
 def make_dictionary(rng, size):
     """(bytes, lines as units) of a random dictionary file."""
     texts = []
-    for _ in range(size):
+    for number in range(size):
         english = english_text(rng)
+        if size > 1000 and rng.random() < 0.8:
+            label, suffix = label_and_suffix(english)
+            english = label + " %d" % number + ("\\t" + suffix if suffix else "")
         if texts and rng.random() < 0.1:
             english = recase(rng, rng.choice(texts)[0]) if rng.random() < 0.7 else \
                 rng.choice(texts)[0].swapcase()
@@ -659,7 +681,8 @@ def make_ini(rng, size, dictionary_texts):
         elif r < 0.12:
             lines.append(rng.choice(["", "; comment", "no equals here", "  "]))
         elif r < 0.15:
-            lines.append(rng.choice(['=x', '"="y"', '=', '"" = ""', ' [x]="y"', 'a==b']))
+            lines.append(rng.choice(['=x', '"="y"', '=', '"" = ""', ' [x]="y"', 'a==b', '[x]="y"',
+                                     '[Menu', '[', '\ufeff"A"="b"']))
         else:
             key = ini_key_for(rng, dictionary_texts)
             value = rng.choice(["", "old", "Wert", "x=y", '"q"'])
@@ -797,6 +820,23 @@ EDGE_CASES = [
         '"%1","%1%2",,""', '"%-+#08.3llx","%-+#08.3llx!",,""', '"%1$d\\tCtrl","%1$d\\t",,""',
         '"X\\t","Y",,""', '"E&xit\\t Alt+F4","&Beenden",,""', '"Open...\\tCtrl+O","Offen\\tStrg+O...",,""']),
      le_ini(['"A&&B"="1"', '"&A"="2"', '"X\\t"="3"', '"Open...\\tCtrl+O"="4"'])),
+    # cutting points that appear only once the ampersands are gone
+    ("suffixes made by removing ampersands", le_dictionary(['"Open","&Öffnen",,""', '"Exit","&Ende",,""']),
+     le_ini(['"Open\\&tCtrl+O"="1"', '"Open\\t&Ctrl+O"="2"', '"Exit\\t& Alt+F4"="3"',
+             '"Exit&\\t Alt+F4"="4"', '"Open\\tCtrl\\t Ctrl"="5"', '"Exit\\t Alt\\tCtrl+X"="6"'])),
+    ("accelerators on surrogates", le_dictionary(['"A","&\ud83d\ude00",,""', '"B","&\ud83d\ude01",,""',
+                                                   '"C","x&",,""', '"D","&&y&",,""', '"E","&\u00d6",,""',
+                                                   '"F","&\u00f6",,""', '"G","& ",,""', '"H","&\x00",,""']),
+     le_ini(['"A"="1"', '"B"="2"', '"C"="3"', '"D"="4"', '"E"="5"', '"F"="6"', '"G"="7"', '"H"="8"'])),
+    ("sections that are entries too", le_dictionary(['"A","&a",,""', '"[x","&b",,""']),
+     le_ini(['"A"="1"', '[x]="y"', '"A"="1"', '[x"="y"', '"A"="2"', ' [z]', '"A"="3"'])),
+    ("other marks in the INI file", le_dictionary(['"A","&a",,""']),
+     b"\xfe\xff" + le_ini(['"A"="1"', '[s]', '"A"="1"'])),
+    ("0x1a in a UTF-8 dictionary", b'\xef\xbb\xbf"A","B\x1aC",,""\n"D","E",,""', le_ini(['"A"="1"', '"D"="2"'])),
+    ("one byte", b"\xff", le_ini(['"A"="1"'])),
+    ("big-endian mark only", b"\xfe\xff", le_ini(['"A"="1"'])),
+    ("unquoted key ending in a surrogate", le_dictionary(['"K\ud800","x",,""', '"K","y",,""']),
+     le_ini(['K\ud800\udc00=v', 'K\ud800=v', '\ud800='])),
 ]
 
 
@@ -951,14 +991,65 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
     return problems
 
 
+def compare_failures(binary, folder):
+    """Runs that fail: the same status and stderr line as a plain translation, no summary,
+    at most the table's header, no output file; usage errors exit 2."""
+    problems = []
+    dictionary_path = os.path.join(folder, "d.csv")
+    ini_path = os.path.join(folder, "m.ini")
+    nope_ini = os.path.join(folder, "nope.ini")
+    nope_dictionary = os.path.join(folder, "nope.csv")
+    with open(dictionary_path, "wb") as f:
+        f.write(le_dictionary(['"A","&B",,""']))
+    with open(ini_path, "wb") as f:
+        f.write(le_ini(['"A"="1"', '"C"="2"']))
+    header = b"line\tresult\tkey\tfound as\ttranslation\n"
+    for ini, dictionary in ((nope_ini, dictionary_path), (ini_path, nope_dictionary), (nope_ini, nope_dictionary)):
+        plain = run(binary, [ini, dictionary], folder)
+        named = nope_ini if ini == nope_ini else nope_dictionary
+        want_err = ("glossmith: %s: No such file or directory\n" % named).encode()
+        if plain != (1, b"", want_err):
+            problems.append("translation %s %s: %r" % (ini, dictionary, plain))
+        rc, out, err = run(binary, ["--report", ini, dictionary], folder)
+        if rc != 1 or err != want_err or out not in (b"", header):
+            problems.append("--report %s %s: %r" % (ini, dictionary, (rc, out, err)))
+        rc, out, err = run(binary, ["--missing", ini, dictionary], folder)
+        if rc != 1 or err != want_err or out:
+            problems.append("--missing %s %s: %r" % (ini, dictionary, (rc, out, err)))
+        check_args = [dictionary, ini]
+        named = nope_dictionary if dictionary == nope_dictionary else nope_ini
+        rc, out, err = run(binary, ["--check"] + check_args, folder)
+        if (rc, out, err) != (1, b"", ("glossmith: %s: No such file or directory\n" % named).encode()):
+            problems.append("--check %s %s: %r" % (dictionary, ini, (rc, out, err)))
+    left = sorted(n for n in os.listdir(folder) if n not in ("d.csv", "m.ini"))
+    if left:
+        problems.append("failed runs left files: %r" % left)
+    for args in (["--report"], ["--report", ini_path], ["--report", "-", dictionary_path],
+                 ["--report", ini_path, " \t"], ["--missing"], ["--missing", ini_path, "-"],
+                 ["--missing", "", dictionary_path], ["--check"], ["--check", "-"], ["--check", "  "]):
+        rc, out, err = run(binary, args, folder)
+        if rc != 2 or out or not err.startswith(b"usage: "):
+            problems.append("%r: %r" % (args, (rc, out, err[:80])))
+    for args, want in ((["--check", dictionary_path, "-"], 0), (["--check", dictionary_path, " "], 0),
+                       (["--check", dictionary_path, ini_path, "ignored"], 3),
+                       (["--report", ini_path, dictionary_path, "ignored", "too"], 0),
+                       (["--missing", ini_path, dictionary_path, "ignored"], 0)):
+        rc, out, err = run(binary, args, folder)
+        if rc != want:
+            problems.append("%r: status %d, not %d" % (args, rc, want))
+    return problems
+
+
 def random_case(rng, large=False):
     size = rng.choice([0, 1, 3, 8, 20, 40]) if not large else rng.choice([20000, 60000])
     dictionary_data, kind = make_dictionary(rng, size)
     d, _ = Dictionary.load(dictionary_data)
     texts = [r.english for r in d.rows]
     ini_data = make_ini(rng, rng.choice([0, 1, 5, 15, 40]) if not large else rng.choice([50000, 200000]), texts)
-    names = (rng.choice(["menu.ini", "my menu.ini", "ménü.ini", "m.ini", "x.INI", "a\\b.ini", "t\tab.ini"]),
-             rng.choice(["german.csv", "de.txt", "d.csv", "wörter.csv", "back\\slash.csv", "n\nl.csv"]),
+    names = (rng.choice(["menu.ini", "my menu.ini", "ménü.ini", "m.ini", "x.INI", "a\\b.ini", "t\tab.ini",
+                         "x", "menu.quorl"]),
+             rng.choice(["german.csv", "de.txt", "d.csv", "wörter.csv", "back\\slash.csv", "n\nl.csv",
+                         "de", "d.c"]),
              rng.choice(["%s", "%s", "%s", '"%s"', " %s  "]))
     return dictionary_data, ini_data, names, kind
 
@@ -968,11 +1059,15 @@ def main():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--count", type=int, default=300)
+    parser.add_argument("--wild", type=float, default=0.0,
+                        help="share of texts made of the characters the rules look at")
     parser.add_argument("--large", type=int, default=0, help="cases of tens of thousands of lines")
     parser.add_argument("--po", action="append", default=[], help="a gettext catalogue to try")
     parser.add_argument("--keep", help="folder that keeps the inputs of failing cases")
     args = parser.parse_args()
     rng = random.Random(args.seed)
+    global WILD_SHARE
+    WILD_SHARE = args.wild
     failures = 0
     kinds = {}
     with tempfile.TemporaryDirectory() as root:
@@ -981,12 +1076,28 @@ def main():
                   for p in args.po]
         cases = [(name, d, i, n, k) for name, i, d, n, k in cases]
         cases += [(name, d, i, ("menu.ini", "german.csv", "%s"), "edge") for name, d, i in EDGE_CASES]
+        examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+        for dictionary_name, ini_name in (("german.csv", "menu.ini"), ("checks.csv", "checks.ini")):
+            with open(os.path.join(examples, dictionary_name), "rb") as f:
+                dictionary_data = f.read()
+            with open(os.path.join(examples, ini_name), "rb") as f:
+                ini_data = f.read()
+            cases.append(("example " + ini_name, dictionary_data, ini_data,
+                          (ini_name, dictionary_name, "%s"), "example"))
         for number in range(args.count):
             d, i, n, k = random_case(rng)
             cases.append(("random %d" % number, d, i, n, k))
         for number in range(args.large):
             d, i, n, k = random_case(rng, large=True)
             cases.append(("large %d" % number, d, i, n, k))
+        folder = tempfile.mkdtemp(dir=root)
+        problems = compare_failures(os.path.abspath(args.binary), folder)
+        if problems:
+            failures += 1
+            print("failures and usage errors:")
+            for p in problems:
+                print("  " + p)
+        shutil.rmtree(folder)
         for name, dictionary_data, ini_data, names, kind in cases:
             kinds[kind] = kinds.get(kind, 0) + 1
             folder = tempfile.mkdtemp(dir=root)

@@ -246,7 +246,9 @@ TEST_F(GridTextsTest, ScreenshotOfTheHardTexts)
         {u"Filter gjpqy", u"フィルター gjpqy", u"3", u"Mixed 画像 text gjpqy"},
     });
     GoTo(1, 1);
-    Screenshot("hard-texts");
+    StderrCapture capture;
+    Screenshot("hard-texts"); // to be looked at: GLOSSMITH_SHOTS=<folder>
+    EXPECT_EQ(capture.Text(), "");
 }
 
 TEST_F(GridTextsTest, NulAndALoneSurrogateShowOneVisibleSymbolAndPrintNothing)

@@ -8,9 +8,12 @@
 #include "ui/WxText.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace fs = std::filesystem;
 
@@ -228,6 +231,52 @@ TEST_F(RowAdditionsTest, TheDialogMenuHasTheEntry)
     EXPECT_EQ(add->GetItemLabelText(), "Add rows from a dictionary file...");
     // The About entry stays the first.
     EXPECT_EQ(menu.FindItemByPosition(0)->GetId(), IDM_ABOUT_COMMAND);
+}
+
+TEST(RowAdditionsMenu, TheEntryIsChosenInTheRealMenu)
+{
+    // The plain dialog pops the real menu up; its second entry (past the separator) is
+    // chosen with the keyboard, and the Open dialog of Load is asked for.
+    auto* dialog = new TranslationDialog;
+    auto chooser = std::make_unique<ScriptedFileChooser>();
+    ScriptedFileChooser* scripted = chooser.get();
+    dialog->SetFileChooser(std::move(chooser));
+    scripted->Cancel();
+    dialog->Show();
+    EXPECT_TRUE(WaitForDialog(*dialog));
+    wxUIActionSimulator sim;
+    bool menuOpen = false;
+    dialog->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        menuOpen = true;
+        event.Skip();
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (menuOpen) {
+            timer.Stop();
+            sim.Char(WXK_DOWN);
+            sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+        } else if (std::chrono::steady_clock::now() > giveUp) {
+            timer.Stop();
+            sim.Char(WXK_ESCAPE); // the menu did not show: close it, the test fails
+        }
+    });
+    const wxPoint margin = dialog->ClientToScreen(dialog->ConvertDialogToPixels(wxPoint(3, 150)));
+    WaitOutDoubleClickTime(margin);
+    sim.MouseMove(margin);
+    ProcessArrivedEvents();
+    timer.Start(10);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(WaitUntil([&] { return !scripted->m_arrRequests.empty(); }));
+    timer.Stop();
+    EXPECT_TRUE(menuOpen);
+    ASSERT_EQ(scripted->m_arrRequests.size(), 1u);
+    EXPECT_EQ(scripted->m_arrRequests[0].title, IDS_LOAD_TITLE);
+    EXPECT_EQ(scripted->m_nUnanswered, 0);
+    dialog->Destroy();
+    ProcessArrivedEvents();
 }
 
 TEST_F(RowAdditionsTest, AddRowsFromADictionaryFile)

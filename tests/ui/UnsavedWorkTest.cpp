@@ -296,4 +296,35 @@ TEST_F(UnsavedWorkTest, TheHeadersOfTheCurrentCellAreMarkedAtStartAfterLoadAndHa
     check("after the harvest", 2, 4);
 }
 
+TEST_F(UnsavedWorkTest, NulAndLoneSurrogatesSurviveSaveAndLoad)
+{
+    std::u16string nul(u"before");
+    nul += u'\0';
+    nul += u"after";
+    const GridRow rows[] = {{nul, u"lone \xD800 high", u"1", u"\xDC00 low first"},
+                            {u"画像", u"フィルター", u"2", u"pair \U0001F600"}};
+    m_pGrid->SetRowCount(2);
+    for (int row = 1; row <= 2; ++row)
+        for (int col = 1; col <= 4; ++col)
+            m_pGrid->SetValueText(row, col, rows[row - 1][std::size_t(col - 1)]);
+    m_pChooser->Answer(m_folder / "units.csv");
+    Click(IDC_SAVE_DICTIONARY);
+    // In the file as they are: UTF-16 units, NUL and lone surrogates included.
+    std::u16string expected;
+    for (const GridRow& row : rows) {
+        const std::u16string line[] = {u"\"", row[0], u"\",\"", row[1], u"\",", row[2], u",\"", row[3], u"\"\r\n"};
+        for (const std::u16string& part : line)
+            expected += part;
+    }
+    EXPECT_EQ(ReadBytes(m_folder / "units.csv"), "\xFF\xFE" + Utf16Le(expected));
+
+    m_pGrid->SetRowCount(0);
+    m_pGrid->SetModified(false);
+    m_pChooser->Answer(m_folder / "units.csv");
+    Click(IDC_LOAD_DICTIONARY);
+    ASSERT_EQ(m_pGrid->GetRowCount(), 2);
+    for (int row = 1; row <= 2; ++row)
+        EXPECT_EQ(Row(row), rows[row - 1]) << row;
+}
+
 } // namespace
