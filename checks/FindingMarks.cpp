@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/WorkerThreads.h"
+
 namespace {
 
 Findings FromBits(std::uint8_t bits)
@@ -30,11 +32,19 @@ void FindingMarks::CheckAll(int rows, const RowTexts& texts)
     m_arrMarks.assign(static_cast<std::size_t>(std::max(rows, 0)), 0);
     m_arrCounts.fill(0);
     m_nRowsWithFindings = 0;
-    std::u16string_view english, translated;
-    for (int row = 0; row < rows; ++row) {
-        texts(row, english, translated);
-        CheckRow(row, english, translated);
-    }
+    // The rows are checked on several threads, each with a checker of its own; the counts
+    // follow in one pass.
+    ParallelFor(WorkerThreadCount(), m_arrMarks.size(), [&](std::size_t begin, std::size_t end) {
+        TranslationChecker checker;
+        std::u16string_view english, translated;
+        for (std::size_t row = begin; row < end; ++row) {
+            texts(static_cast<int>(row), english, translated);
+            if (!translated.empty() && !english.empty())
+                m_arrMarks[row] = checker.Check(english, translated, CheckScope::DictionaryRow).Bits();
+        }
+    });
+    for (const std::uint8_t mark : m_arrMarks)
+        Count(FromBits(mark), +1);
 }
 
 void FindingMarks::CheckRow(int row, std::u16string_view english, std::u16string_view translated)

@@ -14,7 +14,7 @@ public:
     /// The English Text and Translated Text of a row.
     using RowTexts = std::function<void(int row, std::u16string_view& english, std::u16string_view& translated)>;
 
-    /// Checks rows 0..rows-1 afresh.
+    /// Checks rows 0..rows-1 afresh, on several threads: texts is called on them at once.
     void CheckAll(int rows, const RowTexts& texts);
     /// Re-checks one row after one of its texts changed.
     void CheckRow(int row, std::u16string_view english, std::u16string_view translated);

@@ -38,13 +38,13 @@ void ReadDictionaryTable(InputFile& file, const WarningCallback& warn, Dictionar
                                 rows.Text(row, DictionaryStore::kLevel), rows.Text(row, DictionaryStore::kDescription));
             hashes.insert(hashes.end(), piece.hashes.begin(), piece.hashes.end());
         });
-        // The duplicates go as the dictionary drops them: an index over the table's own texts.
-        HashIndex index;
+        // The duplicates go as the dictionary drops them, compared in the table's own texts.
         std::vector<std::uint8_t> drop;
         const auto english = [&](std::size_t row) { return table.Text(first + static_cast<int>(row), 0); };
-        if (!IndexFirstOfEqual(
-                index, hashes, threads, [](std::size_t row) { return static_cast<std::uint32_t>(row); },
-                [&](std::uint32_t value, std::size_t row) { return EqualsNoCase(english(value), english(row)); }, drop))
+        const auto equal = [&](std::size_t earlier, std::size_t row) {
+            return EqualsNoCase(english(earlier), english(row));
+        };
+        if (!DropLaterEqual(hashes, threads, equal, drop))
             return;
         drop.insert(drop.begin(), static_cast<std::size_t>(first), 0);
         table.KeepRows(drop);

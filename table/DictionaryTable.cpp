@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "TableHistory.h"
 #include "text/Text.h"
 
 DictionaryTable::DictionaryTable(int rows) : m_arrRows(static_cast<std::size_t>(std::max(rows, 0))), m_arrChunks(1) {}
@@ -26,19 +27,36 @@ void DictionaryTable::StoreText(int row, int col, std::u16string_view text)
 {
     if (Text(row, col) == text)
         return;
-    m_arrRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = Intern(text);
+    if (m_pHistory)
+        m_pHistory->Prepare(1, 1, 0, 0);
+    TextRef& ref = m_arrRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    const TextRef before = ref;
+    ref = Intern(text);
     ++m_nChanges;
+    if (m_pHistory)
+        m_pHistory->OnText(row, col, before, ref);
 }
 
 void DictionaryTable::ClearTexts()
 {
     bool changed = false;
-    for (RowRefs& row : m_arrRows)
-        for (TextRef& ref : row)
+    if (m_pHistory) {
+        std::size_t texts = 0;
+        for (const RowRefs& refs : m_arrRows)
+            for (const TextRef& ref : refs)
+                texts += ref.length != 0 ? 1 : 0;
+        m_pHistory->Prepare(1, texts, 0, 0);
+    }
+    for (std::size_t row = 0; row < m_arrRows.size(); ++row)
+        for (std::size_t col = 0; col < kColumns; ++col) {
+            TextRef& ref = m_arrRows[row][col];
             if (ref.length != 0) {
+                if (m_pHistory)
+                    m_pHistory->OnText(static_cast<int>(row), static_cast<int>(col), ref, TextRef{});
                 ref = TextRef{};
                 changed = true;
             }
+        }
     if (changed)
         ++m_nChanges;
 }
@@ -49,8 +67,12 @@ bool DictionaryTable::InsertRows(int pos, int count)
         return false;
     if (count == 0)
         return true;
+    if (m_pHistory)
+        m_pHistory->Prepare(1, 0, 0, 0);
     m_arrRows.insert(m_arrRows.begin() + pos, static_cast<std::size_t>(count), RowRefs{});
     ++m_nChanges;
+    if (m_pHistory)
+        m_pHistory->OnInserted(pos, count);
     return true;
 }
 
@@ -60,12 +82,16 @@ int DictionaryTable::EraseRows(int pos, int count)
         return 0;
     count = std::min(count, RowCount() - pos);
     const auto first = m_arrRows.begin() + pos;
+    if (m_pHistory)
+        m_pHistory->OnRemoved(pos, first, first + count);
     m_arrRows.erase(first, first + count);
     return count;
 }
 
 int DictionaryTable::RemoveRows(int pos, int count)
 {
+    if (m_pHistory && pos >= 0 && pos < RowCount() && count > 0)
+        m_pHistory->Prepare(1, 0, static_cast<std::size_t>(std::min(count, RowCount() - pos)), 0);
     count = EraseRows(pos, count);
     if (count > 0)
         ++m_nChanges;
@@ -75,8 +101,15 @@ int DictionaryTable::RemoveRows(int pos, int count)
 std::vector<DictionaryTable::RowBlock> DictionaryTable::RemoveRowBlocks(const std::vector<RowBlock>& blocks)
 {
     std::vector<RowBlock> removed;
-    // The only allocation, made before the first row goes.
+    // The only allocations, made before the first row goes.
     removed.reserve(blocks.size());
+    if (m_pHistory) {
+        std::size_t rows = 0;
+        for (const RowBlock& block : blocks)
+            rows += static_cast<std::size_t>(
+                std::max(std::min(block.last, RowCount() - 1) - std::max(block.first, 0) + 1, 0));
+        m_pHistory->Prepare(blocks.size(), 0, rows, 0);
+    }
     for (std::size_t i = blocks.size(); i-- > 0;) {
         const int first = std::max(blocks[i].first, 0);
         const int last = std::min(blocks[i].last, RowCount() - 1);
@@ -100,17 +133,27 @@ bool DictionaryTable::ReplaceRows(int pos, int count, const std::vector<Row>& ro
     replacement.reserve(rows.size());
     for (const Row& row : rows)
         replacement.push_back(InternRow(row));
-    // Rows replaced in place first, so a same-sized replacement moves no other row. Only the
-    // insertion of added rows allocates, and a deque insertion that fails changes nothing.
-    const std::size_t kept = std::min(static_cast<std::size_t>(count), rows.size());
-    if (rows.size() > kept)
-        m_arrRows.insert(m_arrRows.begin() + pos + count, replacement.begin() + static_cast<std::ptrdiff_t>(kept),
-                         replacement.end());
-    const auto at = m_arrRows.begin() + pos;
-    std::copy(replacement.begin(), replacement.begin() + static_cast<std::ptrdiff_t>(kept), at);
-    if (rows.size() < static_cast<std::size_t>(count)) {
-        const auto first = at + static_cast<std::ptrdiff_t>(kept);
-        m_arrRows.erase(first, first + (static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(kept)));
+    if (m_pHistory) {
+        m_pHistory->Prepare(1, 0, static_cast<std::size_t>(count) + rows.size(), 0);
+        m_pHistory->OnReplaced(pos, m_arrRows.begin() + pos, m_arrRows.begin() + pos + count, replacement);
+    }
+    try {
+        // Rows replaced in place first, so a same-sized replacement moves no other row. Only the
+        // insertion of added rows allocates, and a deque insertion that fails changes nothing.
+        const std::size_t kept = std::min(static_cast<std::size_t>(count), rows.size());
+        if (rows.size() > kept)
+            m_arrRows.insert(m_arrRows.begin() + pos + count, replacement.begin() + static_cast<std::ptrdiff_t>(kept),
+                             replacement.end());
+        const auto at = m_arrRows.begin() + pos;
+        std::copy(replacement.begin(), replacement.begin() + static_cast<std::ptrdiff_t>(kept), at);
+        if (rows.size() < static_cast<std::size_t>(count)) {
+            const auto first = at + static_cast<std::ptrdiff_t>(kept);
+            m_arrRows.erase(first, first + (static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(kept)));
+        }
+    } catch (...) {
+        if (m_pHistory)
+            m_pHistory->DropLastOp();
+        throw;
     }
     ++m_nChanges;
     return true;
@@ -175,6 +218,8 @@ void DictionaryTable::AssignRows(int count, const std::function<void(int, Row&)>
         throw;
     }
     ++m_nChanges;
+    if (m_pHistory)
+        m_pHistory->OnAssigned();
 }
 
 std::vector<int> DictionaryTable::SortRows(int col, bool ascending)
@@ -193,25 +238,35 @@ std::vector<int> DictionaryTable::SortRows(int col, bool ascending)
         std::stable_sort(keys.begin(), keys.end(),
                          [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) > 0; });
     bool moved = false;
-    std::deque<RowRefs> sorted;
     std::vector<int> from(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         moved = moved || keys[i].second != i;
-        sorted.push_back(m_arrRows[keys[i].second]);
         from[i] = static_cast<int>(keys[i].second);
     }
+    if (!moved)
+        return from;
+    if (m_pHistory)
+        m_pHistory->Prepare(1, 0, 0, keys.size());
+    std::deque<RowRefs> sorted;
+    for (const auto& key : keys)
+        sorted.push_back(m_arrRows[key.second]);
     m_arrRows.swap(sorted);
-    if (moved)
-        ++m_nChanges;
+    ++m_nChanges;
+    if (m_pHistory)
+        m_pHistory->OnReordered(keys.size(), [&keys](std::size_t i) { return keys[i].second; });
     return from;
 }
 
 void DictionaryTable::AppendRow(std::u16string_view english, std::u16string_view translated, std::u16string_view level,
                                 std::u16string_view description)
 {
+    if (m_pHistory)
+        m_pHistory->Prepare(1, 0, 1, 0);
     const RowRefs refs{Intern(english), Intern(translated), Intern(level), Intern(description)};
     m_arrRows.push_back(refs);
     ++m_nChanges;
+    if (m_pHistory)
+        m_pHistory->OnAppended(refs);
 }
 
 void DictionaryTable::KeepRows(const std::vector<std::uint8_t>& drop)
@@ -224,6 +279,10 @@ void DictionaryTable::KeepRows(const std::vector<std::uint8_t>& drop)
         return;
     m_arrRows.resize(kept);
     ++m_nChanges;
+    // Made for filling a table (a file's rows, before they are shown), not for the grid's
+    // edits: it is not recorded, and the history cannot go back past it.
+    if (m_pHistory)
+        m_pHistory->OnAssigned();
 }
 
 void DictionaryTable::Swap(DictionaryTable& other)
@@ -232,4 +291,8 @@ void DictionaryTable::Swap(DictionaryTable& other)
     m_arrChunks.swap(other.m_arrChunks);
     ++m_nChanges;
     ++other.m_nChanges;
+    // The texts the steps refer to went with the chunks: a new history for both.
+    for (DictionaryTable* table : {this, &other})
+        if (table->m_pHistory)
+            table->m_pHistory->OnAssigned();
 }

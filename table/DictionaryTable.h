@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class TableHistory;
+
 class DictionaryTable {
 public:
     static constexpr int kColumns = 4;
@@ -75,6 +77,7 @@ public:
     std::vector<int> SortRows(int col, bool ascending);
 
 private:
+    friend class TableHistory; // records each change as it is made, and undoes it
     // offset: chunk number in the high bits, position in the chunk in the low kChunkBits.
     struct TextRef {
         std::uint32_t offset = 0;
@@ -94,4 +97,5 @@ private:
     // rows are assigned again. Chunk 0 stays empty: the empty text.
     std::vector<std::vector<char16_t>> m_arrChunks;
     std::uint64_t m_nChanges = 0;
+    TableHistory* m_pHistory = nullptr; // set by a TableHistory of this table
 };

@@ -74,6 +74,19 @@ bool TranslationDialog::HandleShortcut(wxKeyEvent& event)
         }
         return true;
     }
+    const bool undoKey = modifiers == wxMOD_CONTROL && key == 'Z';
+    const bool redoKey =
+        (modifiers == (wxMOD_CONTROL | wxMOD_SHIFT) && key == 'Z') || (modifiers == wxMOD_CONTROL && key == 'Y');
+    if (undoKey || redoKey) {
+        // A text field of its own (the find bar's) undoes its own typing.
+        if (!inGrid && wxDynamicCast(focus, wxTextCtrl))
+            return false;
+        if (undoKey)
+            m_pGrid->Undo();
+        else
+            m_pGrid->Redo();
+        return true;
+    }
     if (key == WXK_F3 && (modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT)) {
         m_pFindBar->FindNext(modifiers == wxMOD_NONE);
         return true;

@@ -139,6 +139,11 @@ bool DictionaryGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     Bind(wxEVT_CHILD_FOCUS, &DictionaryGrid::OnChildFocus, this);
     Bind(wxEVT_SYS_COLOUR_CHANGED, &DictionaryGrid::OnSysColourChanged, this);
     GetGridWindow()->Bind(wxEVT_KILL_FOCUS, &DictionaryGrid::OnKillFocus, this);
+    // What one user action changed is one undo step: the step ends when the program goes idle.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        Table()->History().Seal();
+    });
     return true;
 }
 
@@ -190,10 +195,12 @@ bool DictionaryGrid::IsModified() const
 
 void DictionaryGrid::SetModified(bool modified)
 {
-    if (modified)
+    if (modified) {
         NoteContentChanged();
-    else
+    } else {
         m_nSavedRevision = m_nContentRevision;
+        Table()->History().MarkSaved();
+    }
 }
 
 void DictionaryGrid::NoteContentChanged()

@@ -117,7 +117,9 @@ public:
     void ClearSelectedCells();
 
     /// Undo and redo of the changes of content (edits, paste, cut, clearing, row removal,
-    /// sort, appended rows, replaced rows); a load starts a new history (ClearUndo).
+    /// sort, appended rows, replaced rows), one user action a step; a load starts a new
+    /// history. With the cell editor open, Undo drops what is being typed. Sends no
+    /// notification; back at the saved state the grid is unmodified again.
     bool CanUndo() const;
     bool CanRedo() const;
     bool Undo();
@@ -161,6 +163,7 @@ private:
     /// The row-label column as wide as the largest row number needs, never below the layout's.
     void FitRowLabelWidth();
     bool HasPendingEdit() const;
+    bool UndoOrRedo(bool redo);
     void CheckDeactivated();
 
     void OnKeyDown(wxKeyEvent& event);

@@ -153,3 +153,17 @@ void DictionaryGridTable::RemoveRowBlocks(const std::vector<DictionaryTable::Row
     for (const DictionaryTable::RowBlock& removed : m_table.RemoveRowBlocks(blocks))
         Notify(wxGRIDTABLE_NOTIFY_ROWS_DELETED, removed.first, removed.last - removed.first + 1);
 }
+
+bool DictionaryGridTable::UndoStep(bool redo)
+{
+    const int oldCount = RowCount();
+    if (!(redo ? m_history.Redo() : m_history.Undo()))
+        return false;
+    // wx keeps no per-row data here (every row has the default height): the count is enough.
+    const int newCount = RowCount();
+    if (newCount < oldCount)
+        Notify(wxGRIDTABLE_NOTIFY_ROWS_DELETED, newCount, oldCount - newCount);
+    else if (newCount > oldCount)
+        Notify(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, newCount - oldCount, 0);
+    return true;
+}

@@ -10,6 +10,7 @@
 #include <wx/grid.h>
 
 #include "table/DictionaryTable.h"
+#include "table/TableHistory.h"
 
 class DictionaryGridTable : public wxGridTableBase {
 public:
@@ -58,6 +59,12 @@ public:
     /// DictionaryTable::RemoveRowBlocks (zero-based), each removal told to the view.
     void RemoveRowBlocks(const std::vector<DictionaryTable::RowBlock>& blocks);
 
+    /// The undo history of the rows (a load, which assigns them, starts a new one).
+    TableHistory& History() { return m_history; }
+    const TableHistory& History() const { return m_history; }
+    /// Undo (or redo) of one step, telling the view how the row count changed; false when
+    /// there was none.
+    bool UndoStep(bool redo);
     /// Called after every change of the row count has been told to the view.
     void SetRowCountListener(std::function<void()> listener) { m_onRowCountChanged = std::move(listener); }
 
@@ -66,6 +73,7 @@ private:
     void Replaced(int oldCount);
 
     DictionaryTable m_table;
+    TableHistory m_history{m_table};
     std::function<void()> m_onRowCountChanged;
     std::array<wxString, kColumns> m_arrLabels;
     wxString m_strCorner;

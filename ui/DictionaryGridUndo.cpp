@@ -1,24 +1,64 @@
-// The grid's undo history.
+// The grid's undo and redo, over the undo history of its table.
 #include "DictionaryGrid.h"
+
+#include "DictionaryGridTable.h"
 
 bool DictionaryGrid::CanUndo() const
 {
-    return false;
+    return IsCellEditControlShown() || Table()->History().CanUndo();
 }
 
 bool DictionaryGrid::CanRedo() const
 {
-    return false;
+    return !IsCellEditControlShown() && Table()->History().CanRedo();
 }
 
 bool DictionaryGrid::Undo()
 {
-    return false;
+    if (IsCellEditControlShown()) {
+        // What is being typed is undone first: the edit is dropped, the cell keeps its text.
+        if (wxGridCellEditor* editor = GetCellEditor(GetGridCursorRow(), GetGridCursorCol())) {
+            editor->Reset();
+            editor->DecRef();
+        }
+        DisableCellEditControl();
+        return true;
+    }
+    return UndoOrRedo(false);
 }
 
 bool DictionaryGrid::Redo()
 {
-    return false;
+    if (IsCellEditControlShown())
+        return false;
+    return UndoOrRedo(true);
 }
 
-void DictionaryGrid::ClearUndo() {}
+bool DictionaryGrid::UndoOrRedo(bool redo)
+{
+    ClearSelection();
+    bool done;
+    {
+        wxGridUpdateLocker lock(this);
+        done = Table()->UndoStep(redo);
+    }
+    if (!done)
+        return false;
+    // Back at the saved state the content is unmodified again; anywhere else it is a change.
+    if (Table()->History().IsAtSaved())
+        SetContentRevision(GetSavedRevision());
+    else
+        NoteContentChanged();
+    // The place of the change is shown; the current cell stays (moving it would tell the
+    // parent of a move the user did not make).
+    const TableHistory::Place place = Table()->History().LastPlace();
+    if (place.nRow >= 0 && place.nRow < GetRowCount())
+        MakeCellVisible(place.nRow, std::max(place.nCol, 0));
+    RedrawAll();
+    return true;
+}
+
+void DictionaryGrid::ClearUndo()
+{
+    Table()->History().Clear();
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "table/DictionaryTable.h"
+#include "table/TableHistory.h"
 #include "tests/support/AllocationFailures.h"
 #include "text/Text.h"
 
@@ -42,12 +43,16 @@ struct Operation {
     std::function<void(DictionaryTable&)> run;
 };
 
-TEST(DictionaryTableMemory, AnOperationThatRunsOutOfMemoryLeavesTheRowsAsTheyWere)
+// The operations, each made to run out of memory at every allocation in turn.
+const std::vector<Operation>& Operations()
 {
-    const std::u16string longText((1u << 20) + 5, u'L'); // longer than a chunk: one of its own
-    std::vector<Row> replacement(40, Row{u"new", u"neu", u"2", u""});
-    replacement[20][1] = longText;
-    const Operation operations[] = {
+    static const std::u16string longText((1u << 20) + 5, u'L'); // longer than a chunk: one of its own
+    static std::vector<Row> replacement = [] {
+        std::vector<Row> rows(40, Row{u"new", u"neu", u"2", u""});
+        rows[20][1] = longText;
+        return rows;
+    }();
+    static const std::vector<Operation> operations = {
         {"store a long text", [&](DictionaryTable& t) { t.StoreText(5, 1, longText); }},
         {"insert rows in the middle", [](DictionaryTable& t) { t.InsertRows(150, 1000); }},
         {"remove row blocks",
@@ -66,7 +71,12 @@ TEST(DictionaryTableMemory, AnOperationThatRunsOutOfMemoryLeavesTheRowsAsTheyWer
         {"sort", [](DictionaryTable& t) { t.SortRows(0, true); }},
         {"sort descending by another column", [](DictionaryTable& t) { t.SortRows(3, false); }},
     };
-    for (const Operation& operation : operations) {
+    return operations;
+}
+
+TEST(DictionaryTableMemory, AnOperationThatRunsOutOfMemoryLeavesTheRowsAsTheyWere)
+{
+    for (const Operation& operation : Operations()) {
         SCOPED_TRACE(operation.name);
         // The result when nothing fails.
         DictionaryTable expected;
@@ -95,6 +105,47 @@ TEST(DictionaryTableMemory, AnOperationThatRunsOutOfMemoryLeavesTheRowsAsTheyWer
             }
             // Completed: either past its last allocation, or it did without the one refused.
             ASSERT_TRUE(RowsOf(table) == done) << "allocation " << n << " refused, a wrong result";
+            if (!failed)
+                break;
+        }
+    }
+}
+
+TEST(DictionaryTableMemory, WithAnUndoHistoryTheRowsAndTheHistoryStayWholeToo)
+{
+    for (const Operation& operation : Operations()) {
+        SCOPED_TRACE(operation.name);
+        for (std::size_t n = 1;; ++n) {
+            DictionaryTable table;
+            Fill(table);
+            TableHistory history(table);
+            table.StoreText(0, 0, u"an earlier step");
+            history.Seal();
+            const std::vector<Row> before = RowsOf(table);
+            bool threw = false;
+            FailAllocationNumber(n);
+            try {
+                operation.run(table);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            StopFailingAllocations();
+            const bool failed = AllocationFailed();
+            history.Seal();
+            if (threw) {
+                ASSERT_TRUE(RowsOf(table) == before) << "allocation " << n << " failed and the rows changed";
+                // The failed operation left no step: undo takes back the earlier one.
+                ASSERT_TRUE(history.Undo());
+                ASSERT_EQ(table.Text(0, 0), u"row 299") << "allocation " << n;
+                continue;
+            }
+            const std::vector<Row> done = RowsOf(table);
+            if (history.CanUndo() && history.UndoCount() == 2) {
+                ASSERT_TRUE(history.Undo());
+                ASSERT_TRUE(RowsOf(table) == before) << "allocation " << n << " refused, undo is wrong";
+                ASSERT_TRUE(history.Redo());
+                ASSERT_TRUE(RowsOf(table) == done) << "allocation " << n << " refused, redo is wrong";
+            }
             if (!failed)
                 break;
         }
