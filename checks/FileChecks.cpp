@@ -18,6 +18,25 @@ namespace {
 // backslashes kept (QUORL texts write their shortcut separator as a backslash and a t).
 void AppendShownText(std::string& out, std::u16string_view text)
 {
+    // Most messages have no control character and no surrogate: their UTF-8 goes straight in.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char16_t c) {
+        return c >= 0x20 && (c < 0x7F || c > 0x9F) && (c < 0xD800 || c > 0xDFFF);
+    });
+    if (plain) {
+        for (const char16_t c : text) {
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (c < 0x800) {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (c >> 12));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return;
+    }
     for (;;) {
         const std::size_t backslash = text.find(u'\\');
         out += EscapeForTerminal(text.substr(0, backslash));
