@@ -74,10 +74,12 @@ int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         any = true;
     };
     const int status = RunFileOperation(err, CleanUpPath(commandLine.dictionaryPath), [&] {
-        if (withIni)
+        if (withIni) {
             CheckIniFile(commandLine.dictionaryPath, commandLine.iniPath, warn, report);
-        else
-            CheckDictionaryFile(commandLine.dictionaryPath, warn, report);
+            return;
+        }
+        any = WriteDictionaryFindings(commandLine.dictionaryPath, warn, shownPath,
+                                      [&out](std::string_view lines) { out << lines; }) > 0;
     });
     if (status != 0)
         return status;

@@ -85,6 +85,12 @@ void BM_LoadTableIntoGrid(benchmark::State& state)
         s_pGrid->RedrawAll();
         s_pGrid->SetModified(false);
         state.PauseTiming();
+        {
+            // Emptied as a new load empties it (the undo history goes with the rows), so the
+            // peak memory of one iteration is the load's.
+            DictionaryTable empty;
+            s_pGrid->AssignTable(empty);
+        }
         s_pGrid->SetRowCount(1);
         wxTheApp->Yield(true);
         state.ResumeTiming();

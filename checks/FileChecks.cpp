@@ -10,6 +10,7 @@
 #include "text/TerminalText.h"
 #include "text/Text.h"
 #include "text/Utf16LineReader.h"
+#include "text/WorkerThreads.h"
 
 namespace {
 
@@ -17,6 +18,25 @@ namespace {
 // backslashes kept (QUORL texts write their shortcut separator as a backslash and a t).
 void AppendShownText(std::string& out, std::u16string_view text)
 {
+    // Most messages have no control character and no surrogate: their UTF-8 goes straight in.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char16_t c) {
+        return c >= 0x20 && (c < 0x7F || c > 0x9F) && (c < 0xD800 || c > 0xDFFF);
+    });
+    if (plain) {
+        for (const char16_t c : text) {
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (c < 0x800) {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (c >> 12));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return;
+    }
     for (;;) {
         const std::size_t backslash = text.find(u'\\');
         out += EscapeForTerminal(text.substr(0, backslash));
@@ -40,27 +60,93 @@ void ReportFindings(std::size_t line, Findings findings, std::u16string_view sou
 
 } // namespace
 
-void CheckDictionaryFile(const std::u16string& dictionaryPath, const WarningCallback& warn,
-                         const FindingCallback& report)
-{
-    InputFile file(CleanUpPath(dictionaryPath));
+namespace {
+
+// A dictionary file loaded with the line of each row.
+struct CheckedDictionary {
+    explicit CheckedDictionary(const std::u16string& path, const WarningCallback& warn)
+        : file(CleanUpPath(path)), lines(ReservedLines(file)), dictionary(file, warn, &lines)
+    {}
     // Room for the lines of the rows up front (two bytes a line at least; untouched reserve
-    // costs no memory, and the cap keeps a huge file from asking for much address space): a
-    // growing vector frees its earlier buffers, glibc then serves the dictionary's large
-    // columns from the heap, and their release at the end merges millions of freed texts.
+    // costs no memory, and the cap keeps a huge file from asking for much address space), so
+    // the vector does not grow by copies while the file loads.
+    static std::vector<std::size_t> ReservedLines(const InputFile& file)
+    {
+        std::vector<std::size_t> lines;
+        lines.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeAtOpen() / 2 + 1, 1u << 22)));
+        return lines;
+    }
+
+    InputFile file;
     std::vector<std::size_t> lines;
-    lines.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeAtOpen() / 2 + 1, 1u << 22)));
-    const TranslationDictionary dictionary(file, warn, &lines);
-    TranslationChecker checker;
-    std::u16string english, translated, level, description;
-    for (int row = 0; row < dictionary.GetCount(); ++row) {
-        dictionary.GetEntry(row, english, translated, level, description);
+    const TranslationDictionary dictionary;
+};
+
+// Calls found(line, findings, english, translated) for each row in [begin, end) with findings.
+template <typename Found>
+void CheckRows(const CheckedDictionary& checked, std::size_t begin, std::size_t end, TranslationChecker& checker,
+               Found found)
+{
+    std::u16string_view english, translated;
+    for (std::size_t row = begin; row < end; ++row) {
+        checked.dictionary.GetTexts(static_cast<int>(row), english, translated);
         if (translated.empty())
             continue;
         const Findings findings = checker.Check(english, translated, CheckScope::DictionaryRow);
         if (!findings.Empty())
-            ReportFindings(lines[static_cast<std::size_t>(row)], findings, english, translated, report);
+            found(checked.lines[row], findings, english, translated);
     }
+}
+
+} // namespace
+
+void CheckDictionaryFile(const std::u16string& dictionaryPath, const WarningCallback& warn,
+                         const FindingCallback& report)
+{
+    const CheckedDictionary checked(dictionaryPath, warn);
+    TranslationChecker checker;
+    CheckRows(checked, 0, checked.lines.size(), checker,
+              [&](std::size_t line, Findings findings, std::u16string_view english, std::u16string_view translated) {
+                  ReportFindings(line, findings, english, translated, report);
+              });
+}
+
+std::size_t WriteDictionaryFindings(const std::u16string& dictionaryPath, const WarningCallback& warn,
+                                    std::string_view shownPath, const std::function<void(std::string_view)>& write)
+{
+    const CheckedDictionary checked(dictionaryPath, warn);
+    // The rows in pieces checked and formatted on several threads, written in file order:
+    // the load is spread over the cores, so the checks are too.
+    constexpr std::size_t kPieceRows = 16384;
+    const std::size_t rows = checked.lines.size();
+    const std::size_t pieces = (rows + kPieceRows - 1) / kPieceRows;
+    std::vector<std::string> text(pieces);
+    std::vector<std::size_t> counts(pieces, 0);
+    ParallelFor(WorkerThreadCount(), pieces, [&](std::size_t first, std::size_t last) {
+        TranslationChecker checker;
+        for (std::size_t piece = first; piece < last; ++piece) {
+            std::string& out = text[piece];
+            std::size_t& count = counts[piece];
+            CheckRows(
+                checked, piece * kPieceRows, std::min(rows, (piece + 1) * kPieceRows), checker,
+                [&](std::size_t line, Findings findings, std::u16string_view english, std::u16string_view translated) {
+                    for (unsigned kind = 0; kind < kFindingCount; ++kind) {
+                        const auto finding = static_cast<Finding>(kind);
+                        if (!findings.Has(finding))
+                            continue;
+                        AppendFindingLine(out, shownPath, line, finding, DescribeFinding(finding, english, translated));
+                        ++count;
+                    }
+                });
+        }
+    });
+    std::size_t findings = 0;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        if (!text[piece].empty())
+            write(text[piece]);
+        findings += counts[piece];
+    }
+    return findings;
 }
 
 namespace {

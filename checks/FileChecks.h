@@ -18,6 +18,12 @@ using FindingCallback = std::function<void(std::size_t line, Finding finding, st
 void CheckDictionaryFile(const std::u16string& dictionaryPath, const WarningCallback& warn,
                          const FindingCallback& report);
 
+/// The same, as the command line prints it: "<shownPath>:<line>: <finding>: <message>" lines
+/// (see AppendFindingLine), made on several threads and handed to write in file order, a
+/// piece of lines at a time, once the file is loaded. Returns the number of findings.
+std::size_t WriteDictionaryFindings(const std::u16string& dictionaryPath, const WarningCallback& warn,
+                                    std::string_view shownPath, const std::function<void(std::string_view)>& write);
+
 /// Checks every entry of the INI file that the dictionary translates (its key as looked up
 /// as the source, the translation written as the translation), and the accelerators of each
 /// section for clashes. Both paths are cleaned up; the dictionary is opened first. Throws

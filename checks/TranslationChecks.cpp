@@ -168,8 +168,9 @@ TextFacts FactsOf(std::u16string_view text)
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = p[i];
-        // '%' 0x25, '&' 0x26, '\\' 0x5C: most units are letters above them.
-        if (c > u'\\')
+        // '%' 0x25, '&' 0x26 and '\\' 0x5C; one test passes over every other unit.
+        constexpr std::uint64_t kPercentAmpersand = (std::uint64_t(1) << 0x25) | (std::uint64_t(1) << 0x26);
+        if (c < 64 ? ((kPercentAmpersand >> c) & 1u) == 0 : c != u'\\')
             continue;
         if (c == u'&') {
             if (i + 1 == n)

@@ -140,7 +140,7 @@ void DictionaryPiece::ParseLine(std::u16string_view line)
 void DictionaryPiece::ParseLines(std::u16string_view text)
 {
     while (!text.empty()) {
-        const std::size_t lf = text.find(u'\n');
+        const std::size_t lf = FindByteUnit(text, u'\n');
         const std::size_t size = lf == std::u16string_view::npos ? text.size() : lf + 1;
         ParseLine(text.substr(0, size));
         text.remove_prefix(size);

@@ -31,18 +31,14 @@ std::uint32_t DictionaryStore::Append(std::u16string_view english, std::u16strin
     if (size > kMaxUnits - offset)
         throw std::length_error("dictionary too large");
     m_rows.push_back(static_cast<std::uint32_t>(offset));
-    m_units.resize(offset + size);
-    char16_t* at = m_units.data() + offset;
+    // Appended piece by piece: no unit is written twice.
+    char16_t header[kHeaderUnits];
     const std::u16string_view texts[] = {english, translated, level, description};
-    for (const std::u16string_view& text : texts) {
-        PutLength(at, text.size());
-        at += 2;
-    }
-    for (const std::u16string_view& text : texts) {
-        if (!text.empty())
-            std::memcpy(at, text.data(), text.size() * sizeof(char16_t));
-        at += text.size();
-    }
+    for (std::size_t f = 0; f < 4; ++f)
+        PutLength(header + 2 * f, texts[f].size());
+    m_units.insert(m_units.end(), header, header + kHeaderUnits);
+    for (const std::u16string_view& text : texts)
+        m_units.insert(m_units.end(), text.begin(), text.end());
     return static_cast<std::uint32_t>(offset);
 }
 

@@ -96,6 +96,16 @@ void TranslationDictionary::GetEntry(int index, std::u16string& english, std::u1
     description = m_arrDescription[row];
 }
 
+void TranslationDictionary::GetTexts(int index, std::u16string_view& english, std::u16string_view& translated) const
+{
+    english = {};
+    translated = {};
+    if (index < 0 || static_cast<std::size_t>(index) >= m_store.Rows())
+        return;
+    english = m_arrEnglish[static_cast<std::size_t>(index)];
+    translated = m_arrTranslated[static_cast<std::size_t>(index)];
+}
+
 bool TranslationDictionary::Contains(std::u16string_view english) const
 {
     return Find(english, HashNoCase(english)) != kNone;

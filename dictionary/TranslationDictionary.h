@@ -61,6 +61,9 @@ public:
     /// The row's texts in logical order; outputs unchanged when index is not a row.
     void GetEntry(int index, std::u16string& english, std::u16string& translated, std::u16string& level,
                   std::u16string& description) const;
+    /// The row's English and Translated Text without a copy (empty when index is not a row);
+    /// the views last until the dictionary changes.
+    void GetTexts(int index, std::u16string_view& english, std::u16string_view& translated) const;
     bool Contains(std::u16string_view english) const;
     /// The non-empty translation of english (A-Z fold); translated untouched when none.
     bool Lookup(std::u16string_view english, std::u16string& translated) const;

@@ -1,6 +1,5 @@
 #include "table/RowMerge.h"
 
-#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -29,7 +28,7 @@ RowMerge PlanRowMerge(const DictionaryTable& table, const std::vector<Dictionary
     for (int row = 0; row < count; ++row)
         rowOf.emplace(TrimView(table.Text(row, kEnglish)), row);
 
-    // Fill-ins first, as (row, incoming index); then the rows from the first of them on.
+    // The fill-ins as (row, incoming index), and the incoming rows to append.
     std::vector<std::pair<int, std::size_t>> fills;
     std::vector<std::size_t> appended;
     std::vector<bool> filledRow;
@@ -51,24 +50,16 @@ RowMerge PlanRowMerge(const DictionaryTable& table, const std::vector<Dictionary
             ++merge.present;
     }
 
-    merge.first = count;
-    for (const auto& fill : fills)
-        merge.first = std::min(merge.first, fill.first);
-    merge.replaced = count - merge.first;
-    merge.rows.resize(static_cast<std::size_t>(merge.replaced));
-    for (int row = merge.first; row < count; ++row)
-        table.GetRow(row, merge.rows[static_cast<std::size_t>(row - merge.first)]);
     for (const auto& [row, i] : fills) {
-        DictionaryTable::Row& target = merge.rows[static_cast<std::size_t>(row - merge.first)];
         const DictionaryTable::Row& in = incoming[i];
-        target[kTranslated] = in[kTranslated];
-        if (target[kLevel].empty())
-            target[kLevel] = in[kLevel];
-        if (target[kDescription].empty())
-            target[kDescription] = in[kDescription];
+        merge.cells.push_back({row, kTranslated, in[kTranslated]});
+        if (table.Text(row, kLevel).empty() && !in[kLevel].empty())
+            merge.cells.push_back({row, kLevel, in[kLevel]});
+        if (table.Text(row, kDescription).empty() && !in[kDescription].empty())
+            merge.cells.push_back({row, kDescription, in[kDescription]});
     }
     for (const std::size_t i : appended)
-        merge.rows.push_back(incoming[i]);
+        merge.appended.push_back(incoming[i]);
 
     merge.filled = static_cast<int>(fills.size());
     merge.added = static_cast<int>(appended.size());

@@ -5,19 +5,32 @@
 
 #include "table/DictionaryTable.h"
 
-/// What adding rows would do, as one replacement of the rows from first to the end.
+/// What adding rows would do: cells of rows already there set, rows appended at the end.
 struct RowMerge {
-    int first = 0;    // the first row that changes; RowCount() when rows are only appended
-    int replaced = 0; // rows from first that rows replaces (to the end of the table)
-    std::vector<DictionaryTable::Row> rows;
-    int firstAdded = -1; // the row the first appended row gets, -1 when none is appended
+    /// A cell of a row already in the table that gets a text.
+    struct CellChange {
+        int row = 0;
+        int col = 0;
+        std::u16string text;
+    };
+    std::vector<CellChange> cells;
+    std::vector<DictionaryTable::Row> appended; // go after the table's last row
+    int firstAdded = -1;                        // the row the first appended row gets, -1 when none is appended
     int added = 0;
     int filled = 0;  // rows whose empty Translated Text got the incoming one
     int present = 0; // incoming rows the table held already and that changed nothing
 
     bool ChangesTable() const { return added > 0 || filled > 0; }
-    /// Carries the merge out on table (DictionaryTable::ReplaceRows), one change.
-    void ApplyTo(DictionaryTable& table) const { table.ReplaceRows(first, replaced, rows); }
+    /// Carries the merge out on table: the rows appended in one replacement of the empty range
+    /// at the end, then the cells. So what an undo keeps is only what changed.
+    template <class Table>
+    void ApplyTo(Table& table) const
+    {
+        if (!appended.empty())
+            table.ReplaceRows(table.RowCount(), 0, appended);
+        for (const CellChange& cell : cells)
+            table.StoreText(cell.row, cell.col, cell.text);
+    }
 };
 
 /// Plans adding incoming rows (English Text trimmed and not empty, as a dictionary holds

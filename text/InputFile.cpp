@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "text/FileError.h"
 #include "text/Paths.h"
@@ -51,6 +52,22 @@ InputFile::~InputFile()
         ::close(m_fd);
 }
 
+namespace {
+
+thread_local InputFile::ProgressScope* t_pProgress = nullptr;
+
+} // namespace
+
+InputFile::ProgressScope::ProgressScope(Callback onRead) : m_onRead(std::move(onRead)), m_pOuter(t_pProgress)
+{
+    t_pProgress = this;
+}
+
+InputFile::ProgressScope::~ProgressScope()
+{
+    t_pProgress = m_pOuter;
+}
+
 std::size_t InputFile::Read(void* buffer, std::size_t size)
 {
     if (size == 0)
@@ -64,6 +81,8 @@ std::size_t InputFile::Read(void* buffer, std::size_t size)
     if (got == 0 && m_consumed < m_sizeAtOpen)
         throw FileError(m_path, "file changed while reading");
     m_consumed += static_cast<std::uint64_t>(got);
+    if (t_pProgress && t_pProgress->m_onRead)
+        t_pProgress->m_onRead(*this, m_consumed);
     return static_cast<std::size_t>(got);
 }
 

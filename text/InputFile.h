@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 /// Device and inode of an open file, to tell whether two names are one file.
@@ -15,6 +16,23 @@ struct FileIdentity {
 /// it is read is read to its (new) end.
 class InputFile {
 public:
+    /// While one lives, every InputFile read on its thread tells it how far it got: the
+    /// progress bar of work that reads files, without the work knowing of it. onRead may
+    /// throw to stop the work; the exception leaves Read as any failure of the read would.
+    class ProgressScope {
+    public:
+        using Callback = std::function<void(const InputFile& file, std::uint64_t consumed)>;
+        explicit ProgressScope(Callback onRead);
+        ~ProgressScope();
+        ProgressScope(const ProgressScope&) = delete;
+        ProgressScope& operator=(const ProgressScope&) = delete;
+
+    private:
+        friend class InputFile;
+        Callback m_onRead;
+        ProgressScope* m_pOuter;
+    };
+
     explicit InputFile(std::u16string path);
     ~InputFile();
     InputFile(const InputFile&) = delete;

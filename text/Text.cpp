@@ -354,3 +354,21 @@ char* EncodeUtf8(char* at, std::u16string_view text)
     }
     return at;
 }
+
+std::size_t FindByteUnit(std::u16string_view text, char16_t c)
+{
+    const char* bytes = reinterpret_cast<const char*>(text.data());
+    const std::size_t size = text.size() * sizeof(char16_t);
+    std::size_t from = 0;
+    while (from < size) {
+        const void* hit = std::memchr(bytes + from, static_cast<unsigned char>(c), size - from);
+        if (!hit)
+            return std::u16string_view::npos;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
+        // The byte may be the other half of some unit; only the whole unit counts.
+        if (text[at / 2] == c)
+            return at / 2;
+        from = at + 1;
+    }
+    return std::u16string_view::npos;
+}

@@ -12,6 +12,10 @@ std::u16string_view TrimView(std::u16string_view s);
 /// Removes white space at both ends, in place.
 void Trim(std::u16string& s);
 
+/// The index of the first unit c (one below U+0100) in text, or npos. Texts are mostly
+/// ASCII, so memchr searches the bytes and the unit it lands in is checked.
+std::size_t FindByteUnit(std::u16string_view text, char16_t c);
+
 /// A-Z to a-z; every other code unit unchanged.
 constexpr char16_t FoldAZ(char16_t c)
 {

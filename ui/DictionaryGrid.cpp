@@ -12,11 +12,20 @@
 #include "DictionaryGridTable.h"
 #include "GridChecks.h"
 #include "GridLayout.h"
+#include "Resource.h"
+#include "WorkProgress.h"
 #include "WxText.h"
 #include "table/ClipboardText.h"
 #include "text/CellText.h"
 
 wxDEFINE_EVENT(EVT_DICTIONARY_GRID, wxCommandEvent);
+
+namespace {
+
+// Rows from which a sort takes about half a second or more on a common machine.
+constexpr int kLongSortRows = 300000;
+
+} // namespace
 wxIMPLEMENT_DYNAMIC_CLASS(DictionaryGrid, wxGrid);
 
 bool DictionaryGrid::s_bAllowRowDelete = true;
@@ -674,7 +683,12 @@ void DictionaryGrid::SortRows(int col, bool ascending)
     // was on before the click moved it to the header's column.
     const wxGridCellCoords follow =
         m_bCursorFromLabelClick ? m_cellBeforeLabelClick : wxGridCellCoords(GetGridCursorRow(), GetGridCursorCol());
-    const std::vector<int> from = Table()->SortRows(col - 1, ascending);
+    std::vector<int> from;
+    {
+        // A sort reports no steps; one long enough to be noticed shows its dialog at once.
+        const WorkProgress progress(this, IDS_PROGRESS_SORTING, false, GetRowCount() >= kLongSortRows);
+        from = Table()->SortRows(col - 1, ascending);
+    }
     bool moved = false;
     int followed = -1;
     for (std::size_t row = 0; row < from.size(); ++row) {

@@ -81,3 +81,12 @@ inline constexpr const char* IDS_MENU_COPY = "&Copy\tCtrl+C";
 inline constexpr const char* IDS_MENU_PASTE = "&Paste\tCtrl+V";
 inline constexpr const char* IDS_MENU_DELETE_ROWS = "&Delete rows\tDelete";
 inline constexpr const char* IDS_MENU_FIND = "&Find...\tCtrl+F";
+
+/// Progress of long work (shown after about half a second).
+inline constexpr const char* IDS_PROGRESS_TITLE = "glossmith";
+inline constexpr const char* IDS_PROGRESS_LOADING = "Loading the dictionary...";
+inline constexpr const char* IDS_PROGRESS_SAVING = "Saving the dictionary...";
+inline constexpr const char* IDS_PROGRESS_TRANSLATING = "Translating the INI file...";
+inline constexpr const char* IDS_PROGRESS_HARVESTING = "Taking the words of the INI file...";
+inline constexpr const char* IDS_PROGRESS_SORTING = "Sorting the rows...";
+inline constexpr const char* IDS_PROGRESS_ADDING_ROWS = "Reading the rows to add...";

@@ -17,7 +17,16 @@ RowMerge AddRowsToGrid(DictionaryGrid& grid, const std::vector<DictionaryTable::
     RowMerge merge = PlanRowMerge(grid.Table()->Data(), incoming);
     if (!merge.ChangesTable())
         return merge;
-    grid.Table()->ReplaceRows(merge.first, merge.replaced, merge.rows);
+    const std::uint64_t changes = grid.Table()->Data().ChangeCount();
+    try {
+        merge.ApplyTo(*grid.Table());
+    } catch (...) {
+        // Out of memory half way: what was done goes again, so the grid is as it was.
+        if (grid.Table()->Data().ChangeCount() != changes)
+            grid.Undo();
+        grid.RedrawAll();
+        throw;
+    }
     grid.SetModified(true);
     if (merge.firstAdded >= 0) {
         // The grid's rows count from 0 here: the first data row is row 0 of wxGrid.

@@ -1,6 +1,6 @@
 #pragma once
 // Rows that come into the grid from elsewhere: the keys a translation left untranslated, and
-// the rows of another dictionary file. Each addition is one change of the grid's table.
+// the rows of another dictionary file. Each addition is one step of the grid's undo.
 #include <string>
 #include <vector>
 
@@ -12,7 +12,7 @@ class MissingKeys;
 class TranslationDictionary;
 class wxWindow;
 
-/// Adds the rows to the grid as PlanRowMerge says (one replacement of the table's rows), makes
+/// Adds the rows to the grid as PlanRowMerge says (the cells filled in, the rows appended), makes
 /// the first appended row current and visible, and sets the modified flag when anything
 /// changed. Returns what was done.
 RowMerge AddRowsToGrid(DictionaryGrid& grid, const std::vector<DictionaryTable::Row>& incoming);

@@ -13,6 +13,7 @@
 #include "RowAdditions.h"
 #include "StatusLine.h"
 #include "UiResources.h"
+#include "WorkProgress.h"
 #include "WxText.h"
 
 #include "dictionary/TranslationDictionary.h"
@@ -22,6 +23,7 @@
 #include "table/DictionaryFileTable.h"
 #include "table/DictionaryTable.h"
 #include "text/FileError.h"
+#include "text/InputFile.h"
 #include "text/Paths.h"
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -63,6 +66,13 @@ bool IsInside(const wxWindow* window, const wxWindow* ancestor)
         if (window == ancestor)
             return true;
     return false;
+}
+
+// The bytes read by the files the work opens move the bar (each file from 0 to its size).
+InputFile::ProgressScope ReadingProgress(WorkProgress& progress)
+{
+    return InputFile::ProgressScope(
+        [&progress](const InputFile& file, std::uint64_t consumed) { progress.Check(consumed, file.SizeAtOpen()); });
 }
 
 } // namespace
@@ -144,7 +154,10 @@ std::optional<std::u16string> TranslationDialog::AskFile(const FileRequest& requ
     if (!chosen || chosen->empty())
         return std::nullopt;
     m_pSettings->SetLastFolder(request.defaultExtension, wxFileName(*chosen).GetPath());
-    // The chooser's image goes before the work starts, not after it.
+    // The chooser's image goes before the work starts, not after it: the window repaints
+    // (paint and size events only; the user's input waits for the work to end).
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_UI);
     Update();
     return WithDefaultExtension(FromWx(*chosen), FromWx(request.defaultExtension));
 }
@@ -169,11 +182,14 @@ void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
     // The whole file is read into a table of its own before the grid is touched, so a
     // failure leaves the grid as it was; the grid then takes that table without a copy.
     DictionaryTable rows;
+    WorkProgress progress(this, IDS_PROGRESS_LOADING, true);
     try {
+        const InputFile::ProgressScope reading = ReadingProgress(progress);
         ReadDictionaryTable(
             *path, [this](const std::u16string& message) { ShowWarning(message); }, rows);
     } catch (...) {
-        ReportFailure(IDS_LOAD_FAILED, *path);
+        if (!progress.WasCancelled()) // cancelled: the grid stays as it was, nothing to say
+            ReportFailure(IDS_LOAD_FAILED, *path);
         return;
     }
     m_pGrid->AssignTable(rows);
@@ -202,9 +218,12 @@ bool TranslationDialog::SaveDictionaryAs()
     try {
         // The acceptance rules drop empty rows, rows translated to themselves and repeated
         // English Texts; AddEntry works on copies, the grid stays as it is.
+        WorkProgress progress(this, IDS_PROGRESS_SAVING, false);
         TranslationDictionary dictionary;
         const int count = m_pGrid->GetRowCount();
         for (int row = 1; row <= count; ++row) {
+            if (row % 4096 == 0)
+                progress.Update(std::uint64_t(row), std::uint64_t(count));
             std::u16string english = m_pGrid->GetValueText(row, 1);
             std::u16string translated = m_pGrid->GetValueText(row, 2);
             dictionary.AddEntry(english, translated, m_pGrid->GetValueText(row, 3), m_pGrid->GetValueText(row, 4));
@@ -230,6 +249,8 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
     MissingKeys missing(BaseName(CleanUpPath(*iniPath)));
     std::u16string written;
     try {
+        WorkProgress progress(this, IDS_PROGRESS_TRANSLATING, false);
+        const InputFile::ProgressScope reading = ReadingProgress(progress);
         written = TranslateIniFile(
             *iniPath, *dictionaryPath, [this](const std::u16string& message) { ShowWarning(message); }, &missing);
     } catch (...) {
@@ -247,10 +268,13 @@ void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
         return;
     // Read as Load reads it; the grid is touched only once the whole file is in.
     std::optional<TranslationDictionary> dictionary;
+    WorkProgress progress(this, IDS_PROGRESS_ADDING_ROWS, true);
     try {
+        const InputFile::ProgressScope reading = ReadingProgress(progress);
         dictionary.emplace(*path, [this](const std::u16string& message) { ShowWarning(message); });
     } catch (...) {
-        ReportFailure(IDS_LOAD_FAILED, *path);
+        if (!progress.WasCancelled())
+            ReportFailure(IDS_LOAD_FAILED, *path);
         return;
     }
     RowMerge merge;
@@ -272,10 +296,13 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
     if (!iniPath)
         return;
     std::vector<std::u16string> words;
+    WorkProgress progress(this, IDS_PROGRESS_HARVESTING, true);
     try {
+        const InputFile::ProgressScope reading = ReadingProgress(progress);
         ExtractIniWords(*iniPath, words);
     } catch (...) {
-        ReportFailure(IDS_EXTRACT_FAILED, *iniPath);
+        if (!progress.WasCancelled())
+            ReportFailure(IDS_EXTRACT_FAILED, *iniPath);
         return;
     }
     // Only column 1 is written: the other columns of the rows that stay keep their texts.

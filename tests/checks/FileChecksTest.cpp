@@ -129,3 +129,49 @@ TEST(FileChecks, MissingFilesThrowTheDictionaryFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileChecks, TheWrittenLinesAreTheFindingsInFileOrder)
+{
+    // Enough rows for many pieces on several threads, every kind of dictionary finding among them.
+    const std::u16string_view pairs[][2] = {
+        {u"&File", u"Datei"},        {u"Open...", u"\u00D6ffnen"},    {u"Name:", u"Name"}, {u"%d", u"%s"},
+        {u"&Edit", u"&Be&arbeiten"}, {u"Copy\\tCtrl+C", u"Kopieren"}, {u"Fine", u"Gut"},   {u"x", u""},
+    };
+    std::u16string rows;
+    for (int i = 0; i < 40000; ++i) {
+        const auto& pair = pairs[(i * 7 + i / 3) % 8];
+        const std::u16string number = DecodeUtf8Lossless(std::to_string(i));
+        // The row's number first, so the ends of the texts stay as they are.
+        rows.append(u"\"").append(number).append(u" ").append(pair[0]).append(u"\",\"");
+        if (!pair[1].empty())
+            rows.append(number).append(u" ").append(pair[1]);
+        rows.append(u"\",1,\"\"\r\n");
+        if (i % 1000 == 0)
+            rows += u"\r\n"; // a dropped line
+    }
+    TempFolder folder;
+    const std::string path = folder / "big.csv";
+    WriteBytes(path, DictionaryBytes(rows));
+
+    std::string expected;
+    std::size_t count = 0;
+    CheckDictionaryFile(U16(path), {}, [&](std::size_t line, Finding finding, std::u16string_view message) {
+        AppendFindingLine(expected, "big.csv", line, finding, message);
+        ++count;
+    });
+    std::string written;
+    std::size_t pieces = 0;
+    EXPECT_EQ(WriteDictionaryFindings(U16(path), {}, "big.csv",
+                                      [&](std::string_view lines) {
+                                          written += lines;
+                                          ++pieces;
+                                      }),
+              count);
+    EXPECT_GT(count, 25000u);
+    EXPECT_GT(pieces, 1u);
+    EXPECT_EQ(written, expected);
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "table/RowMerge.h"
+#include "table/TableHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(RowMerge, AppendsNewRowsAndFillsEmptyTranslations)
         Rows table;
         Rows incoming;
         Rows expected;
-        int added, filled, present, first, firstAdded;
+        int added, filled, present, firstAdded;
     };
     const Case cases[] = {
         {"new rows appended in their order",
@@ -45,7 +46,6 @@ TEST(RowMerge, AppendsNewRowsAndFillsEmptyTranslations)
          2,
          0,
          0,
-         1,
          1},
         {"held under the A-Z fold, the table's text trimmed",
          {{u" FILE ", u"Datei", u"", u""}, {u"\u00C4", u"", u"", u""}},
@@ -54,7 +54,6 @@ TEST(RowMerge, AppendsNewRowsAndFillsEmptyTranslations)
          1,
          0,
          1,
-         2,
          2},
         {"an empty translation is filled, level and description only where empty",
          {{u"A", u"a", u"", u""}, {u"B", u"", u"", u"mine"}, {u"C", u"", u"3", u""}},
@@ -63,7 +62,6 @@ TEST(RowMerge, AppendsNewRowsAndFillsEmptyTranslations)
          0,
          2,
          0,
-         1,
          -1},
         {"an empty incoming translation fills nothing",
          {{u"A", u"", u"", u""}},
@@ -71,7 +69,6 @@ TEST(RowMerge, AppendsNewRowsAndFillsEmptyTranslations)
          {{u"A", u"", u"", u""}},
          0,
          0,
-         1,
          1,
          -1},
         {"the first of the table's equal rows decides",
@@ -81,7 +78,6 @@ TEST(RowMerge, AppendsNewRowsAndFillsEmptyTranslations)
          0,
          0,
          1,
-         2,
          -1},
         {"of incoming rows equal under the fold only the first counts",
          {},
@@ -90,9 +86,8 @@ TEST(RowMerge, AppendsNewRowsAndFillsEmptyTranslations)
          1,
          0,
          1,
-         0,
          0},
-        {"into an empty table", {}, {}, {}, 0, 0, 0, 0, -1},
+        {"into an empty table", {}, {}, {}, 0, 0, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,14 +97,18 @@ TEST(RowMerge, AppendsNewRowsAndFillsEmptyTranslations)
         EXPECT_EQ(merge.added, c.added);
         EXPECT_EQ(merge.filled, c.filled);
         EXPECT_EQ(merge.present, c.present);
-        EXPECT_EQ(merge.first, c.first);
         EXPECT_EQ(merge.firstAdded, c.firstAdded);
         EXPECT_EQ(merge.ChangesTable(), c.added + c.filled > 0);
-        const std::uint64_t changes = table.ChangeCount();
+        TableHistory history(table);
         merge.ApplyTo(table);
         EXPECT_EQ(Show(RowsOf(table)), Show(c.expected));
-        // One change of the table, which an undo can take back as one.
-        EXPECT_LE(table.ChangeCount() - changes, 1u);
+        // One step of undo takes it all back.
+        history.Seal();
+        EXPECT_EQ(history.UndoCount(), merge.ChangesTable() ? 1u : 0u);
+        if (merge.ChangesTable()) {
+            EXPECT_TRUE(history.Undo());
+            EXPECT_EQ(Show(RowsOf(table)), Show(c.table));
+        }
     }
 }
 

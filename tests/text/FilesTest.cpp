@@ -457,3 +457,42 @@ TEST(RefuseIfSameFile, SameFileUnderAnyName)
     }
     EXPECT_EQ(What([&] { RefuseIfSameFile(U16(dir / "other.ini"), {in.Identity()}); }), "no error");
 }
+
+TEST(InputFileProgress, AScopeHearsOfEveryReadOnItsThreadAndCanStopTheWork)
+{
+    TempFolder folder;
+    const std::string path = folder / "data.bin";
+    WriteBytes(path, std::string(10000, 'x'));
+    std::vector<std::uint64_t> seen;
+    {
+        InputFile::ProgressScope scope([&](const InputFile& file, std::uint64_t consumed) {
+            EXPECT_EQ(file.SizeAtOpen(), 10000u);
+            seen.push_back(consumed);
+        });
+        InputFile file(U16(path));
+        char buffer[4096];
+        while (file.Read(buffer, sizeof buffer) > 0) {}
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{4096, 8192, 10000, 10000}));
+    // Gone with its scope: no more calls.
+    {
+        InputFile file(U16(path));
+        char buffer[16];
+        file.Read(buffer, sizeof buffer);
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    // A callback that throws ends the read with its exception; the outer scope comes back.
+    struct Stop {};
+    int outer = 0;
+    InputFile::ProgressScope outerScope([&](const InputFile&, std::uint64_t) { ++outer; });
+    {
+        InputFile::ProgressScope stopping([](const InputFile&, std::uint64_t) { throw Stop{}; });
+        InputFile file(U16(path));
+        char buffer[16];
+        EXPECT_THROW(file.Read(buffer, sizeof buffer), Stop);
+    }
+    InputFile file(U16(path));
+    char buffer[16];
+    file.Read(buffer, sizeof buffer);
+    EXPECT_EQ(outer, 1);
+}

@@ -113,6 +113,7 @@ protected:
     {
         m_pGrid->AssignRows(std::vector<DictionaryGrid::Row>(rows.begin(), rows.end()));
         m_pGrid->SetModified(false);
+        ProcessArrivedEvents(); // the grid's idle time ends the undo step
     }
 
     std::vector<GridRow> GridRows() const
@@ -158,6 +159,9 @@ TEST_F(RowAdditionsTest, SummaryBoxAddsTheKeysStillToTranslate)
 
     // Adding counts as a change: the close question comes.
     wxTEST_DIALOG(EXPECT_FALSE(m_pDialog->QueryClose()), ExpectCloseQuestion(wxID_CANCEL));
+    // One undo takes the added rows back.
+    EXPECT_TRUE(m_pGrid->Undo());
+    EXPECT_EQ(GridRows(), (std::vector<GridRow>{{u"Keep", u"Behalten", u"1", u""}, {u" already ", u"", u"", u"mine"}}));
 }
 
 TEST_F(RowAdditionsTest, TheLastOfManyAddedRowsIsBroughtIntoView)
@@ -301,6 +305,12 @@ TEST_F(RowAdditionsTest, AddRowsFromADictionaryFile)
                                                 {u"Open...", u"\u00D6ffnen...", u"1", u""}}));
     EXPECT_TRUE(m_pGrid->IsModified());
     EXPECT_EQ(m_pGrid->GetGridCursorRow(), 4);
+    // The translation filled in and the row added go back in one undo step.
+    EXPECT_TRUE(m_pGrid->Undo());
+    EXPECT_EQ(GridRows(), (std::vector<GridRow>{{u"File", u"Datei", u"", u""},
+                                                {u"options", u"", u"", u"mine"},
+                                                {u"Exit", u"", u"7", u""},
+                                                {u"Zoom", u"", u"", u""}}));
 }
 
 TEST_F(RowAdditionsTest, AddingRowsTheGridHasChangesNothing)
