@@ -31,19 +31,12 @@ wxString OutOfMemory(const char* what, const wxString& path = {})
     return wxString(what) + "\n" + (path.empty() ? wxString() : path + ": ") + "Cannot allocate memory";
 }
 
-class AppWindowTest : public testing::Test {
+class AppWindowTest : public DialogFixture {
 protected:
     void SetUp() override
     {
         ASSERT_NE(dynamic_cast<TranslatorApp*>(wxTheApp), nullptr) << "not run by the program's application object";
-        m_pDialog = new RecordingDialog;
-        auto chooser = std::make_unique<ScriptedFileChooser>();
-        m_pChooser = chooser.get();
-        m_pDialog->SetFileChooser(std::move(chooser));
-        m_pDialog->Show();
-        m_pGrid = m_pDialog->GetGrid();
-        ASSERT_NE(m_pGrid, nullptr);
-        ASSERT_TRUE(WaitForDialog(*m_pDialog));
+        ASSERT_TRUE(ShowDialog());
         m_pGrid->AssignRows(kRows, [](int i, DictionaryGrid::Row& row) {
             row[0] = FromWx(wxString::Format("row %06d", kRows - i));
             row[1] = FromWx(wxString::Format("translated %d", i));
@@ -57,8 +50,7 @@ protected:
     {
         StopFailingAllocations();
         m_pGrid->SetModified(false); // no close question
-        m_pDialog->Destroy();
-        ProcessArrivedEvents();
+        DestroyDialog();
     }
 
     std::vector<GridRow> Rows() const
@@ -81,9 +73,6 @@ protected:
         DoubleClickHere();
     }
 
-    RecordingDialog* m_pDialog = nullptr;
-    ScriptedFileChooser* m_pChooser = nullptr;
-    DictionaryGrid* m_pGrid = nullptr;
     std::vector<GridRow> m_before;
     wxUIActionSimulator m_sim;
 };

@@ -4,9 +4,11 @@
 #include "ui/DictionaryGrid.h"
 #include "ui/Resource.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include <wx/menu.h>
@@ -15,6 +17,39 @@
 bool WaitForDialog(TranslationDialog& dialog)
 {
     return WaitForPaint(*dialog.GetGrid()->GetGridWindow());
+}
+
+testing::AssertionResult DialogFixture::ShowDialog()
+{
+    m_pDialog = new RecordingDialog;
+    auto chooser = std::make_unique<ScriptedFileChooser>();
+    m_pChooser = chooser.get();
+    m_pDialog->SetFileChooser(std::move(chooser));
+    m_pDialog->Show();
+    m_pGrid = m_pDialog->GetGrid();
+    if (!m_pGrid)
+        return testing::AssertionFailure() << "the dialog has no grid";
+    if (!WaitForDialog(*m_pDialog))
+        return testing::AssertionFailure() << "the dialog did not paint its grid in time";
+    return testing::AssertionSuccess();
+}
+
+void DialogFixture::DestroyDialog()
+{
+    m_pDialog->Destroy();
+    m_pDialog = nullptr;
+    m_pChooser = nullptr;
+    m_pGrid = nullptr;
+    ProcessArrivedEvents();
+}
+
+void DialogFixture::Click(int id)
+{
+    wxWindow* button = m_pDialog->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
 }
 
 bool HasFocusWithin(const wxWindow& window)
@@ -34,6 +69,30 @@ void ClickAt(const wxPoint& screen, int button)
     ProcessArrivedEvents();
     sim.MouseClick(button);
     ProcessArrivedEvents();
+}
+
+MarginMenuChoice::MarginMenuChoice(TranslationDialog& dialog, std::initializer_list<int> keys) : m_arrKeys(keys)
+{
+    dialog.Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        m_bMenuOpen = true;
+        event.Skip();
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
+    m_timer.Bind(wxEVT_TIMER, [this, giveUp](wxTimerEvent&) {
+        if (m_bMenuOpen) {
+            m_timer.Stop();
+            for (int key : m_arrKeys)
+                m_sim.Char(key);
+        } else if (std::chrono::steady_clock::now() > giveUp) {
+            m_timer.Stop();
+            m_sim.Char(WXK_ESCAPE);
+        }
+    });
+    const wxPoint margin = dialog.ClientToScreen(dialog.ConvertDialogToPixels(wxPoint(3, 150)));
+    WaitOutDoubleClickTime(margin);
+    m_sim.MouseMove(margin);
+    ProcessArrivedEvents();
+    m_timer.Start(10);
 }
 
 void WriteDictionary(const std::filesystem::path& path, const std::vector<DictionaryRow>& rows)

@@ -2,16 +2,22 @@
 // Helpers of the dialog tests: waiting for the dialog and clicking in it, dictionary files,
 // expectations for message boxes, and a dialog whose About menu is recorded instead of popped up.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "tests/support/GuiWaits.h"
 #include "tests/support/TestFiles.h"
+#include "ui/FileChooser.h"
 #include "ui/TranslationDialog.h"
+
+class DictionaryGrid;
 
 /// Set by a test that lets a modal dialog really run (it closes it itself).
 extern bool g_bAllowRealModals;
@@ -23,6 +29,32 @@ bool HasFocusWithin(const wxWindow& window);
 /// Moves the pointer to a point of the screen and clicks there with the button, as a click of
 /// its own (never the second of a double click); returns when the program has handled it.
 void ClickAt(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT);
+
+/// Chooses from the dialog's own popup menu with the keyboard: RightClick pops it up in the
+/// margin beside the grid; the menu runs its own loop, where a timer still ticks, so once it is
+/// open the keys are typed from the timer (Escape after the deadline: a menu that did not show
+/// fails the test instead of hanging it). The dialog is destroyed before this.
+class MarginMenuChoice {
+public:
+    MarginMenuChoice(TranslationDialog& dialog, std::initializer_list<int> keys);
+    ~MarginMenuChoice() { m_timer.Stop(); }
+    MarginMenuChoice(const MarginMenuChoice&) = delete;
+    MarginMenuChoice& operator=(const MarginMenuChoice&) = delete;
+
+    void RightClick() { m_sim.MouseClick(wxMOUSE_BTN_RIGHT); }
+    /// Stops typing; whether the menu opened.
+    bool Stop()
+    {
+        m_timer.Stop();
+        return m_bMenuOpen;
+    }
+
+private:
+    wxUIActionSimulator m_sim;
+    wxTimer m_timer;
+    std::vector<int> m_arrKeys;
+    bool m_bMenuOpen = false;
+};
 
 struct DictionaryRow {
     std::u16string english, translated, level, description;
@@ -97,4 +129,19 @@ protected:
         m_lastMenuPosition = position;
     }
     void PopupGridMenu(wxMenu& menu, const wxPoint& position) override;
+};
+
+/// A fixture with a RecordingDialog whose files come from a ScriptedFileChooser.
+class DialogFixture : public testing::Test {
+protected:
+    /// Shows the dialog and waits until it is on screen (its grid has painted).
+    testing::AssertionResult ShowDialog();
+    /// Destroys the dialog (Destroy asks no close question) and handles what that sends.
+    void DestroyDialog();
+    /// As when the button with this id is clicked.
+    void Click(int id);
+
+    RecordingDialog* m_pDialog = nullptr;
+    ScriptedFileChooser* m_pChooser = nullptr;
+    DictionaryGrid* m_pGrid = nullptr;
 };

@@ -60,18 +60,11 @@ void WriteIni(const std::string& path, const std::vector<std::u16string>& lines)
     WriteBytes(path, Utf16Le(text));
 }
 
-class RowAdditionsTest : public testing::Test {
+class RowAdditionsTest : public DialogFixture {
 protected:
     void SetUp() override
     {
-        m_pDialog = new RecordingDialog;
-        auto chooser = std::make_unique<ScriptedFileChooser>();
-        m_pChooser = chooser.get();
-        m_pDialog->SetFileChooser(std::move(chooser));
-        m_pDialog->Show();
-        m_pGrid = m_pDialog->GetGrid();
-        ASSERT_NE(m_pGrid, nullptr);
-        EXPECT_TRUE(WaitForDialog(*m_pDialog));
+        ASSERT_TRUE(ShowDialog());
         WriteDictionary(m_folder / "german.csv", {{u"File", u"Datei", u"1", u""},
                                                   {u"Open...", u"\u00D6ffnen...", u"1", u""},
                                                   {u"Options", u"", u"2", u"later"},
@@ -82,17 +75,7 @@ protected:
     {
         EXPECT_EQ(m_pChooser->m_nUnanswered, 0) << "a file was asked for that the test did not expect";
         m_pGrid->SetModified(false); // no close question while the dialog goes
-        m_pDialog->Destroy();
-        ProcessArrivedEvents();
-    }
-
-    void Click(int id)
-    {
-        wxWindow* button = m_pDialog->FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
+        DestroyDialog();
     }
 
     /// As when the menu entry is chosen.
@@ -128,9 +111,6 @@ protected:
     wxString Written(const char* name) const { return wxString::FromUTF8(m_folder / name) + " written.\n"; }
 
     TempFolder m_folder;
-    RecordingDialog* m_pDialog = nullptr;
-    ScriptedFileChooser* m_pChooser = nullptr;
-    DictionaryGrid* m_pGrid = nullptr;
 };
 
 TEST_F(RowAdditionsTest, SummaryBoxAddsTheKeysStillToTranslate)
@@ -248,34 +228,10 @@ TEST(RowAdditionsMenu, TheEntryIsChosenInTheRealMenu)
     scripted->Cancel();
     dialog->Show();
     EXPECT_TRUE(WaitForDialog(*dialog));
-    wxUIActionSimulator sim;
-    bool menuOpen = false;
-    dialog->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-        menuOpen = true;
-        event.Skip();
-    });
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (menuOpen) {
-            timer.Stop();
-            sim.Char(WXK_DOWN);
-            sim.Char(WXK_DOWN);
-            sim.Char(WXK_RETURN);
-        } else if (std::chrono::steady_clock::now() > giveUp) {
-            timer.Stop();
-            sim.Char(WXK_ESCAPE); // the menu did not show: close it, the test fails
-        }
-    });
-    const wxPoint margin = dialog->ClientToScreen(dialog->ConvertDialogToPixels(wxPoint(3, 150)));
-    WaitOutDoubleClickTime(margin);
-    sim.MouseMove(margin);
-    ProcessArrivedEvents();
-    timer.Start(10);
-    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    MarginMenuChoice choice(*dialog, {WXK_DOWN, WXK_DOWN, WXK_RETURN});
+    choice.RightClick();
     EXPECT_TRUE(WaitUntil([&] { return !scripted->m_arrRequests.empty(); }));
-    timer.Stop();
-    EXPECT_TRUE(menuOpen);
+    EXPECT_TRUE(choice.Stop());
     ASSERT_EQ(scripted->m_arrRequests.size(), 1u);
     EXPECT_EQ(scripted->m_arrRequests[0].title, IDS_LOAD_TITLE);
     EXPECT_EQ(scripted->m_nUnanswered, 0);

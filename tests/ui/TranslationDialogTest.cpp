@@ -25,34 +25,14 @@ namespace {
 
 using GridRow = std::array<std::u16string, 4>;
 
-class DialogTest : public testing::Test {
+class DialogTest : public DialogFixture {
 protected:
-    void SetUp() override
-    {
-        m_pDialog = new RecordingDialog;
-        auto chooser = std::make_unique<ScriptedFileChooser>();
-        m_pChooser = chooser.get();
-        m_pDialog->SetFileChooser(std::move(chooser));
-        m_pDialog->Show();
-        m_pGrid = m_pDialog->GetGrid();
-        ASSERT_NE(m_pGrid, nullptr);
-        EXPECT_TRUE(WaitForDialog(*m_pDialog));
-    }
+    void SetUp() override { ASSERT_TRUE(ShowDialog()); }
 
     void TearDown() override
     {
         EXPECT_EQ(m_pChooser->m_nUnanswered, 0) << "a file was asked for that the test did not expect";
-        m_pDialog->Destroy();
-        ProcessArrivedEvents();
-    }
-
-    void Click(int id)
-    {
-        wxWindow* button = m_pDialog->FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
+        DestroyDialog();
     }
 
     void SetGridRows(const std::vector<GridRow>& rows)
@@ -93,9 +73,6 @@ protected:
         return files;
     }
 
-    RecordingDialog* m_pDialog = nullptr;
-    ScriptedFileChooser* m_pChooser = nullptr;
-    DictionaryGrid* m_pGrid = nullptr;
     TempFolder m_folder;
 };
 
@@ -847,36 +824,11 @@ TEST(AboutMenu, TheContextMenuEntryOpensTheAboutBox)
     auto* dialog = new TranslationDialog;
     dialog->Show();
     EXPECT_TRUE(WaitForDialog(*dialog));
-    wxUIActionSimulator sim;
-    // Once the menu is up (it runs its own loop, where this timer still ticks), its one entry
-    // is chosen with the keyboard.
-    bool menuOpen = false;
-    dialog->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-        menuOpen = true;
-        event.Skip();
-    });
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (menuOpen) {
-            timer.Stop();
-            sim.Char(WXK_DOWN);
-            sim.Char(WXK_RETURN);
-        } else if (std::chrono::steady_clock::now() > giveUp) {
-            timer.Stop();
-            sim.Char(WXK_ESCAPE); // the menu did not show: close it, the test fails
-        }
-    });
-    const wxPoint margin = dialog->ClientToScreen(dialog->ConvertDialogToPixels(wxPoint(3, 150)));
-    WaitOutDoubleClickTime(margin);
-    sim.MouseMove(margin);
-    ProcessArrivedEvents();
-    timer.Start(10);
+    // Its one entry is chosen with the keyboard.
+    MarginMenuChoice choice(*dialog, {WXK_DOWN, WXK_RETURN});
     const int shown = ExpectAbout::s_nShown;
-    wxTEST_DIALOG((sim.MouseClick(wxMOUSE_BTN_RIGHT), WaitUntil([&] { return ExpectAbout::s_nShown > shown; })),
-                  ExpectAbout());
-    timer.Stop();
-    EXPECT_TRUE(menuOpen);
+    wxTEST_DIALOG((choice.RightClick(), WaitUntil([&] { return ExpectAbout::s_nShown > shown; })), ExpectAbout());
+    EXPECT_TRUE(choice.Stop());
     dialog->Destroy();
     ProcessArrivedEvents();
 }

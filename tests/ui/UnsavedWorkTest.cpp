@@ -34,34 +34,20 @@ void WriteIni(const std::string& path, const std::vector<std::u16string>& lines)
     WriteBytes(path, Utf16Le(text));
 }
 
-class UnsavedWorkTest : public testing::Test {
+class UnsavedWorkTest : public DialogFixture {
 protected:
     void SetUp() override
     {
-        m_pDialog = new RecordingDialog;
-        auto chooser = std::make_unique<ScriptedFileChooser>();
-        m_pChooser = chooser.get();
-        m_pDialog->SetFileChooser(std::move(chooser));
-        m_pDialog->Show();
-        ASSERT_TRUE(WaitUntil([this] { return m_pDialog->GetGrid() && m_pDialog->IsShownOnScreen(); }));
-        m_pGrid = m_pDialog->GetGrid();
+        ASSERT_TRUE(ShowDialog());
+        ASSERT_TRUE(m_pDialog->IsShownOnScreen());
     }
 
     void TearDown() override
     {
         EXPECT_EQ(m_pChooser->m_nUnanswered, 0) << "a file was asked for that the test did not expect";
         m_pGrid->SetModified(false);
-        m_pDialog->Destroy();
+        DestroyDialog();
         WaitUntil([] { return wxTopLevelWindows.empty(); });
-    }
-
-    void Click(int id)
-    {
-        wxWindow* button = m_pDialog->FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
     }
 
     GridRow Row(int row) const
@@ -113,9 +99,6 @@ protected:
         return value;
     }
 
-    RecordingDialog* m_pDialog = nullptr;
-    ScriptedFileChooser* m_pChooser = nullptr;
-    DictionaryGrid* m_pGrid = nullptr;
     TempFolder m_folder;
 };
 

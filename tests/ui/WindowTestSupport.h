@@ -43,7 +43,7 @@ void SaveScreenshot(const wxWindow& window, const std::string& name);
 
 /// A main dialog shown with scripted file choices and a settings folder of its own; closed
 /// through EXIT at the end (so its place is remembered, as a user's would be).
-class WindowTest : public testing::Test {
+class WindowTest : public DialogFixture {
 protected:
     void SetUp() override { Open(); }
 
@@ -53,17 +53,7 @@ protected:
         EXPECT_EQ(m_nUnanswered, 0) << "a file was asked for that the test did not expect";
     }
 
-    void Open()
-    {
-        m_pDialog = new RecordingDialog;
-        auto chooser = std::make_unique<ScriptedFileChooser>();
-        m_pChooser = chooser.get();
-        m_pDialog->SetFileChooser(std::move(chooser));
-        m_pDialog->Show();
-        m_pGrid = m_pDialog->GetGrid();
-        ASSERT_NE(m_pGrid, nullptr);
-        EXPECT_TRUE(WaitForDialog(*m_pDialog));
-    }
+    void Open() { ASSERT_TRUE(ShowDialog()); }
 
     void Close()
     {
@@ -72,18 +62,7 @@ protected:
         m_nUnanswered += m_pChooser->m_nUnanswered;
         m_pGrid->SetModified(false);
         Click(wxID_OK); // the user's way out: the place is remembered
-        m_pDialog->Destroy();
-        m_pDialog = nullptr;
-        ProcessArrivedEvents();
-    }
-
-    void Click(int id)
-    {
-        wxWindow* button = m_pDialog->FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
+        DestroyDialog();
     }
 
     wxRect TemplateRect(int x, int y, int width, int height) const
@@ -96,8 +75,5 @@ protected:
 
     PrivateConfigFolder m_config; // before the dialog: it reads its settings from there
     TempFolder m_folder;
-    RecordingDialog* m_pDialog = nullptr;
-    ScriptedFileChooser* m_pChooser = nullptr;
-    DictionaryGrid* m_pGrid = nullptr;
     int m_nUnanswered = 0;
 };
