@@ -91,9 +91,12 @@ wxGridCellAttr* GridChecks::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind
     if (col != kTranslatedColumn || row < 0 || (kind != wxGridCellAttr::Any && kind != wxGridCellAttr::Cell))
         return attr;
     // Drawing asks first: the marks follow the table before a cell is painted with them
-    // (the count is told at idle time, not in the middle of a paint).
-    if (!InSync())
-        const_cast<GridChecks*>(this)->CheckAll(false);
+    // (the count is told after the paint, not in the middle of it).
+    if (!InSync()) {
+        auto* self = const_cast<GridChecks*>(this);
+        self->CheckAll(false);
+        self->CallAfter([self] { self->TellCount(); });
+    }
     if (m_marks.At(row).Empty())
         return attr;
     wxGridCellAttr* marked = attr ? attr->Clone() : new wxGridCellAttr;
