@@ -9,6 +9,8 @@
 
 #include "dictionary/TranslationDictionary.h"
 #include "fuzz/FuzzSupport.h"
+#include "table/DictionaryFileTable.h"
+#include "table/DictionaryTable.h"
 #include "text/FileError.h"
 #include "text/Text.h"
 
@@ -193,11 +195,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<Row> rows0 = RowsOf(loaded);
         CheckInvariants(loaded, rows0, false);
         CheckMenuLookups(loaded, rows0);
-        // One thread and several, in blocks of every size: the same rows.
+        // One thread and several, in blocks of every size: the same rows; and the same rows
+        // read straight into the grid's table.
         for (const WorkSplit& split : kWorkSplits) {
             UseWorkSplit(split);
             const TranslationDictionary again(U16(input));
             FUZZ_CHECK(RowsOf(again) == rows0, std::string(split.name) + ": other rows than the first load");
+            DictionaryTable table;
+            ReadDictionaryTable(U16(input), {}, table);
+            std::vector<Row> tableRows;
+            for (int i = 0; i < table.RowCount(); ++i) {
+                const DictionaryTable::Row r = table.GetRow(i);
+                tableRows.push_back(Row{r[0], r[1], r[2], r[3]});
+            }
+            FUZZ_CHECK(tableRows == rows0, std::string(split.name) + ": the table read from the file has other rows");
         }
 
         loaded.SaveFile(U16(first));

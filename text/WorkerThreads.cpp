@@ -1,5 +1,7 @@
 #include "text/WorkerThreads.h"
 
+#include "text/TemporaryFiles.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -48,6 +50,9 @@ public:
     template <class Function>
     void Start(unsigned count, const Function& function)
     {
+        // Helpers start with the interrupting signals blocked (a thread inherits the mask), so
+        // they reach the thread that removes the temporary files and ends the run.
+        const SignalsHeld held;
         for (unsigned i = 0; i < count; ++i) {
             try {
                 m_threads.emplace_back(function);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -48,6 +50,32 @@ TEST(ParallelFor, CoversTheRangeOnceInPieces)
                 EXPECT_EQ(seen[i].load(), 1) << i;
         }
     }
+}
+
+TEST(ParallelFor, HelperThreadsLeaveTheInterruptingSignalsToTheCallingThread)
+{
+    // A signal taken by a helper would end the run before the temporary files are removed.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> helpers{0}, unblocked{0};
+    ParallelFor(4, 4, [&](std::size_t, std::size_t) {
+        if (std::this_thread::get_id() == caller) {
+            // Holding its piece until a helper has one, so the pieces cannot all go to the caller.
+            while (helpers.load() == 0)
+                std::this_thread::yield();
+            return;
+        }
+        ++helpers;
+        sigset_t mask;
+        ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            if (!sigismember(&mask, signal))
+                ++unblocked;
+    });
+    EXPECT_GT(helpers.load(), 0);
+    EXPECT_EQ(unblocked.load(), 0);
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    EXPECT_FALSE(sigismember(&mask, SIGINT));
 }
 
 TEST(ParallelFor, ThrowsAPiecesExceptionAfterAllPiecesEnded)
