@@ -6,9 +6,11 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
+#include "CellToolTips.h"
 #include "DictionaryGridTable.h"
 #include "GridChecks.h"
 #include "GridLayout.h"
@@ -160,6 +162,7 @@ DictionaryGrid::~DictionaryGrid()
 {
     // The parent may be half destroyed already: nothing is sent from here on.
     m_bDestroying = true;
+    m_pCellToolTips.reset();
     if (IsCellEditControlEnabled())
         DisableCellEditControl();
     // An editor control still carries the editor's pushed event handler; wx asserts when the
@@ -195,6 +198,8 @@ void DictionaryGrid::Initialise()
     // may have been painted without their marks.
     if (GetGridCursorRow() < 0 && GetNumberRows() > 0 && GetNumberCols() > 0)
         SetGridCursor(0, 0);
+    if (!m_pCellToolTips)
+        m_pCellToolTips = std::make_unique<CellToolTips>(*this);
 }
 
 bool DictionaryGrid::IsModified() const
@@ -333,6 +338,7 @@ void DictionaryGrid::AssignTable(DictionaryTable& rows)
         wxGridUpdateLocker lock(this);
         Table()->AssignTable(rows);
     }
+    UnsetSortingColumn(); // new rows, in the file's order
     NoteContentChanged();
     RedrawAll();
 }
@@ -654,6 +660,8 @@ void DictionaryGrid::SortRows(int col, bool ascending)
         const WorkProgress progress(this, IDS_PROGRESS_SORTING, false, GetRowCount() >= kLongSortRows);
         from = Table()->SortRows(col - 1, ascending);
     }
+    SetSortingColumn(col - 1, ascending);
+    GetGridColLabelWindow()->Refresh();
     bool moved = false;
     int followed = -1;
     for (std::size_t row = 0; row < from.size(); ++row) {
@@ -939,6 +947,15 @@ void DictionaryGrid::DrawColLabel(wxDC& dc, int col)
         dc.DrawRectangle(GetColLeft(col), 0, GetColWidth(col), GetColLabelSize());
     }
     wxGrid::DrawColLabel(dc, col);
+    if (IsSortingBy(col) && GetColWidth(col) > 0) {
+        // The direction of the last sort, with the platform's header arrow, at the label's right.
+        const wxRect rect(GetColLeft(col), 0, GetColWidth(col), GetColLabelSize());
+        wxHeaderButtonParams params;
+        params.m_arrowColour = GetLabelTextColour();
+        wxRendererNative::Get().DrawHeaderButtonContents(
+            GetGridColLabelWindow(), dc, rect.Deflate(2, 0), 0,
+            IsSortOrderAscending() ? wxHDR_SORT_ICON_UP : wxHDR_SORT_ICON_DOWN, &params);
+    }
 }
 
 void DictionaryGrid::DrawCellHighlight(wxDC& dc, const wxGridCellAttr* attr)

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/grid.h>
 
+class CellToolTips;
 class DictionaryGridTable;
 class DictionaryTable;
 struct GridLayout;
@@ -130,6 +132,8 @@ public:
     /// DGN_ROWS_SORTED. No column stays selected; the current cell goes with its row.
     void SortRows(int col, bool ascending);
 
+    /// The tooltips of cut texts (set up by Initialise).
+    CellToolTips* GetCellToolTips() const { return m_pCellToolTips.get(); }
     /// The layout Initialise() applied, or nullptr for the plain default grid.
     const GridLayout* GetLayout() const { return m_pLayout; }
     /// The grid's own table.
@@ -182,6 +186,7 @@ private:
     void OnKillFocus(wxFocusEvent& event);
     void OnSysColourChanged(wxSysColourChangedEvent& event);
 
+    std::unique_ptr<CellToolTips> m_pCellToolTips;
     const GridLayout* m_pLayout = nullptr;
     bool m_bInitialised = false;
     bool m_bActive = false;

@@ -44,6 +44,8 @@ bool DictionaryGrid::UndoOrRedo(bool redo)
     }
     if (!done)
         return false;
+    // The order the arrow promised may be gone.
+    UnsetSortingColumn();
     // Back at the saved state the content is unmodified again; anywhere else it is a change.
     if (Table()->History().IsAtSaved())
         SetContentRevision(GetSavedRevision());

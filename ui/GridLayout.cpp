@@ -145,12 +145,52 @@ void GridWrapRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const 
     textRect.width -= 4;
     if (textRect.width <= 0)
         return;
-    const int lineHeight = std::max(dc.GetCharHeight(), 1);
-    const wxArrayString lines = WrapGridText(dc, text, textRect.width, rect.height / lineHeight + 1);
+    bool cut = false;
+    const wxArrayString lines = FitGridText(dc, text, textRect.width, rect.height, cut);
     int hAlign = wxALIGN_LEFT, vAlign = wxALIGN_TOP;
     attr.GetAlignment(&hAlign, &vAlign);
     wxDCClipper clip(dc, rect);
     DrawGridTextLines(dc, lines, textRect, hAlign, vAlign);
+}
+
+wxString EllipsizeGridLine(wxDC& dc, const wxString& line, int width)
+{
+    const wxString ellipsis(wxUniChar(0x2026));
+    if (dc.GetTextExtent(line + ellipsis).x <= width)
+        return line + ellipsis;
+    // The longest start that fits with the ellipsis (extents grow with the length).
+    std::size_t low = 0, high = line.length();
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (dc.GetTextExtent(line.Left(mid) + ellipsis).x <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    wxString start = line.Left(low);
+    start.Trim();
+    return start + ellipsis;
+}
+
+wxArrayString FitGridText(wxDC& dc, const wxString& text, int width, int height, bool& cut)
+{
+    const int lineHeight = std::max(dc.GetFontMetrics().height, 1);
+    // The row shows this many lines (at least one, which may be cut at the bottom).
+    const int visible = std::max(height / lineHeight, 1);
+    wxArrayString lines = WrapGridText(dc, text, width, visible + 1);
+    cut = static_cast<int>(lines.size()) > visible;
+    if (cut)
+        lines.RemoveAt(static_cast<std::size_t>(visible), lines.size() - static_cast<std::size_t>(visible));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        // A word longer than the cell ends its line with the ellipsis, as does the last line
+        // shown when more text follows.
+        if (dc.GetTextExtent(lines[i]).x > width || (last && cut)) {
+            lines[i] = EllipsizeGridLine(dc, lines[i], width);
+            cut = true;
+        }
+    }
+    return lines;
 }
 
 void DrawGridTextLines(wxDC& dc, const wxArrayString& lines, const wxRect& rect, int hAlign, int vAlign)

@@ -66,6 +66,13 @@ public:
 /// a fallback font sits where text of the font itself would; aligned inside rect.
 void DrawGridTextLines(wxDC& dc, const wxArrayString& lines, const wxRect& rect, int hAlign, int vAlign);
 
+/// What a cell of that size shows of the text: the wrapped lines that fit its height (at
+/// least one), a line or word that does not fit ending in U+2026; cut tells whether any of the
+/// text is not shown.
+wxArrayString FitGridText(wxDC& dc, const wxString& text, int width, int height, bool& cut);
+/// The line shortened to fit width with U+2026 at its end.
+wxString EllipsizeGridLine(wxDC& dc, const wxString& line, int width);
+
 /// The lines of text broken at spaces to fit width (a longer word keeps its own line), at most
 /// maxLines of them; '\n' also breaks.
 wxArrayString WrapGridText(wxDC& dc, const wxString& text, int width, int maxLines);
