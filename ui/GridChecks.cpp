@@ -76,7 +76,6 @@ GridChecks::GridChecks(DictionaryGrid& grid) : m_grid(grid), m_noteTimer(this)
     m_grid.Bind(wxEVT_CHAR_HOOK, &GridChecks::OnCharHook, this);
     m_grid.Bind(wxEVT_IDLE, &GridChecks::OnIdle, this);
     m_grid.Bind(wxEVT_SYS_COLOUR_CHANGED, &GridChecks::OnSysColourChanged, this);
-    m_grid.GetGridWindow()->Bind(wxEVT_MOTION, &GridChecks::OnMotion, this);
     Bind(wxEVT_TIMER, &GridChecks::OnNoteTimer, this);
 }
 
@@ -181,20 +180,6 @@ void GridChecks::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
     Update();
-}
-
-void GridChecks::OnMotion(wxMouseEvent& event)
-{
-    event.Skip();
-    const wxPoint at = m_grid.CalcUnscrolledPosition(event.GetPosition());
-    const wxString tip = TooltipFor(m_grid.YToRow(at.y), m_grid.XToCol(at.x));
-    if (tip == m_strTip)
-        return;
-    m_strTip = tip;
-    if (tip.empty())
-        m_grid.GetGridWindow()->UnsetToolTip();
-    else
-        m_grid.GetGridWindow()->SetToolTip(tip);
 }
 
 void GridChecks::OnSysColourChanged(wxSysColourChangedEvent& event)
