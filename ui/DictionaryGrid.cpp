@@ -63,6 +63,8 @@ public:
     }
     void ApplyEdit(int row, int col, wxGrid* grid) override
     {
+        if (auto* owner = wxDynamicCast(grid, DictionaryGrid))
+            owner->RememberSavedText(row, col, m_strOriginal);
         grid->GetTable()->SetValue(row, col, ToWx(m_strResult));
         m_strResult.clear();
     }
@@ -204,7 +206,19 @@ void DictionaryGrid::Initialise()
 
 bool DictionaryGrid::IsModified() const
 {
-    return m_nContentRevision != m_nSavedRevision || HasPendingEdit();
+    return DiffersFromSaved() || HasPendingEdit();
+}
+
+bool DictionaryGrid::DiffersFromSaved() const
+{
+    if (m_nContentRevision == m_nSavedRevision)
+        return false;
+    if (!m_bOnlyCellEditsSinceSaved)
+        return true;
+    for (const auto& [cell, text] : m_mapSavedTexts)
+        if (cell.first >= GetRowCount() || Table()->Text(cell.first, cell.second) != text)
+            return true;
+    return false;
 }
 
 void DictionaryGrid::SetModified(bool modified)
@@ -213,6 +227,8 @@ void DictionaryGrid::SetModified(bool modified)
         NoteContentChanged();
     } else {
         m_nSavedRevision = m_nContentRevision;
+        m_bOnlyCellEditsSinceSaved = true;
+        m_mapSavedTexts.clear();
         Table()->History().MarkSaved();
     }
 }
@@ -220,12 +236,31 @@ void DictionaryGrid::SetModified(bool modified)
 void DictionaryGrid::NoteContentChanged()
 {
     m_nContentRevision = ++m_nLastRevision;
+    m_bOnlyCellEditsSinceSaved = false;
+    m_mapSavedTexts.clear();
+}
+
+void DictionaryGrid::RememberSavedText(int row, int col, const std::u16string& text)
+{
+    // Many edited cells would make every idle-time look at the modified state slow.
+    constexpr std::size_t kMaxRemembered = 1000;
+    if (!m_bOnlyCellEditsSinceSaved)
+        return;
+    if (m_mapSavedTexts.size() >= kMaxRemembered) {
+        m_bOnlyCellEditsSinceSaved = false;
+        m_mapSavedTexts.clear();
+        return;
+    }
+    m_mapSavedTexts.emplace(std::make_pair(row, col), text);
 }
 
 void DictionaryGrid::SetContentRevision(std::uint64_t revision)
 {
     m_nContentRevision = revision;
     m_nLastRevision = std::max(m_nLastRevision, revision);
+    // Only a step back to the saved state comes here; any other is NoteContentChanged's.
+    m_bOnlyCellEditsSinceSaved = revision == m_nSavedRevision;
+    m_mapSavedTexts.clear();
 }
 
 bool DictionaryGrid::HasPendingEdit() const
@@ -762,8 +797,9 @@ void DictionaryGrid::OnEditorText(wxCommandEvent& event)
 
 void DictionaryGrid::OnCellValueChanged(wxGridEvent& event)
 {
-    // Sent only when an edit ended with another text than the cell had.
-    NoteContentChanged();
+    // Sent only when an edit ended with another text than the cell had; the editor has
+    // remembered the cell's saved text (RememberSavedText).
+    m_nContentRevision = ++m_nLastRevision;
     event.Skip();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,9 @@ private:
     /// true when a cell had a text.
     bool ClearRange(int top, int left, int bottom, int right);
     void NoteContentChanged();
+    /// Before a committed cell edit stores its text: the cell's text as it was at the last load or save.
+    void RememberSavedText(int row, int col, const std::u16string& text);
+    bool DiffersFromSaved() const;
     /// The row-label column as wide as the largest row number needs, never below the layout's.
     void FitRowLabelWidth();
     bool HasPendingEdit() const;
@@ -205,6 +209,10 @@ private:
     std::uint64_t m_nContentRevision = 0;
     std::uint64_t m_nSavedRevision = 0;
     std::uint64_t m_nLastRevision = 0;
+    // While every change since the last load or save was a cell edit, the edited cells' texts
+    // of then tell whether the content still differs: edits that put the old texts back do not.
+    bool m_bOnlyCellEditsSinceSaved = true;
+    std::map<std::pair<int, int>, std::u16string> m_mapSavedTexts;
 
     friend class DictionaryGridEditor;
     wxDECLARE_DYNAMIC_CLASS(DictionaryGrid);

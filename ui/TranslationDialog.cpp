@@ -493,14 +493,21 @@ void TranslationDialog::UpdateStatus()
         SetTitle(title);
     if (!m_pStatusLine)
         return;
-    StatusCounts counts;
+    StatusCounts counts = m_lastCounts;
     if (m_pGrid) {
-        const DictionaryGridTable& table = *m_pGrid->Table();
-        counts.nRows = table.RowCount();
-        for (int row = 0; row < counts.nRows; ++row)
-            if (!table.Text(row, 0).empty() && table.Text(row, 1).empty())
-                ++counts.nUntranslated;
+        // Counted again only when the rows changed: this runs whenever the window goes idle.
+        const DictionaryTable& table = m_pGrid->Table()->Data();
+        if (!m_bCounted || table.ChangeCount() != m_nCountedChanges) {
+            counts.nRows = table.RowCount();
+            counts.nUntranslated = 0;
+            for (int row = 0; row < counts.nRows; ++row)
+                if (!table.Text(row, 0).empty() && table.Text(row, 1).empty())
+                    ++counts.nUntranslated;
+            m_nCountedChanges = table.ChangeCount();
+            m_bCounted = true;
+        }
     }
     counts.nFindings = m_nFindings;
+    m_lastCounts = counts;
     m_pStatusLine->ShowStatus(m_strDictionaryPath, counts);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main dialog (template 102): the dictionary grid and five buttons. Every button runs to
 // completion in its handler; the grid's content is the only state between clicks.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <wx/iconbndl.h>
 
 #include "FileChooser.h"
+#include "StatusLine.h"
 
 class DialogLayout;
 class DialogSettings;
@@ -110,5 +112,8 @@ private:
     std::unique_ptr<GridFocusFrame> m_pFocusFrame;
     std::u16string m_strDictionaryPath;
     std::optional<int> m_nFindings;
+    StatusCounts m_lastCounts;
+    std::uint64_t m_nCountedChanges = 0; // the table's change count when it was counted
+    bool m_bCounted = false;
     wxRect m_normalRect; // the frame while neither maximized nor minimized, to remember
 };

@@ -88,6 +88,22 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return !m_pGrid->IsCellEditControlShown(); }));
     }
 
+    /// Erases the last characters of a cell's text with Backspace in its editor, then Enter.
+    void EraseAtEnd(int row, int col, int count)
+    {
+        ClickCell(*m_pGrid, row, col);
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F2);
+        ASSERT_TRUE(WaitUntil([this] { return m_pGrid->IsCellEditControlShown(); }));
+        const std::size_t length = EditorValue().length();
+        sim.Char(WXK_END);
+        for (int i = 0; i < count; ++i)
+            sim.Char(WXK_BACK);
+        ASSERT_TRUE(WaitUntil([&] { return EditorValue().length() + std::size_t(count) == length; }));
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitUntil([this] { return !m_pGrid->IsCellEditControlShown(); }));
+    }
+
     /// The text in the open editor of the current cell.
     wxString EditorValue() const
     {
@@ -205,6 +221,42 @@ TEST_F(UnsavedWorkTest, AnEditThatChangesNothingLeavesNothingToSave)
     Click(IDC_LOAD_DICTIONARY);
     Click(wxID_OK);
     EXPECT_TRUE(WaitUntil([this] { return !m_pDialog->IsShown(); }));
+}
+
+TEST_F(UnsavedWorkTest, EditsThatPutTheOldTextsBackLeaveNothingToSave)
+{
+    WriteDictionary(m_folder / "d.csv", {{u"Open", u"Auf", u"1", u""}, {u"Save", u"Speichern", u"1", u""}});
+    m_pChooser->Answer((m_folder / "d.csv"));
+    Click(IDC_LOAD_DICTIONARY);
+    ASSERT_FALSE(m_pGrid->IsModified());
+
+    // Changed in one edit, put back in another, in two cells: the content is what was loaded.
+    TypeAtEnd(1, 2, "x");
+    TypeAtEnd(2, 1, "yz");
+    EXPECT_TRUE(m_pGrid->IsModified());
+    EraseAtEnd(2, 1, 2);
+    EXPECT_TRUE(m_pGrid->IsModified());
+    EraseAtEnd(1, 2, 1);
+    EXPECT_EQ(Row(1), (GridRow{u"Open", u"Auf", u"1", u""}));
+    EXPECT_EQ(Row(2), (GridRow{u"Save", u"Speichern", u"1", u""}));
+    EXPECT_FALSE(m_pGrid->IsModified());
+    m_pDialog->UpdateStatus();
+    EXPECT_FALSE(m_pDialog->GetTitle().StartsWith("*")) << m_pDialog->GetTitle();
+
+    // What counts is the last save: after one, the old text is a change again.
+    TypeAtEnd(1, 2, "x");
+    m_pChooser->Answer((m_folder / "saved.csv"));
+    Click(IDC_SAVE_DICTIONARY);
+    ASSERT_FALSE(m_pGrid->IsModified());
+    EraseAtEnd(1, 2, 1);
+    EXPECT_TRUE(m_pGrid->IsModified());
+    TypeAtEnd(1, 2, "x");
+    EXPECT_FALSE(m_pGrid->IsModified());
+
+    // A change of more than cells (a sort) stays a change even if the cells look the same.
+    m_pGrid->SortRows(1, false);
+    m_pGrid->SortRows(1, true);
+    EXPECT_TRUE(m_pGrid->IsModified());
 }
 
 TEST_F(UnsavedWorkTest, AHarvestedKeyEditedSavedAndLoadedKeepsItsRow)
