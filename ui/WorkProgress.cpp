@@ -37,10 +37,19 @@ WorkProgress::WorkProgress(wxWindow* parent, const wxString& message, bool cance
     }
 }
 
-WorkProgress::~WorkProgress() = default;
+WorkProgress::~WorkProgress()
+{
+    if (!m_pDialog)
+        return;
+    m_pDialog.reset();
+    // The keys go back where they went before the dialog came.
+    if (m_pFocus)
+        m_pFocus->SetFocus();
+}
 
 void WorkProgress::Show()
 {
+    m_pFocus = wxWindow::FindFocus();
     int style = wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH;
     if (m_bCancellable)
         style |= wxPD_CAN_ABORT;

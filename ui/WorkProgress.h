@@ -9,6 +9,8 @@
 #include <wx/stopwatch.h>
 #include <wx/string.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 class wxProgressDialog;
 class wxWindow;
@@ -47,5 +49,6 @@ private:
     wxStopWatch m_watch;
     long m_nLastUpdate = -1000;
     std::unique_ptr<wxProgressDialog> m_pDialog;
+    wxWeakRef<wxWindow> m_pFocus; // where the keys went before the dialog took them
     bool m_bCancelled = false;
 };

@@ -6,6 +6,7 @@
 
 #include <wx/grid.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 void ClickCell(wxGrid& grid, int row, int col)
 {
@@ -45,7 +46,13 @@ void SaveScreenshot(const wxWindow& window, const std::string& name)
     const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d %s/%s.png", rect.width,
                                               rect.height, rect.x, rect.y, folder, name.c_str());
     wxArrayString output;
+    wxWindow* focus = wxWindow::FindFocus();
     wxExecute(command, output, wxEXEC_SYNC);
+    // import's grab of the display can take the keyboard focus away: the test goes on with it.
+    if (focus) {
+        focus->SetFocus();
+        WaitUntil([&] { return wxWindow::FindFocus() == focus; }, 2000);
+    }
 }
 
 wxColour ScreenPixel(const wxPoint& screen)

@@ -11,6 +11,7 @@ glossmith_add_test(dialog_tests
           ${CMAKE_CURRENT_LIST_DIR}/GridUndoTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/WorkProgressTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CellTextFitTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/DayOfWorkTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/RowAdditionsTest.cpp
   LIBS glossmith_ui glossmith_testfiles glossmith_guiwaits
   LABELS gui)
