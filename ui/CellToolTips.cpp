@@ -1,5 +1,6 @@
 #include "CellToolTips.h"
 
+#include "GridChecks.h"
 #include "GridLayout.h"
 #include "WxText.h"
 
@@ -49,6 +50,12 @@ void CellToolTips::Show(int row, int col)
         text = DisplayCellText(m_grid.GetCellValue(row, col));
         if (text.length() > kMaxToolTip)
             text = text.Left(kMaxToolTip) + wxUniChar(0x2026);
+    }
+    // One tooltip for the cell: its whole text when cut, and what the checks found in it.
+    if (GridChecks* checks = GridChecks::Of(m_grid)) {
+        const wxString findings = checks->TooltipFor(row, col);
+        if (!findings.empty())
+            text = text.empty() ? findings : text + "\n\n" + findings;
     }
     if (text == m_strText)
         return;

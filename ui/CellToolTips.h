@@ -1,6 +1,6 @@
 #pragma once
 // The whole text of a cell whose text is cut (it ends in U+2026) as the grid's tooltip while
-// the pointer is over that cell.
+// the pointer is over that cell, and the findings of the grid's checks in that cell.
 #include <wx/event.h>
 #include <wx/grid.h>
 

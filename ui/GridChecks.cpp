@@ -76,7 +76,6 @@ GridChecks::GridChecks(DictionaryGrid& grid) : m_grid(grid), m_noteTimer(this)
     m_grid.Bind(wxEVT_CHAR_HOOK, &GridChecks::OnCharHook, this);
     m_grid.Bind(wxEVT_IDLE, &GridChecks::OnIdle, this);
     m_grid.Bind(wxEVT_SYS_COLOUR_CHANGED, &GridChecks::OnSysColourChanged, this);
-    m_grid.GetGridWindow()->Bind(wxEVT_MOTION, &GridChecks::OnMotion, this);
     Bind(wxEVT_TIMER, &GridChecks::OnNoteTimer, this);
 }
 
@@ -91,9 +90,12 @@ wxGridCellAttr* GridChecks::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind
     if (col != kTranslatedColumn || row < 0 || (kind != wxGridCellAttr::Any && kind != wxGridCellAttr::Cell))
         return attr;
     // Drawing asks first: the marks follow the table before a cell is painted with them
-    // (the count is told at idle time, not in the middle of a paint).
-    if (!InSync())
-        const_cast<GridChecks*>(this)->CheckAll(false);
+    // (the count is told after the paint, not in the middle of it).
+    if (!InSync()) {
+        auto* self = const_cast<GridChecks*>(this);
+        self->CheckAll(false);
+        self->CallAfter([self] { self->TellCount(); });
+    }
     if (m_marks.At(row).Empty())
         return attr;
     wxGridCellAttr* marked = attr ? attr->Clone() : new wxGridCellAttr;
@@ -178,20 +180,6 @@ void GridChecks::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
     Update();
-}
-
-void GridChecks::OnMotion(wxMouseEvent& event)
-{
-    event.Skip();
-    const wxPoint at = m_grid.CalcUnscrolledPosition(event.GetPosition());
-    const wxString tip = TooltipFor(m_grid.YToRow(at.y), m_grid.XToCol(at.x));
-    if (tip == m_strTip)
-        return;
-    m_strTip = tip;
-    if (tip.empty())
-        m_grid.GetGridWindow()->UnsetToolTip();
-    else
-        m_grid.GetGridWindow()->SetToolTip(tip);
 }
 
 void GridChecks::OnSysColourChanged(wxSysColourChangedEvent& event)

@@ -62,6 +62,7 @@ public:
     /// the grid; the menu handles them itself.
     void AppendMenuItems(wxMenu& menu);
     /// The findings of a cell in words, one a line; empty when it has none (zero-based cell).
+    /// The grid's tooltip (CellToolTips) shows them.
     wxString TooltipFor(int row, int col) const;
     /// The background of a cell with findings: the window colour turned towards amber, on
     /// the side of the text colour's opposite, so light and dark themes stay readable.
@@ -78,7 +79,6 @@ private:
     void OnCellChanged(wxGridEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnIdle(wxIdleEvent& event);
-    void OnMotion(wxMouseEvent& event);
     void OnSysColourChanged(wxSysColourChangedEvent& event);
     void OnNoteTimer(wxTimerEvent& event);
     void ShowNote(const wxString& note);
@@ -92,7 +92,6 @@ private:
     std::uint64_t m_nSeenChanges = 0;
     std::uint64_t m_nFullChecks = 0;
     bool m_bChecked = false;
-    wxString m_strTip;
     wxString m_strLastNote;
     wxPopupWindow* m_pNote = nullptr;
     wxTimer m_noteTimer;

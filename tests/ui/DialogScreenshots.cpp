@@ -51,6 +51,9 @@ int main(int argc, char** argv)
         dialog.GetGrid()->GoToCell(1, 1);
         dialog.GetGrid()->SetFocus();
         WaitForPaint(dialog);
+        // The status line follows the grid's checks once they are told.
+        ProcessArrivedEvents();
+        WaitForPaint(dialog);
         if (!Shoot(dialog, argv[2]))
             result = 1;
 

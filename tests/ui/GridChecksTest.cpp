@@ -305,4 +305,15 @@ TEST_F(DialogChecksTest, TheGridMenuAndTheStatusLine)
     EXPECT_FALSE(m_pGrid->IsModified());
 }
 
+TEST_F(DialogChecksTest, ALoadedFileIsCheckedAndCounted)
+{
+    WriteBytes(m_folder / "checks.csv", ReadBytes(GLOSSMITH_EXAMPLES_DIR "/checks.csv"));
+    m_pChooser->Answer(m_folder / "checks.csv");
+    Click(IDC_LOAD_DICTIONARY);
+    EXPECT_TRUE(WaitUntil([&] { return m_pDialog->GetStatusLine()->GetLabel().EndsWith("   |   6 with findings"); }))
+        << m_pDialog->GetStatusLine()->GetLabel();
+    EXPECT_EQ(GridChecks::Of(*m_pGrid)->Marks().RowsWithFindings(), 6);
+    EXPECT_FALSE(m_pGrid->IsModified());
+}
+
 } // namespace

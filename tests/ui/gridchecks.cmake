@@ -8,4 +8,5 @@ glossmith_add_test(grid_checks_tests
   LIBS glossmith_ui glossmith_testfiles glossmith_guiwaits X11::X11
   LABELS gui)
 target_include_directories(grid_checks_tests PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(grid_checks_tests PRIVATE GLOSSMITH_GUI_TESTS="grid checks tests")
+target_compile_definitions(grid_checks_tests PRIVATE GLOSSMITH_GUI_TESTS="grid checks tests"
+                           GLOSSMITH_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
