@@ -1,23 +1,15 @@
 # Dialog tests: a real window under Xvfb (run-tests starts it), plus one run of the real binary.
-glossmith_add_test(dialog_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WxTestMain.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/TranslationDialogTest.cpp
+glossmith_add_window_test(dialog_tests
+  NAME "dialog tests"
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TranslationDialogTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/AppBinaryTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/ProgramUnderTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/WindowTestSupport.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DialogWindowTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DialogKeyboardTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/GridUndoTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/WorkProgressTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CellTextFitTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DayOfWorkTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/RowAdditionsTest.cpp
-  LIBS glossmith_ui glossmith_testfiles glossmith_guiwaits
-  LABELS gui)
-target_include_directories(dialog_tests PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(dialog_tests PRIVATE GLOSSMITH_BINARY="$<TARGET_FILE:glossmith>" GLOSSMITH_GUI_TESTS="dialog tests")
-add_dependencies(dialog_tests glossmith)
+          ${CMAKE_CURRENT_LIST_DIR}/RowAdditionsTest.cpp)
 
 # Not a test: writes docs/dialog.png and docs/about.png (run under Xvfb, see README).
 add_executable(dialog_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/DialogScreenshots.cpp)
