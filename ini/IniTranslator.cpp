@@ -159,11 +159,16 @@ private:
 
 } // namespace
 
-std::u16string TranslatedIniPath(const std::u16string& iniPath, const std::u16string& dictionaryPath)
+std::u16string TranslationOutputStem(const std::u16string& iniPath, const std::u16string& dictionaryPath)
 {
     // The 4 units are cut before the base name is taken, so a name shorter than that lets
     // part of its folder's name through ("dir/ab" gives "di").
-    return CutExtension(CleanUpPath(iniPath)) + u"_" + BaseName(CutExtension(CleanUpPath(dictionaryPath))) + u".ini";
+    return CutExtension(CleanUpPath(iniPath)) + u"_" + BaseName(CutExtension(CleanUpPath(dictionaryPath)));
+}
+
+std::u16string TranslatedIniPath(const std::u16string& iniPath, const std::u16string& dictionaryPath)
+{
+    return TranslationOutputStem(iniPath, dictionaryPath) + u".ini";
 }
 
 std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16string& dictionaryPath,

@@ -26,8 +26,7 @@ void MissingKeys::OnEntry(const TranslatedEntry& entry)
 
 std::u16string MissingKeysPath(const std::u16string& iniPath, const std::u16string& dictionaryPath)
 {
-    return CutExtension(CleanUpPath(iniPath)) + u"_" + BaseName(CutExtension(CleanUpPath(dictionaryPath))) +
-           u"_missing.csv";
+    return TranslationOutputStem(iniPath, dictionaryPath) + u"_missing.csv";
 }
 
 std::u16string WriteMissingKeys(const std::u16string& iniPath, const std::u16string& dictionaryPath,
