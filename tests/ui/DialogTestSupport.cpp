@@ -95,6 +95,14 @@ MarginMenuChoice::MarginMenuChoice(TranslationDialog& dialog, std::initializer_l
     m_timer.Start(10);
 }
 
+void WriteIni(const std::filesystem::path& path, const std::vector<std::u16string>& lines)
+{
+    std::u16string text;
+    for (const std::u16string& line : lines)
+        text += line + u"\r\n";
+    WriteBytes(path, Utf16Le(text));
+}
+
 void WriteDictionary(const std::filesystem::path& path, const std::vector<DictionaryRow>& rows)
 {
     TranslationDictionary dictionary;

@@ -56,6 +56,9 @@ private:
     bool m_bMenuOpen = false;
 };
 
+/// A QUORL INI file: raw UTF-16 LE lines ending in CR LF.
+void WriteIni(const std::filesystem::path& path, const std::vector<std::u16string>& lines);
+
 struct DictionaryRow {
     std::u16string english, translated, level, description;
 };

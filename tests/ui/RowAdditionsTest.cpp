@@ -52,14 +52,6 @@ private:
     int m_answer;
 };
 
-void WriteIni(const std::string& path, const std::vector<std::u16string>& lines)
-{
-    std::u16string text;
-    for (const std::u16string& line : lines)
-        text += line + u"\r\n";
-    WriteBytes(path, Utf16Le(text));
-}
-
 class RowAdditionsTest : public DialogFixture {
 protected:
     void SetUp() override

@@ -94,15 +94,6 @@ std::vector<GridRow> AsGridRows(const std::vector<DictionaryRow>& rows)
     return grid;
 }
 
-/// A QUORL INI file: raw UTF-16 LE lines ending in CR LF.
-void WriteIni(const fs::path& path, const std::vector<std::u16string>& lines)
-{
-    std::u16string text;
-    for (const std::u16string& line : lines)
-        text += line + u"\r\n";
-    WriteBytes(path, Utf16Le(text));
-}
-
 wxString Failure(const char* what, const fs::path& path, const char* reason)
 {
     return wxString(what) + "\n" + wxString::FromUTF8(path.string()) + ": " + reason;

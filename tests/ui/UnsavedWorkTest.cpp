@@ -24,16 +24,6 @@ namespace {
 
 using GridRow = std::array<std::u16string, 4>;
 
-void WriteIni(const std::string& path, const std::vector<std::u16string>& lines)
-{
-    std::u16string text;
-    for (const std::u16string& line : lines) {
-        text += line;
-        text += u"\r\n";
-    }
-    WriteBytes(path, Utf16Le(text));
-}
-
 class UnsavedWorkTest : public DialogFixture {
 protected:
     void SetUp() override
