@@ -31,7 +31,6 @@ public:
     void Clear();
 
     std::size_t Size() const { return m_count; }
-    std::u16string_view LineText(std::size_t i) const { return m_lines[i].text; }
     /// The line's key; empty when it has none (or an empty one: never looked up).
     std::u16string_view Key(std::size_t i) const;
     /// After LookUp: the translation of the line's key, empty when none.

@@ -52,8 +52,6 @@ public:
     /// The Save As flow; true when the dictionary file was written.
     bool SaveDictionaryAs();
 
-    /// The dictionary file last loaded or saved; empty before the first.
-    const std::u16string& GetDictionaryPath() const { return m_strDictionaryPath; }
     /// The checks' count of rows with findings for the status line; nothing while none ran.
     void SetFindingsCount(std::optional<int> findings);
     /// Brings the title and the status line up to date now (they follow the grid at idle time).
