@@ -127,7 +127,6 @@ public:
     bool CanRedo() const;
     bool Undo();
     bool Redo();
-    void ClearUndo();
 
     /// Sorts the data rows by a data column (stable, A-Z fold then code unit), then sends
     /// DGN_ROWS_SORTED. No column stays selected; the current cell goes with its row.

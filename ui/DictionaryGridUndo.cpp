@@ -59,8 +59,3 @@ bool DictionaryGrid::UndoOrRedo(bool redo)
     RedrawAll();
     return true;
 }
-
-void DictionaryGrid::ClearUndo()
-{
-    Table()->History().Clear();
-}

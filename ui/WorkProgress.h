@@ -31,8 +31,6 @@ public:
     /// Update, throwing WorkCancelled when the user cancelled: for a callback deep in the work.
     void Check(std::uint64_t done, std::uint64_t total);
     bool WasCancelled() const { return m_bCancelled; }
-    /// Whether the dialog has come up.
-    bool WasShown() const { return m_pDialog != nullptr; }
 
     /// Tests: the delay before the dialog comes (500 ms normally), and a hook that runs after
     /// each update of a shown dialog.
