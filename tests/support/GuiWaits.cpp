@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include <wx/app.h>
 #include <wx/event.h>
@@ -107,12 +106,15 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds, int pol
         const auto nextAsk = std::min(Clock::now() + poll, end);
         if (Clock::now() >= end)
             return false;
-        // Until the next question: what arrives meanwhile (a timer, GTK's next frame, the X
-        // server's answer) is handled in steps of at most 2 ms.
-        do {
-            std::this_thread::sleep_for(std::min(std::chrono::milliseconds(2), poll));
+        // Until the next question the loop sleeps in the toolkit, which wakes it as soon as
+        // something arrives (a timer, GTK's next frame, the X server's answer).
+        for (auto now = Clock::now(); now < nextAsk; now = Clock::now()) {
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextAsk - now);
+                loop->DispatchTimeout(static_cast<unsigned long>(left.count()));
+            }
             ProcessArrivedEvents();
-        } while (Clock::now() < nextAsk);
+        }
     }
 }
 
