@@ -40,8 +40,6 @@ public:
     std::size_t RowCapacity() const { return m_rows.capacity(); }
     std::size_t Units() const { return m_units.size(); }
     std::size_t UnitCapacity() const { return m_units.capacity(); }
-    /// The units a record of these texts takes.
-    static std::size_t RecordUnits(std::size_t textUnits) { return kHeaderUnits + textUnits; }
     void Clear();
 
 private:

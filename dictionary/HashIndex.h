@@ -24,9 +24,6 @@ public:
     bool Empty() const { return m_parts.empty(); }
     std::uint32_t Value(std::size_t slot) const { return m_values[slot]; }
     void SetValue(std::size_t slot, std::uint32_t value) { m_values[slot] = value; }
-    /// Every slot index, used or free: for changing all values at once.
-    std::size_t SlotCount() const { return m_values.size(); }
-    bool IsUsed(std::size_t slot) const { return m_fingerprints[slot] != 0; }
 
     /// The probe every operation goes through: from hash's first slot, each used slot with
     /// hash's fingerprint is offered to isMatch(value) until it says yes or a free slot ends
