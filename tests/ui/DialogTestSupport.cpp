@@ -170,3 +170,12 @@ void RecordingDialog::PopupGridMenu(wxMenu& menu, const wxPoint& position)
         if (!item->IsSeparator())
             m_arrGridMenu.push_back({item->GetId(), item->GetItemLabelText(), item->IsEnabled()});
 }
+
+std::vector<std::array<std::u16string, 4>> CellTexts(const DictionaryGrid& grid)
+{
+    std::vector<std::array<std::u16string, 4>> rows(std::size_t(grid.GetRowCount()));
+    for (int r = 1; r <= grid.GetRowCount(); ++r)
+        for (int c = 1; c <= 4; ++c)
+            rows[std::size_t(r - 1)][std::size_t(c - 1)] = grid.GetValueText(r, c);
+    return rows;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the dialog tests: waiting for the dialog and clicking in it, dictionary files,
 // expectations for message boxes, and a dialog whose About menu is recorded instead of popped up.
+#include <array>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -66,6 +67,8 @@ struct DictionaryRow {
 void WriteDictionary(const std::filesystem::path& path, const std::vector<DictionaryRow>& rows);
 /// The rows of a dictionary file as TranslationDictionary reads them.
 std::vector<DictionaryRow> ReadDictionary(const std::filesystem::path& path);
+/// Every row of the grid as its cells show it (English, translated, level, description).
+std::vector<std::array<std::u16string, 4>> CellTexts(const DictionaryGrid& grid);
 
 /// Expects one message box with exactly this message and the caption "glossmith".
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {

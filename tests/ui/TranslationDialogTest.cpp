@@ -43,14 +43,7 @@ protected:
                 m_pGrid->SetValueText(r, c, rows[std::size_t(r - 1)][std::size_t(c - 1)]);
     }
 
-    std::vector<GridRow> GridRows() const
-    {
-        std::vector<GridRow> rows(std::size_t(m_pGrid->GetRowCount()));
-        for (int r = 1; r <= m_pGrid->GetRowCount(); ++r)
-            for (int c = 1; c <= 4; ++c)
-                rows[std::size_t(r - 1)][std::size_t(c - 1)] = m_pGrid->GetValueText(r, c);
-        return rows;
-    }
+    std::vector<GridRow> GridRows() const { return CellTexts(*m_pGrid); }
 
     void LoadThroughButton(const fs::path& path)
     {
