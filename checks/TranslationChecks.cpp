@@ -8,16 +8,6 @@ namespace {
 
 constexpr std::size_t npos = std::u16string_view::npos;
 
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';

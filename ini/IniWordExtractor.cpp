@@ -4,6 +4,7 @@
 #include "text/AtomicOutputFile.h"
 #include "text/InputFile.h"
 #include "text/Paths.h"
+#include "text/Text.h"
 #include "text/Utf16LineReader.h"
 
 #include <string_view>
@@ -18,15 +19,6 @@ namespace {
 using ini_line::AssignWithoutQuotes;
 using ini_line::FindUnit;
 using ini_line::kByteOrderMark;
-
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 /// Writes the word list line of a key, its '"'s still in: U+0001-U+00FF as that byte, every
 /// other character (U+0000, a pair, a lone surrogate, anything above U+00FF) as one '?', then

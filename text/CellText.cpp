@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
+#include "text/Text.h"
+
 namespace {
-
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 bool IsLineBreak(char16_t c)
 {

@@ -16,6 +16,15 @@ void Trim(std::u16string& s);
 /// ASCII, so memchr searches the bytes and the unit it lands in is checked.
 std::size_t FindByteUnit(std::u16string_view text, char16_t c);
 
+/// The first and the second unit of a surrogate pair.
+constexpr bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 /// A-Z to a-z; every other code unit unchanged.
 constexpr char16_t FoldAZ(char16_t c)
 {
