@@ -162,8 +162,9 @@ private:
 std::u16string TranslationOutputStem(const std::u16string& iniPath, const std::u16string& dictionaryPath)
 {
     // The 4 units are cut before the base name is taken, so a name shorter than that lets
-    // part of its folder's name through ("dir/ab" gives "di").
-    return CutExtension(CleanUpPath(iniPath)) + u"_" + BaseName(CutExtension(CleanUpPath(dictionaryPath)));
+    // part of its folder's name through ("dir/ab" gives "di"). A PO, XLIFF, TMX or TBX name
+    // loses its whole extension instead.
+    return CutExtension(CleanUpPath(iniPath)) + u"_" + BaseName(CutDictionaryExtension(CleanUpPath(dictionaryPath)));
 }
 
 std::u16string TranslatedIniPath(const std::u16string& iniPath, const std::u16string& dictionaryPath)
