@@ -2,7 +2,7 @@
 
 #include "checks/FileChecks.h"
 #include "dictionary/TranslationDictionary.h"
-#include "formats/DictionaryFormat.h"
+#include "formats/FormatNames.h"
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
 #include "report/MissingKeys.h"

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "formats/FormatNames.h"
 #include "text/AtomicOutputFile.h"
 #include "text/FileError.h"
 #include "text/Paths.h"

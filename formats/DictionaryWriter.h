@@ -6,7 +6,6 @@
 #include <string>
 
 #include "formats/DictionaryFormat.h"
-#include "formats/FormatRow.h"
 
 class AtomicOutputFile;
 

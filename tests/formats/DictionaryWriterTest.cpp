@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/DictionaryWriter.h"
+#include "formats/FormatNames.h"
 #include "tests/support/TestFiles.h"
 #include "text/AtomicOutputFile.h"
 #include "text/FileError.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "formats/DictionaryFormat.h"
+#include "formats/FormatNames.h"
 #include "text/Text.h"
 
 namespace {
 
-TEST(DictionaryFormat, FromTheFileName)
+TEST(FormatNames, FromTheFileName)
 {
     struct Case {
         std::u16string name;
@@ -30,7 +30,7 @@ TEST(DictionaryFormat, FromTheFileName)
     }
 }
 
-TEST(DictionaryFormat, LanguageTags)
+TEST(FormatNames, LanguageTags)
 {
     struct Case {
         std::u16string tag;
@@ -47,7 +47,7 @@ TEST(DictionaryFormat, LanguageTags)
     }
 }
 
-TEST(DictionaryFormat, LanguageTagOfAFilesLanguage)
+TEST(FormatNames, LanguageTagOfAFilesLanguage)
 {
     struct Case {
         std::u16string name, tag;
