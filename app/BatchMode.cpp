@@ -13,6 +13,7 @@
 #include "text/Paths.h"
 #include "text/TerminalText.h"
 #include "text/Text.h"
+#include "text/WorkerThreads.h"
 
 #include <optional>
 #include <ostream>
@@ -137,6 +138,13 @@ int RunConvert(const CommandLine& commandLine, std::ostream& err, const WarningC
 }
 
 } // namespace
+
+void WarnOfEnvironment(std::ostream& err)
+{
+    const std::u16string threads = ThreadCountWarning();
+    if (!threads.empty())
+        err << "glossmith: warning: " << EscapeForTerminal(threads) << '\n' << std::flush;
+}
 
 const char* UsageText()
 {
