@@ -39,7 +39,8 @@ public:
     void OnExtractIniWords(wxCommandEvent& event);
     /// Adds the rows of a dictionary file that the grid lacks, and fills empty translations.
     void OnAddDictionaryRows(wxCommandEvent& event);
-    /// The entries of the dialog's own menu: adding rows from a file, and the About entry.
+    /// The entries of the dialog's own menu: adding rows from a file, the language of the
+    /// translations, and the About entry.
     static void FillContextMenu(wxMenu& menu);
     /// Opens the About box modally.
     void OnAbout(wxCommandEvent& event);
@@ -51,6 +52,18 @@ public:
     bool QuerySaveChanges(const char* question);
     /// The Save As flow; true when the dictionary file was written.
     bool SaveDictionaryAs();
+    /// Writes the grid's rows to path in the format of its name (CSV when it names none),
+    /// asking for the language of the translations when the format needs one and none is
+    /// remembered; true when the file was written.
+    bool SaveDictionaryTo(const std::u16string& path);
+    /// The language the formats other than CSV are written with: the one remembered, else
+    /// asked for (and remembered); nothing when the user cancels.
+    std::optional<std::u16string> TranslationLanguage();
+    /// Asks for the language of the translations until the answer is a language tag, and
+    /// remembers it; nothing when the user cancels.
+    std::optional<std::u16string> AskTranslationLanguage(const std::u16string& suggested);
+    /// The dialog's menu entry: the language asked for again, the remembered one suggested.
+    void OnTranslationLanguage(wxCommandEvent& event);
 
     /// The checks' count of rows with findings for the status line; nothing while none ran.
     void SetFindingsCount(std::optional<int> findings);
