@@ -334,7 +334,7 @@ std::size_t TranslationDictionary::RunAttempts(std::span<const std::u16string_vi
 
 void TranslationDictionary::SaveFile(const std::u16string& path) const
 {
-    AtomicOutputFile out(path, true);
+    AtomicOutputFile out(path);
     out.WriteUtf16(u"\uFEFF");
     for (std::size_t row = 0; row < m_arrEnglish.size(); ++row) {
         out.WriteUtf16(u"\"");
