@@ -1,38 +1,24 @@
 #pragma once
-// Which kind of file a dictionary is, told by its content (never by its name): the rows of
-// Glossmith's own CSV, or a translation memory or glossary in one of the exchange formats.
-#include <cstddef>
-#include <functional>
+// The file formats a dictionary is kept in, and what their names and languages look like.
+#include <optional>
 #include <string>
 #include <string_view>
 
-class InputFile;
+enum class DictionaryFormat { Csv, Po, Xliff, Tmx, Tbx };
 
-enum class DictionaryFormat {
-    Csv,   // Glossmith's own rows (every file that is none of the others)
-    Po,    // gettext catalogue
-    Xliff, // XLIFF 1.2 or 2.x
-    Tmx,   // TMX 1.4b
-    Tbx,   // TBX v2 (martif) or v3 (tbx)
-};
-
-/// The format of the open file from its first bytes: a UTF-16 or UTF-8 mark or none, then
-/// the XML root element (tmx, xliff, martif, tbx), or a msgid line before any line that looks
-/// like a CSV row; else Csv. Leaves the file at its first byte. Throws FileError.
-DictionaryFormat DetectDictionaryFormat(InputFile& file);
-
-/// One entry of a format file in the dictionary's columns, before the dictionary's own rules
-/// (trimming, quotes) are applied: a TAB is already the two characters "\t", and no text holds
-/// a line break. line is the 1-based line where the entry starts.
-struct FormatRow {
-    std::u16string_view english, translated, level, description;
-    std::size_t line = 0;
-};
-
-using FormatRowTaker = std::function<void(const FormatRow& row)>;
-using FormatWarning = std::function<void(const std::u16string& message)>;
-
-/// Reads every entry of a file of a format other than Csv from its first byte, giving take
-/// the rows in file order; warns once each for the entries with inline markup and those left
-/// out for a line break. Throws FileError "<path>: line N: <reason>" for a broken file.
-void ReadFormatRows(InputFile& file, DictionaryFormat format, const FormatWarning& warn, const FormatRowTaker& take);
+/// The format a file name asks for by its extension (A-Z folded): .csv, .po, .xlf or .xliff,
+/// .tmx, .tbx; nothing for any other name.
+std::optional<DictionaryFormat> FormatOfFileName(std::u16string_view path);
+/// "CSV", "PO", "XLIFF", "TMX", "TBX": for messages.
+const char* FormatName(DictionaryFormat format);
+/// Every format but CSV names the language of the translations, so it needs one to be written.
+constexpr bool NeedsLanguage(DictionaryFormat format)
+{
+    return format != DictionaryFormat::Csv;
+}
+/// A language tag of BCP 47's shape: a primary subtag of 2-3 or 5-8 letters, then subtags of
+/// 1-8 letters or digits, each after one '-' ("de", "fr-CA", "zh-Hant-TW", "de-CH-1996").
+bool IsLanguageTag(std::u16string_view tag);
+/// The tag of a language as a file names it: a POSIX locale name's "pt_BR.UTF-8@euro" gives
+/// "pt-BR"; empty when what is left is no tag.
+std::u16string LanguageTagOf(std::u16string_view name);
