@@ -382,6 +382,23 @@ private:
 
 } // namespace
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLOSSMITH_LEAK_CHECKS 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define GLOSSMITH_LEAK_CHECKS 1
+#endif
+#ifdef GLOSSMITH_LEAK_CHECKS
+// libgettextpo keeps copies of the name of each file it read (a few bytes a read, never
+// freed); the leak checker, which cannot follow the stack through the library, is told so
+// here, where the parser is used. Every catalogue read here goes back through po_file_free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libgettextpo_xmalloc\n";
+}
+#endif
+
 void ReadPoEntries(InputFile& file, FormatEntrySink& sink)
 {
     file.Rewind();

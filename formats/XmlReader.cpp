@@ -92,6 +92,7 @@ public:
         XML_SetElementHandler(m_parser, OnStart, OnEnd);
         XML_SetCharacterDataHandler(m_parser, OnText);
         XML_SetEntityDeclHandler(m_parser, OnEntityDeclaration);
+        XML_SetSkippedEntityHandler(m_parser, OnSkippedEntity);
         XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
         if (const char* language = std::getenv("GLOSSMITH_TARGET_LANGUAGE"); language && *language) {
             m_targetLanguage = language;
@@ -142,6 +143,12 @@ private:
                                             const XML_Char*, const XML_Char*, const XML_Char*)
     {
         static_cast<XmlEntryReader*>(self)->Stop("entity declarations are not read");
+    }
+
+    // A reference that only an external DTD, never read, could define.
+    static void XMLCALL OnSkippedEntity(void* self, const XML_Char* name, int)
+    {
+        static_cast<XmlEntryReader*>(self)->Stop("undefined entity \"" + std::string(name) + "\" (no DTD is read)");
     }
 
     static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes)
@@ -225,6 +232,8 @@ private:
                                                                : name == "termEntry" || name == "conceptEntry";
         if (entry) {
             m_inEntry = true;
+            // A catalogue's header carried over from PO is no entry.
+            m_headerEntry = Attribute(attributes, "restype") == "x-gettext-domain-header";
             m_entryDepth = m_open.size() + 1;
             m_entryLine = XML_GetCurrentLineNumber(m_parser);
             m_english.clear();
@@ -362,6 +371,8 @@ private:
 
     void FinishEntry()
     {
+        if (m_headerEntry)
+            return;
         if (m_format != DictionaryFormat::Xliff)
             ChooseVariants();
         m_entry.english.clear();
@@ -389,6 +400,7 @@ private:
     std::size_t m_noteStart = std::string::npos;
 
     bool m_inEntry = false;
+    bool m_headerEntry = false;
     std::size_t m_entryDepth = 0, m_entryLine = 0;
     std::string m_english, m_translated, m_level, m_description;
     std::vector<Variant> m_variants;

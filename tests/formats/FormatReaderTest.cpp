@@ -6,6 +6,7 @@
 
 #include "formats/FormatReader.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestProcess.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
 #include "text/Text.h"
@@ -246,4 +247,171 @@ TEST_F(FormatFile, PoInPieces)
     // gettext counts the line break that ends the string, as msgfmt says.
     const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     EXPECT_EQ(Failure(bytes), "line " + std::to_string(lines + 1) + ": end-of-line within string");
+}
+
+TEST_F(FormatFile, XliffUnitsBecomeRows)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Row> rows;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"XLIFF 1.2",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+         "<file original=\"m\" source-language=\"en\" target-language=\"de\" datatype=\"plaintext\"><body>\n"
+         "<group>\n"
+         "<trans-unit id=\"1\">\n"
+         "  <source>&amp;Open...\tCtrl+O</source>\n"
+         "  <target state=\"translated\">Ö&amp;ffnen...\tStrg+O</target>\n"
+         "  <note>File\n   menu</note><note from=\"level\">2</note><note></note><note>&lt;b&gt; &quot;x&quot;</note>\n"
+         "  <alt-trans><source>Open</source><target>Offen</target><note>other</note></alt-trans>\n"
+         "</trans-unit>\n"
+         "</group>\n"
+         "<trans-unit id=\"0\" restype=\"x-gettext-domain-header\"><source>Content-Type: text/plain\n"
+         "</source></trans-unit>"
+         "<trans-unit id=\"2\"><source>Save <g id=\"1\">all</g><x id=\"2\"/></source><target/></trans-unit>\n"
+         "<trans-unit id=\"3\"><source>Two\nlines</source><target>Zwei</target></trans-unit>\n"
+         "<trans-unit id=\"4\"><source>😀 &#x10000;</source></trans-unit>\n"
+         "</body></file></xliff>\n",
+         {{u"&Open...\\tCtrl+O", u"Ö&ffnen...\\tStrg+O", u"2", u"File    menu <b> \"x\"", 5},
+          {u"Save all", u"", u"", u"", 14},
+          {u"😀 \U00010000", u"", u"", u"", 17}},
+         {"1 entries with inline markup read as their text", "1 entries with line breaks left out"}},
+        {"XLIFF 2.0",
+         "<xliff xmlns=\"urn:oasis:names:tc:xliff:document:2.0\" version=\"2.0\" srcLang=\"en\" trgLang=\"fr\">\n"
+         "<file id=\"f\"><unit id=\"u1\">\n"
+         "<notes><note category=\"level\">1</note><note>First</note><note>second</note></notes>\n"
+         "<originalData><data id=\"d1\">&lt;br/&gt;</data></originalData>\n"
+         "<segment><source>Open </source><target>Ouvrir </target></segment>\n"
+         "<ignorable><source> </source></ignorable>\n"
+         "<segment><source>file<cp hex=\"0009\"/>now</source><target>le <pc id=\"1\">fichier</pc></target></segment>\n"
+         "</unit></file></xliff>\n",
+         {{u"Open  file\\tnow", u"Ouvrir le fichier", u"1", u"First second", 2}},
+         {"1 entries with inline markup read as their text"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = ReadBytes(c.bytes);
+        EXPECT_EQ(read.format, DictionaryFormat::Xliff);
+        EXPECT_EQ(read.rows, c.rows);
+        EXPECT_EQ(read.warnings, c.warnings);
+    }
+}
+
+TEST_F(FormatFile, TmxUnitsBecomeRows)
+{
+    const std::string tmx =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+        "<tmx version=\"1.4\"><header srclang=\"EN-US\" creationtool=\"t\" segtype=\"phrase\"/><body>\n"
+        "<tu tuid=\"1\"><prop type=\"x-level\">3</prop><prop type=\"other\">no</prop><note>a</note>\n"
+        "  <tuv xml:lang=\"fr-FR\"><seg>Ouvrir</seg></tuv>\n"
+        "  <tuv xml:lang=\"en-US\"><note>b</note><seg>Open</seg></tuv>\n"
+        "  <tuv xml:lang=\"de-DE\"><seg>\xD6\x66\x66nen</seg></tuv>\n"
+        "</tu>\n"
+        "<tu><tuv xml:lang=\"de-DE\"><seg>Speichern</seg></tuv><tuv xml:lang=\"en-us\"><seg>Save <bpt i=\"1\">&lt;b&gt;"
+        "</bpt>all<ept i=\"1\">&lt;/b&gt;</ept><ph/></seg></tuv></tu>\n"
+        "<tu><tuv lang=\"EN-US\"><seg>Close</seg></tuv><tuv lang=\"fr-fr\"><seg>Fermer</seg></tuv></tu>\n"
+        "<tu><tuv xml:lang=\"it\"><seg>Chiudi</seg></tuv></tu>\n"
+        "</body></tmx>\n";
+    const Read read = ReadBytes(tmx);
+    EXPECT_EQ(read.format, DictionaryFormat::Tmx);
+    // The first other language in the file is the translation's.
+    EXPECT_EQ(read.rows, (std::vector<Row>{{u"Open", u"Ouvrir", u"3", u"a b", 3},
+                                           {u"Save <b>all</b>", u"", u"", u"", 8},
+                                           {u"Close", u"Fermer", u"", u"", 9},
+                                           {u"", u"", u"", u"", 10}}));
+    EXPECT_EQ(read.warnings, std::vector<std::string>{"1 entries with inline markup read as their text"});
+
+    // Another is chosen by its tag, or by a language whose regions it names.
+    for (const char* language : {"de-DE", "de"}) {
+        SCOPED_TRACE(language);
+        const Read german = [&] {
+            const ScopedEnvironment chosen("GLOSSMITH_TARGET_LANGUAGE", language);
+            return ReadBytes(tmx);
+        }();
+        ASSERT_EQ(german.rows.size(), 4u);
+        EXPECT_EQ(german.rows[0].translated, u"Öffnen");
+        EXPECT_EQ(german.rows[1].translated, u"Speichern");
+        EXPECT_EQ(german.rows[2].translated, u"");
+    }
+}
+
+TEST_F(FormatFile, TbxConceptsBecomeRows)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"TBX v2",
+         "<martif type=\"TBX-Basic\" xml:lang=\"en\"><martifHeader/><text><body>\n"
+         "<termEntry id=\"c1\"><descrip type=\"definition\">To open</descrip>"
+         "<descrip type=\"subjectField\">2</descrip>\n"
+         "<langSet xml:lang=\"en\"><tig><term>Open</term></tig><tig><term>Unclose</term></tig></langSet>\n"
+         "<langSet xml:lang=\"de\"><ntig><termGrp><term>Öffnen</term></termGrp></ntig>"
+         "<note>verb</note></langSet>\n"
+         "</termEntry>\n"
+         "</body></text></martif>\n"},
+        {"TBX v3",
+         "<tbx type=\"TBX-Basic\" style=\"dca\" xml:lang=\"en\" xmlns=\"urn:iso:std:iso:30042:ed-2\"><text><body>\n"
+         "<conceptEntry id=\"c1\"><descrip type=\"definition\">To open</descrip>"
+         "<descrip type=\"subjectField\">2</descrip>\n"
+         "<langSec xml:lang=\"en\"><termSec><term>Open</term></termSec><termSec><term>Unclose</term></termSec>"
+         "</langSec>\n"
+         "<langSec xml:lang=\"de\"><termSec><term>Öffnen</term></termSec><note>verb</note></langSec>\n"
+         "</conceptEntry>\n"
+         "</body></text></tbx>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = ReadBytes(c.bytes);
+        EXPECT_EQ(read.format, DictionaryFormat::Tbx);
+        EXPECT_EQ(read.rows, (std::vector<Row>{{u"Open", u"Öffnen", u"2", u"To open verb", 2}}));
+        EXPECT_TRUE(read.warnings.empty());
+    }
+}
+
+TEST_F(FormatFile, BrokenXmlFailsNamingTheLine)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string failure;
+    } cases[] = {
+        {"truncated", "<tmx>\n<body>\n<tu><tuv xml:lang=\"en\"><seg>Op", "line 3: no element found"},
+        {"elements crossed", "<xliff>\n<file></xliff>", "line 2: mismatched tag"},
+        {"an undefined entity", "<tbx>\n\n<text>&nbsp;</text></tbx>", "line 3: undefined entity"},
+        {"invalid UTF-8", "<tmx>\n<body>\xC3\x28</body></tmx>", "line 2: not well-formed (invalid token)"},
+        {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"KLINGON\"?><tmx/>", "line 1: unknown encoding"},
+        {"an entity bomb",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE tmx [\n <!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
+         " <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+         " <!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
+         " <!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n"
+         "]>\n<tmx><body><tu><tuv xml:lang=\"en\"><seg>&d;&d;&d;&d;&d;&d;&d;</seg></tuv></tu></body></tmx>\n",
+         "line 3: entity declarations are not read"},
+        {"an external entity",
+         "<!DOCTYPE xliff [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>\n<xliff>&secret;</xliff>",
+         "line 1: entity declarations are not read"},
+        {"an external DTD with a reference", "<!DOCTYPE tmx SYSTEM \"file:///etc/passwd\">\n<tmx>&x;</tmx>",
+         "line 2: undefined entity \"x\" (no DTD is read)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Failure(c.bytes), c.failure);
+    }
+}
+
+// One element of any size fails cleanly instead of taking all memory.
+TEST_F(FormatFile, AHugeTextFails)
+{
+    std::string bytes = "<xliff><file><body><trans-unit>\n<source>";
+    bytes.append(17u << 20, 'x');
+    bytes += "</source></trans-unit></body></file></xliff>";
+    EXPECT_EQ(Failure(bytes), "line 2: text longer than 16 MiB");
+    std::string po = "msgid \"";
+    po.append(65u << 20, 'x');
+    po += "\"\nmsgstr \"\"\n";
+    EXPECT_EQ(Failure(po), "line 1: line longer than 64 MiB");
 }
