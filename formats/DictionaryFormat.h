@@ -1,24 +1,12 @@
 #pragma once
-// The file formats a dictionary is kept in, and what their names and languages look like.
-#include <optional>
-#include <string>
-#include <string_view>
+// The kinds of file a dictionary is kept in, and the row that crosses between a file of any
+// of them and the dictionary.
+#include "formats/FormatRow.h"
 
-enum class DictionaryFormat { Csv, Po, Xliff, Tmx, Tbx };
-
-/// The format a file name asks for by its extension (A-Z folded): .csv, .po, .xlf or .xliff,
-/// .tmx, .tbx; nothing for any other name.
-std::optional<DictionaryFormat> FormatOfFileName(std::u16string_view path);
-/// "CSV", "PO", "XLIFF", "TMX", "TBX": for messages.
-const char* FormatName(DictionaryFormat format);
-/// Every format but CSV names the language of the translations, so it needs one to be written.
-constexpr bool NeedsLanguage(DictionaryFormat format)
-{
-    return format != DictionaryFormat::Csv;
-}
-/// A language tag of BCP 47's shape: a primary subtag of 2-3 or 5-8 letters, then subtags of
-/// 1-8 letters or digits, each after one '-' ("de", "fr-CA", "zh-Hant-TW", "de-CH-1996").
-bool IsLanguageTag(std::u16string_view tag);
-/// The tag of a language as a file names it: a POSIX locale name's "pt_BR.UTF-8@euro" gives
-/// "pt-BR"; empty when what is left is no tag.
-std::u16string LanguageTagOf(std::u16string_view name);
+enum class DictionaryFormat {
+    Csv,   // Glossmith's own rows (every file that is none of the others)
+    Po,    // gettext catalogue
+    Xliff, // XLIFF 1.2 or 2.x
+    Tmx,   // TMX 1.4b
+    Tbx,   // TBX v2 (martif) or v3 (tbx)
+};

@@ -72,8 +72,7 @@ void FormatEntry::Clear()
 
 FormatEntrySink::FormatEntrySink(const InputFile& file, const FormatWarning& warn, const FormatRowTaker& take)
     : m_file(file), m_warn(warn), m_take(take)
-{
-}
+{}
 
 void FormatEntrySink::Take(FormatEntry& entry)
 {

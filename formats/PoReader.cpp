@@ -32,8 +32,7 @@ struct ParserProblem {
 };
 ParserProblem* g_pProblem = nullptr;
 
-void OnParserError(int severity, po_message_t, const char*, std::size_t lineno, std::size_t, int,
-                   const char* text)
+void OnParserError(int severity, po_message_t, const char*, std::size_t lineno, std::size_t, int, const char* text)
 {
     // Warnings (an unusual charset name, say) are the parser's opinion; the charset is
     // checked below when the texts are converted.
@@ -136,8 +135,7 @@ std::string HeaderCharset(const char* header)
 {
     if (!header)
         return {};
-    const std::unique_ptr<char, decltype(&std::free)> contentType(po_header_field(header, "Content-Type"),
-                                                                  &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> contentType(po_header_field(header, "Content-Type"), &std::free);
     if (!contentType)
         return {};
     const std::string_view value(contentType.get());
@@ -233,11 +231,11 @@ private:
     void LookAtLine(std::size_t begin, std::size_t end)
     {
         ++m_lines;
-        const Keyword keyword = KeywordOf(std::string_view(m_piece).substr(begin, std::min<std::size_t>(end - begin, 32)));
+        const Keyword keyword =
+            KeywordOf(std::string_view(m_piece).substr(begin, std::min<std::size_t>(end - begin, 32)));
         // A piece may end before a comment or keyword that starts an entry once a msgstr has
         // ended the one before.
-        const bool startsEntry =
-            keyword == Keyword::Comment || keyword == Keyword::Context || keyword == Keyword::Id;
+        const bool startsEntry = keyword == Keyword::Comment || keyword == Keyword::Context || keyword == Keyword::Id;
         if (startsEntry && m_lastKeyword == Keyword::String && begin >= kPieceBytes) {
             m_splitAt = begin;
             m_splitLine = m_lines;
@@ -340,8 +338,7 @@ private:
         Decode(id, entry.english, line);
         // What a translator has not confirmed is no translation yet.
         if (!po_message_is_obsolete(message) && !po_message_is_fuzzy(message))
-            Decode(po_message_msgid_plural(message) ? po_message_msgstr_plural(message, 0)
-                                                    : po_message_msgstr(message),
+            Decode(po_message_msgid_plural(message) ? po_message_msgstr_plural(message, 0) : po_message_msgstr(message),
                    entry.translated, line);
         Decode(po_message_extracted_comments(message), m_comments, line);
         std::u16string_view comments = m_comments;

@@ -156,10 +156,7 @@ private:
         static_cast<XmlEntryReader*>(self)->Start(LocalName(name), attributes);
     }
 
-    static void XMLCALL OnEnd(void* self, const XML_Char*)
-    {
-        static_cast<XmlEntryReader*>(self)->End();
-    }
+    static void XMLCALL OnEnd(void* self, const XML_Char*) { static_cast<XmlEntryReader*>(self)->End(); }
 
     static void XMLCALL OnText(void* self, const XML_Char* text, int size)
     {
@@ -255,8 +252,8 @@ private:
         // Sources and targets of the unit itself (1.2) or of its segments (2.x), never those
         // of alternatives offered beside it.
         const std::string_view parent = Parent();
-        const bool ownText = (m_open.size() == m_entryDepth && parent == "trans-unit") || parent == "segment" ||
-                             parent == "ignorable";
+        const bool ownText =
+            (m_open.size() == m_entryDepth && parent == "trans-unit") || parent == "segment" || parent == "ignorable";
         if (ownText && name == "source")
             Collect(m_english);
         else if (ownText && name == "target")
@@ -332,8 +329,8 @@ private:
     {
         for (std::size_t i = 0; i < m_variantCount; ++i) {
             const Variant& variant = m_variants[i];
-            if (&variant != except && (exact ? SameLanguage(variant.language, language)
-                                             : IsLanguage(variant.language, language)))
+            if (&variant != except &&
+                (exact ? SameLanguage(variant.language, language) : IsLanguage(variant.language, language)))
                 return &variant;
         }
         return nullptr;

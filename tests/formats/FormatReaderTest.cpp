@@ -24,8 +24,7 @@ struct Row {
 std::ostream& operator<<(std::ostream& out, const Row& row)
 {
     return out << '{' << EncodeUtf8Lossless(row.english) << '|' << EncodeUtf8Lossless(row.translated) << '|'
-               << EncodeUtf8Lossless(row.level) << '|' << EncodeUtf8Lossless(row.description) << '@' << row.line
-               << '}';
+               << EncodeUtf8Lossless(row.level) << '|' << EncodeUtf8Lossless(row.description) << '@' << row.line << '}';
 }
 
 struct Read {
@@ -93,8 +92,7 @@ TEST_F(FormatFile, IsToldByContent)
         {"CSV row before a msgid line", "\"a\",\"b\",,\"\"\nmsgid \"x\"\nmsgstr \"y\"\n", DictionaryFormat::Csv},
         {"a word that only starts like msgid", "msgidx \"a\"\n", DictionaryFormat::Csv},
         {"PO", "msgid \"a\"\nmsgstr \"b\"\n", DictionaryFormat::Po},
-        {"PO after comments", "# \"a\",\"b\"\n#. x\n\nmsgctxt \"c\"\nmsgid\"a\"\nmsgstr \"b\"\n",
-         DictionaryFormat::Po},
+        {"PO after comments", "# \"a\",\"b\"\n#. x\n\nmsgctxt \"c\"\nmsgid\"a\"\nmsgstr \"b\"\n", DictionaryFormat::Po},
         {"PO with a UTF-8 mark", "\xEF\xBB\xBFmsgid \"a\"\nmsgstr \"b\"\n", DictionaryFormat::Po},
         {"PO in UTF-16 (gettext has no such charset)", Utf16Le(u"\xFEFFmsgid \"a\"\nmsgstr \"b\"\n"),
          DictionaryFormat::Csv},
@@ -102,7 +100,8 @@ TEST_F(FormatFile, IsToldByContent)
         {"TMX after a declaration, a comment and a DTD",
          "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n" + tmx,
          DictionaryFormat::Tmx},
-        {"TMX in UTF-16 LE", Utf16Le(u"\xFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><tmx/>"), DictionaryFormat::Tmx},
+        {"TMX in UTF-16 LE", Utf16Le(u"\xFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><tmx/>"),
+         DictionaryFormat::Tmx},
         {"XLIFF in UTF-16 BE", Utf16Be(u"\xFEFF<xliff version=\"2.0\"/>"), DictionaryFormat::Xliff},
         {"XLIFF with a prefix", "\xEF\xBB\xBF<x:xliff xmlns:x=\"urn:oasis:names:tc:xliff:document:1.2\"/>",
          DictionaryFormat::Xliff},
@@ -215,7 +214,8 @@ TEST_F(FormatFile, PoGrammarErrorsNameTheLine)
     } cases[] = {
         {"a string not closed", "msgid \"a\"\nmsgstr \"b\n", "line 3: end-of-line within string"},
         {"a keyword missing", "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"c\"\n\"d\"\n", "line 4: missing 'msgstr' section"},
-        {"a duplicate", "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n", "line 4: duplicate message definition"},
+        {"a duplicate", "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
+         "line 4: duplicate message definition"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

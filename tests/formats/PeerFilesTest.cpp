@@ -69,7 +69,8 @@ TEST(PeerFiles, LoadWithThePairsTheyHold)
     WriteBytes(dir / "pairs.csv", csv);
 
     ASSERT_NO_FATAL_FAILURE(RunTool({"/usr/bin/csv2po", dir / "pairs.csv", dir / "csv2po.po"}));
-    ASSERT_NO_FATAL_FAILURE(RunTool({"/usr/bin/msgcat", "--to-code=ISO-8859-1", "-o", dir / "msgcat.po", dir / "csv2po.po"}));
+    ASSERT_NO_FATAL_FAILURE(
+        RunTool({"/usr/bin/msgcat", "--to-code=ISO-8859-1", "-o", dir / "msgcat.po", dir / "csv2po.po"}));
     ASSERT_NO_FATAL_FAILURE(RunTool({"/usr/bin/po2xliff", dir / "csv2po.po", dir / "po2xliff.xlf"}));
     ASSERT_NO_FATAL_FAILURE(RunTool({"/usr/bin/po2tmx", "-l", "de", dir / "csv2po.po", dir / "po2tmx.tmx"}));
     ASSERT_NO_FATAL_FAILURE(RunTool({"/usr/bin/csv2tbx", dir / "pairs.csv", dir / "csv2tbx.tbx"}));
@@ -77,7 +78,7 @@ TEST(PeerFiles, LoadWithThePairsTheyHold)
         const char* file;
         DictionaryFormat format;
     } cases[] = {
-        {"csv2po.po", DictionaryFormat::Po},     {"msgcat.po", DictionaryFormat::Po},
+        {"csv2po.po", DictionaryFormat::Po},       {"msgcat.po", DictionaryFormat::Po},
         {"po2xliff.xlf", DictionaryFormat::Xliff}, {"po2tmx.tmx", DictionaryFormat::Tmx},
         {"csv2tbx.tbx", DictionaryFormat::Tbx},
     };

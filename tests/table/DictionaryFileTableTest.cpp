@@ -62,9 +62,10 @@ TEST(ReadDictionaryTable, GivesTheRowsTheDictionaryLoads)
         {"8-bit", "\"a\",\"\xE9\",1,\"\"\r\n"},
         {"empty", ""},
         {"PO", "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"A\"\nmsgstr \"c\"\n\nmsgid \"x\"\nmsgstr \"y\"\n"},
-        {"TMX", "<tmx><body><tu><tuv xml:lang=\"en\"><seg>a</seg></tuv><tuv xml:lang=\"de\"><seg>b</seg></tuv></tu>"
-                "<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv><tuv xml:lang=\"de\"><seg>c</seg></tuv></tu>"
-                "<tu><tuv xml:lang=\"en\"><seg>x</seg></tuv><tuv xml:lang=\"de\"><seg>y</seg></tuv></tu></body></tmx>"},
+        {"TMX",
+         "<tmx><body><tu><tuv xml:lang=\"en\"><seg>a</seg></tuv><tuv xml:lang=\"de\"><seg>b</seg></tuv></tu>"
+         "<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv><tuv xml:lang=\"de\"><seg>c</seg></tuv></tu>"
+         "<tu><tuv xml:lang=\"en\"><seg>x</seg></tuv><tuv xml:lang=\"de\"><seg>y</seg></tuv></tu></body></tmx>"},
     };
     TempFolder folder;
     for (const Case& c : cases) {
