@@ -6,8 +6,10 @@
 #include "text/WorkerThreads.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -92,37 +94,31 @@ int ScoreBound(std::size_t keyLength, std::size_t formLength, std::size_t shared
     return *MatchScore(longer, longer, std::min(least, longer));
 }
 
-// Per thread, reused by every query: a count per form, zero between queries, and the forms
-// whose count is not zero.
-struct Counts {
-    std::vector<std::uint16_t> shared;
-    std::vector<std::uint32_t> touched;
-};
-
+// Per thread, reused by every query: a count per form, zero between queries. One byte a
+// form when no count can pass 255 (keys up to 256 code points), so that the counts of a
+// million forms stay in the core's cache; two bytes otherwise.
+template <class Count>
 class CountsInUse {
 public:
-    explicit CountsInUse(std::size_t forms) : m_counts(Local())
+    CountsInUse(std::size_t forms, std::uint32_t first, std::uint32_t end)
+        : m_counts(Local()), m_first(first), m_end(end)
     {
-        if (m_counts.shared.size() < forms)
-            m_counts.shared.resize(forms);
+        if (m_counts.size() < forms)
+            m_counts.resize(forms);
     }
-    ~CountsInUse()
-    {
-        for (std::uint32_t form : m_counts.touched)
-            m_counts.shared[form] = 0;
-        m_counts.touched.clear();
-    }
+    ~CountsInUse() { std::fill(m_counts.begin() + m_first, m_counts.begin() + m_end, Count{0}); }
     CountsInUse(const CountsInUse&) = delete;
     CountsInUse& operator=(const CountsInUse&) = delete;
-    Counts& operator*() { return m_counts; }
+    Count* Counts() { return m_counts.data(); }
 
 private:
-    static Counts& Local()
+    static std::vector<Count>& Local()
     {
-        thread_local Counts counts;
+        thread_local std::vector<Count> counts;
         return counts;
     }
-    Counts& m_counts;
+    std::vector<Count>& m_counts;
+    std::uint32_t m_first, m_end;
 };
 
 } // namespace
@@ -139,10 +135,12 @@ struct SuggestionIndex::Data {
     // The candidate rows of each form, ascending.
     std::vector<std::uint32_t> rowStart;
     std::vector<std::uint32_t> formRows;
-    // For each bucket of pairs, the forms holding such a pair, ascending, a form once per
-    // pair it holds.
+    // For each bucket of pairs, the forms holding such a pair, ascending, each once; and
+    // the forms holding it more than once, once for each further time.
     std::vector<std::uint32_t> bucketStart;
     std::vector<std::uint32_t> bucketForms;
+    std::vector<std::uint32_t> repeatStart;
+    std::vector<std::uint32_t> repeatForms;
 
     std::size_t Forms() const { return formLength.size(); }
     std::u16string_view Form(std::size_t form) const
@@ -154,78 +152,129 @@ struct SuggestionIndex::Data {
                unsigned threads);
     void IndexPairs(unsigned threads);
     void Query(std::u32string_view key, const SuggestionQuery& query, BestSuggestions& best) const;
+    /// Every form with a score of at least minimum offered to best.
+    void Search(std::u32string_view key, const SuggestionQuery& query, int minimum, BestSuggestions& best) const;
+    template <class Count>
+    void CountPairs(std::u32string_view key, std::uint32_t firstForm, std::uint32_t endForm, Count* counts) const;
     void Offer(std::size_t form, int score, const SuggestionQuery& query, BestSuggestions& best) const;
 };
 
 void SuggestionIndex::Data::Build(std::size_t count, const SuggestionRowText& english,
                                   const SuggestionRowText& translated, unsigned threads)
 {
+    if (count > 0xFFFFFFFFu)
+        throw std::length_error("suggestion index too large");
     rows = count;
-    std::vector<std::u16string> forms(count);
+    // Each piece of the rows normalises into a buffer of its own: where each row's form
+    // begins there, and its length in code points (0: the row is no candidate).
+    const std::size_t pieces = std::max(1u, threads);
+    std::vector<std::vector<char16_t>> pieceUnits(pieces);
+    std::vector<std::uint32_t> offsets(count + pieces);
     std::vector<std::uint16_t> lengths(count);
-    ParallelFor(threads, count, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t row = begin; row < end; ++row) {
-            if (translated(row).empty())
-                continue;
-            std::u16string form = NormaliseMenuText(english(row));
-            const std::size_t length = CodePoints(form).size();
-            if (length == 0 || length > kMaxMatchedCodePoints)
-                continue;
-            form.shrink_to_fit();
-            forms[row] = std::move(form);
-            lengths[row] = static_cast<std::uint16_t>(length);
+    const auto pieceOf = [&](std::size_t piece) {
+        return std::make_pair(count * piece / pieces, count * (piece + 1) / pieces);
+    };
+    ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t piece = begin; piece < end; ++piece) {
+            const auto [first, last] = pieceOf(piece);
+            std::vector<char16_t>& buffer = pieceUnits[piece];
+            for (std::size_t row = first; row < last; ++row) {
+                offsets[row + piece] = static_cast<std::uint32_t>(buffer.size());
+                if (translated(row).empty())
+                    continue;
+                const std::u16string form = NormaliseMenuText(english(row));
+                const std::size_t length = CodePoints(form).size();
+                if (length == 0 || length > kMaxMatchedCodePoints)
+                    continue;
+                if (buffer.size() + form.size() > 0xFFFFFFFFu)
+                    throw std::length_error("suggestion index too large");
+                buffer.insert(buffer.end(), form.begin(), form.end());
+                lengths[row] = static_cast<std::uint16_t>(length);
+            }
+            offsets[last + piece] = static_cast<std::uint32_t>(buffer.size());
         }
     });
-    std::vector<std::uint32_t> order;
-    for (std::size_t row = 0; row < count; ++row)
-        if (lengths[row] != 0)
-            order.push_back(static_cast<std::uint32_t>(row));
-    // Equal forms next to each other, their rows ascending.
-    const auto before = [&](std::uint32_t a, std::uint32_t b) {
-        if (lengths[a] != lengths[b])
-            return lengths[a] < lengths[b];
-        const int compared = forms[a].compare(forms[b]);
-        return compared != 0 ? compared < 0 : a < b;
+    std::vector<std::size_t> rowPiece(pieces + 1);
+    const auto formOfRow = [&](std::size_t row) {
+        const std::size_t piece =
+            static_cast<std::size_t>(std::upper_bound(rowPiece.begin(), rowPiece.end(), row) - rowPiece.begin()) - 1;
+        const std::uint32_t begin = offsets[row + piece];
+        return std::u16string_view(pieceUnits[piece].data() + begin, offsets[row + piece + 1] - begin);
     };
-    const std::size_t pieces = std::max(1u, threads);
-    ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t piece = begin; piece < end; ++piece)
-            std::sort(order.begin() + order.size() * piece / pieces,
-                      order.begin() + order.size() * (piece + 1) / pieces, before);
-    });
-    for (std::size_t width = 1; width < pieces; width *= 2)
-        for (std::size_t piece = 0; piece + width < pieces; piece += 2 * width)
-            std::inplace_merge(order.begin() + order.size() * piece / pieces,
-                               order.begin() + order.size() * (piece + width) / pieces,
-                               order.begin() + order.size() * std::min(pieces, piece + 2 * width) / pieces, before);
+    for (std::size_t piece = 0; piece <= pieces; ++piece)
+        rowPiece[piece] = count * piece / pieces;
 
+    // The rows by the length of their forms, in row order within a length.
+    const std::size_t longest = count == 0 ? 0 : *std::max_element(lengths.begin(), lengths.end());
+    lengthStart.assign(longest + 2, 0);
+    std::vector<std::uint32_t> rowsByLength;
+    {
+        std::vector<std::size_t> next(longest + 2, 0);
+        for (std::size_t row = 0; row < count; ++row)
+            if (lengths[row] != 0)
+                ++next[lengths[row] + 1];
+        for (std::size_t length = 1; length < next.size(); ++length)
+            next[length] += next[length - 1];
+        rowsByLength.resize(next[longest + 1]);
+        for (std::size_t row = 0; row < count; ++row)
+            if (lengths[row] != 0)
+                rowsByLength[next[lengths[row]]++] = static_cast<std::uint32_t>(row);
+    }
+
+    // Equal forms of one length become one, in the order their first rows come.
+    std::vector<std::uint32_t> formOf(rowsByLength.size());
+    std::vector<std::uint32_t> firstRowOf;
+    std::unordered_map<std::u16string_view, std::uint32_t> seen;
+    std::size_t at = 0;
+    for (std::size_t length = 1; length <= longest; ++length) {
+        lengthStart[length] = static_cast<std::uint32_t>(firstRowOf.size());
+        seen.clear();
+        for (; at < rowsByLength.size() && lengths[rowsByLength[at]] == length; ++at) {
+            const auto [found, added] =
+                seen.try_emplace(formOfRow(rowsByLength[at]), static_cast<std::uint32_t>(firstRowOf.size()));
+            if (added)
+                firstRowOf.push_back(rowsByLength[at]);
+            formOf[at] = found->second;
+        }
+    }
+    lengthStart[longest + 1] = static_cast<std::uint32_t>(firstRowOf.size());
+    seen = {};
+    lengths = {};
+    const std::size_t forms = firstRowOf.size();
     std::size_t totalUnits = 0;
-    for (std::uint32_t row : order)
-        totalUnits += forms[row].size();
+    for (const std::uint32_t row : firstRowOf)
+        totalUnits += formOfRow(row).size();
     if (totalUnits > 0xFFFFFFFFu)
         throw std::length_error("suggestion index too large");
     units.reserve(totalUnits);
-    formRows.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::uint32_t row = order[i];
-        if (i == 0 || forms[row] != forms[order[i - 1]]) {
+    formStart.reserve(forms + 1);
+    formLength.reserve(forms);
+    for (std::size_t length = 1; length <= longest; ++length)
+        for (std::size_t form = lengthStart[length]; form < lengthStart[length + 1]; ++form) {
+            const std::u16string_view text = formOfRow(firstRowOf[form]);
             formStart.push_back(static_cast<std::uint32_t>(units.size()));
-            rowStart.push_back(static_cast<std::uint32_t>(formRows.size()));
-            formLength.push_back(lengths[row]);
-            units.insert(units.end(), forms[row].begin(), forms[row].end());
+            formLength.push_back(static_cast<std::uint16_t>(length));
+            units.insert(units.end(), text.begin(), text.end());
         }
-        formRows.push_back(row);
-    }
     formStart.push_back(static_cast<std::uint32_t>(units.size()));
-    rowStart.push_back(static_cast<std::uint32_t>(formRows.size()));
-    forms = {};
-    const std::size_t longest = formLength.empty() ? 0 : formLength.back();
-    lengthStart.assign(longest + 2, 0);
-    for (std::size_t length = 0, form = 0; length <= longest + 1; ++length) {
-        while (form < formLength.size() && formLength[form] < length)
-            ++form;
-        lengthStart[length] = static_cast<std::uint32_t>(form);
+    pieceUnits = {};
+    offsets = {};
+    firstRowOf = {};
+
+    // The rows of each form, ascending: rowsByLength is in row order within a length.
+    rowStart.assign(forms + 1, 0);
+    for (const std::uint32_t form : formOf)
+        ++rowStart[form + 1];
+    for (std::size_t form = 0; form < forms; ++form)
+        rowStart[form + 1] += rowStart[form];
+    formRows.resize(rowsByLength.size());
+    {
+        std::vector<std::uint32_t> next(rowStart.begin(), rowStart.end() - 1);
+        for (std::size_t i = 0; i < rowsByLength.size(); ++i)
+            formRows[next[formOf[i]]++] = rowsByLength[i];
     }
+    rowsByLength = {};
+    formOf = {};
     IndexPairs(threads);
 }
 
@@ -234,7 +283,10 @@ void SuggestionIndex::Data::IndexPairs(unsigned threads)
     // Each piece of the forms counts its pairs per bucket, then writes them to its own part
     // of each bucket, so every bucket's forms come out ascending.
     const std::size_t pieces = std::max(1u, threads);
-    std::vector<std::vector<std::uint32_t>> perPiece(pieces);
+    struct Piece {
+        std::vector<std::uint32_t> firsts, repeats; // per bucket: counts, then where to write
+    };
+    std::vector<Piece> perPiece(pieces);
     const auto pieceForms = [&](std::size_t piece, auto&& each) {
         std::u32string form;
         std::vector<std::uint32_t> buckets;
@@ -242,39 +294,49 @@ void SuggestionIndex::Data::IndexPairs(unsigned threads)
             form = CodePoints(Form(f));
             buckets.clear();
             AppendBuckets(form, buckets);
-            each(f, buckets);
+            std::sort(buckets.begin(), buckets.end());
+            for (std::size_t i = 0; i < buckets.size(); ++i)
+                each(static_cast<std::uint32_t>(f), buckets[i], i > 0 && buckets[i] == buckets[i - 1]);
         }
     };
     ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
         for (std::size_t piece = begin; piece < end; ++piece) {
-            perPiece[piece].assign(kBuckets, 0);
-            pieceForms(piece, [&](std::size_t, const std::vector<std::uint32_t>& buckets) {
-                for (std::uint32_t bucket : buckets)
-                    ++perPiece[piece][bucket];
+            Piece& counts = perPiece[piece];
+            counts.firsts.assign(kBuckets, 0);
+            counts.repeats.assign(kBuckets, 0);
+            pieceForms(piece, [&](std::uint32_t, std::uint32_t bucket, bool repeat) {
+                ++(repeat ? counts.repeats : counts.firsts)[bucket];
             });
         }
     });
-    bucketStart.assign(kBuckets + 1, 0);
-    std::size_t total = 0;
-    for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
-        bucketStart[bucket] = static_cast<std::uint32_t>(total);
-        for (std::size_t piece = 0; piece < pieces; ++piece) {
-            const std::uint32_t here = perPiece[piece][bucket];
-            perPiece[piece][bucket] = static_cast<std::uint32_t>(total);
-            total += here;
+    const auto place = [&](std::vector<std::uint32_t> Piece::*which, std::vector<std::uint32_t>& starts) {
+        starts.assign(kBuckets + 1, 0);
+        std::size_t total = 0;
+        for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+            starts[bucket] = static_cast<std::uint32_t>(total);
+            for (Piece& piece : perPiece) {
+                const std::uint32_t here = (piece.*which)[bucket];
+                (piece.*which)[bucket] = static_cast<std::uint32_t>(total);
+                total += here;
+            }
+            if (total > 0xFFFFFFFFu)
+                throw std::length_error("suggestion index too large");
         }
-        if (total > 0xFFFFFFFFu)
-            throw std::length_error("suggestion index too large");
-    }
-    bucketStart[kBuckets] = static_cast<std::uint32_t>(total);
-    bucketForms.resize(total);
+        starts[kBuckets] = static_cast<std::uint32_t>(total);
+        return total;
+    };
+    bucketForms.resize(place(&Piece::firsts, bucketStart));
+    repeatForms.resize(place(&Piece::repeats, repeatStart));
     ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
         for (std::size_t piece = begin; piece < end; ++piece) {
-            pieceForms(piece, [&](std::size_t f, const std::vector<std::uint32_t>& buckets) {
-                for (std::uint32_t bucket : buckets)
-                    bucketForms[perPiece[piece][bucket]++] = static_cast<std::uint32_t>(f);
+            Piece& at = perPiece[piece];
+            pieceForms(piece, [&](std::uint32_t f, std::uint32_t bucket, bool repeat) {
+                if (repeat)
+                    repeatForms[at.repeats[bucket]++] = f;
+                else
+                    bucketForms[at.firsts[bucket]++] = f;
             });
-            perPiece[piece] = {};
+            at = {};
         }
     });
 }
@@ -292,10 +354,61 @@ void SuggestionIndex::Data::Offer(std::size_t form, int score, const SuggestionQ
 
 void SuggestionIndex::Data::Query(std::u32string_view key, const SuggestionQuery& query, BestSuggestions& best) const
 {
+    // A high minimum filters hard and costs little; when it already fills the list, no
+    // lower score can enter it, so the lower minimum is never searched.
+    if (query.minimum < 100) {
+        BestSuggestions trial(query.count);
+        Search(key, query, 100, trial);
+        if (trial.Full()) {
+            best = std::move(trial);
+            return;
+        }
+    }
+    Search(key, query, query.minimum, best);
+}
+
+template <class Count>
+void SuggestionIndex::Data::CountPairs(std::u32string_view key, std::uint32_t firstForm, std::uint32_t endForm,
+                                       Count* counts) const
+{
+    // The pairs each form shares with the key, a pair the key holds k times counting at
+    // most k times.
+    std::vector<std::uint32_t> keyBuckets;
+    AppendBuckets(key, keyBuckets);
+    std::sort(keyBuckets.begin(), keyBuckets.end());
+    const auto part = [&](const std::vector<std::uint32_t>& starts, const std::vector<std::uint32_t>& forms,
+                          std::uint32_t bucket) {
+        const std::uint32_t* list = forms.data() + starts[bucket];
+        const std::uint32_t* listEnd = forms.data() + starts[bucket + 1];
+        const std::uint32_t* begin = std::lower_bound(list, listEnd, firstForm);
+        return std::make_pair(begin, std::lower_bound(begin, listEnd, endForm));
+    };
+    for (std::size_t i = 0; i < keyBuckets.size();) {
+        const std::uint32_t bucket = keyBuckets[i];
+        std::size_t times = 0;
+        for (; i < keyBuckets.size() && keyBuckets[i] == bucket; ++i)
+            ++times;
+        const auto [begin, end] = part(bucketStart, bucketForms, bucket);
+        for (const std::uint32_t* at = begin; at != end; ++at)
+            ++counts[*at];
+        if (times == 1)
+            continue;
+        const auto [repeatBegin, repeatEnd] = part(repeatStart, repeatForms, bucket);
+        std::size_t run = 0;
+        for (const std::uint32_t* at = repeatBegin; at != repeatEnd; ++at) {
+            run = at != repeatBegin && *at == at[-1] ? run + 1 : 1;
+            if (run < times)
+                ++counts[*at];
+        }
+    }
+}
+
+void SuggestionIndex::Data::Search(std::u32string_view key, const SuggestionQuery& query, int minimum,
+                                   BestSuggestions& best) const
+{
     if (Forms() == 0)
         return;
     const std::size_t n = key.size();
-    const int minimum = query.minimum;
     // The lengths a form may have and still reach the minimum: the difference of the
     // lengths is a distance already.
     const std::size_t shortest = std::max<std::size_t>(1, n - MaxDistanceFor(n, minimum));
@@ -310,67 +423,35 @@ void SuggestionIndex::Data::Query(std::u32string_view key, const SuggestionQuery
     if (firstForm == endForm)
         return;
 
-    // Count the pairs each form of those lengths shares with the key, a pair held k times by
-    // the key counting at most k times.
-    std::vector<std::uint32_t> keyBuckets;
-    AppendBuckets(key, keyBuckets);
-    std::sort(keyBuckets.begin(), keyBuckets.end());
-    CountsInUse inUse(Forms());
-    Counts& counts = *inUse;
-    for (std::size_t i = 0; i < keyBuckets.size();) {
-        const std::uint32_t bucket = keyBuckets[i];
-        std::size_t times = 0;
-        while (i < keyBuckets.size() && keyBuckets[i] == bucket) {
-            ++times;
-            ++i;
-        }
-        const std::uint32_t* list = bucketForms.data() + bucketStart[bucket];
-        const std::uint32_t* listEnd = bucketForms.data() + bucketStart[bucket + 1];
-        const std::uint32_t* at = std::lower_bound(list, listEnd, firstForm);
-        const std::uint32_t* end = std::lower_bound(at, listEnd, endForm);
-        std::uint32_t previous = 0xFFFFFFFFu;
-        std::size_t run = 0;
-        for (; at != end; ++at) {
-            const std::uint32_t form = *at;
-            run = form == previous ? run + 1 : 1;
-            previous = form;
-            if (run > times)
-                continue;
-            if (counts.shared[form] == 0)
-                counts.touched.push_back(form);
-            ++counts.shared[form];
-        }
-    }
-
     // The forms that pass the count filter, by the highest score each may reach.
     std::vector<std::vector<std::uint32_t>> byBound(101);
-    const auto consider = [&](std::uint32_t form) {
-        const std::size_t length = formLength[form];
-        const std::size_t longer = std::max(n, length);
-        if (LeastSharedPairs(longer, MaxDistanceFor(longer, minimum)) > counts.shared[form])
-            return;
-        const int bound = ScoreBound(n, length, counts.shared[form]);
-        if (bound >= minimum)
-            byBound[static_cast<std::size_t>(bound)].push_back(form);
+    const auto filter = [&](auto* counts) {
+        CountPairs(key, firstForm, endForm, counts);
+        for (std::size_t length = shortest; length <= longest; ++length) {
+            const std::size_t longer = std::max(n, length);
+            const std::ptrdiff_t need = LeastSharedPairs(longer, MaxDistanceFor(longer, minimum));
+            for (std::uint32_t form = lengthStart[length]; form < lengthStart[length + 1]; ++form) {
+                if (static_cast<std::ptrdiff_t>(counts[form]) < need)
+                    continue;
+                const int bound = ScoreBound(n, length, counts[form]);
+                if (bound >= minimum)
+                    byBound[static_cast<std::size_t>(bound)].push_back(form);
+            }
+        }
     };
-    for (std::size_t length = shortest; length <= longest; ++length) {
-        const std::size_t longer = std::max(n, length);
-        // Here even a form sharing no pair may reach the minimum: every form is a candidate.
-        if (LeastSharedPairs(longer, MaxDistanceFor(longer, minimum)) <= 0)
-            for (std::uint32_t form = lengthStart[length]; form < lengthStart[length + 1]; ++form)
-                if (counts.shared[form] == 0)
-                    consider(form);
+    if (n <= 256) {
+        CountsInUse<std::uint8_t> counts(Forms(), firstForm, endForm);
+        filter(counts.Counts());
+    } else {
+        CountsInUse<std::uint16_t> counts(Forms(), firstForm, endForm);
+        filter(counts.Counts());
     }
-    for (std::uint32_t form : counts.touched)
-        consider(form);
 
     // Compare the most promising first; once the best list is full, its last score is the
     // minimum for the rest (a tie may still enter by its row).
     const BoundedDistance distance(key);
     for (int bound = 100; bound >= minimum; --bound) {
-        std::vector<std::uint32_t>& forms = byBound[static_cast<std::size_t>(bound)];
-        std::sort(forms.begin(), forms.end());
-        for (std::uint32_t form : forms) {
+        for (const std::uint32_t form : byBound[static_cast<std::size_t>(bound)]) {
             const int floor = std::max(minimum, best.Floor());
             if (bound < floor)
                 return;
