@@ -94,6 +94,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         return result;
     }
 
+    if (first == u"--convert") {
+        // --convert INPUT OUTPUT [LANGUAGE]: nothing may follow.
+        result.dictionaryPath = PathArgument(arguments, 1);
+        result.outputPath = PathArgument(arguments, 2);
+        result.language = PathArgument(arguments, 3);
+        if (result.dictionaryPath.empty() || result.outputPath.empty() || !OnlyBlankFrom(arguments, 4)) {
+            result = CommandLine{};
+            result.mode = CommandLine::Mode::UsageError;
+            return result;
+        }
+        result.mode = CommandLine::Mode::Convert;
+        return result;
+    }
+
     if (first == u"--suggest") {
         // --suggest INI DICTIONARY [MINIMUM] [IGNORED]
         result.iniPath = PathArgument(arguments, 1);
