@@ -4,7 +4,19 @@
 
 /// What the arguments ask for; decided before any GUI toolkit starts.
 struct CommandLine {
-    enum class Mode { Interactive, Translate, Report, Missing, Suggest, Harvest, Check, Convert, Help, Version, UsageError };
+    enum class Mode {
+        Interactive,
+        Translate,
+        Report,
+        Missing,
+        Suggest,
+        Harvest,
+        Check,
+        Convert,
+        Help,
+        Version,
+        UsageError
+    };
     Mode mode = Mode::Interactive;
     std::u16string iniPath;        // Translate, Report, Missing, Suggest, Harvest, Check (empty: the dictionary alone)
     std::u16string dictionaryPath; // Translate, Report, Missing, Suggest, Check; Convert: its input
