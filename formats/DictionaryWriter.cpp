@@ -213,6 +213,15 @@ std::string RevisionDate()
     return text;
 }
 
+/// One comment line. A backslash at its end would join the next line to it (gettext reads
+/// comments so), so a space follows one there; the dictionary trims it off again.
+void WritePoComment(Utf8Output& out, std::string_view start, std::u16string_view text)
+{
+    out.Ascii(start);
+    out.Text(text, Escaping::None);
+    out.Ascii(text.back() == u'\\' ? " \n" : "\n");
+}
+
 void WritePo(Utf8Output& out, std::u16string_view name, std::u16string_view language, std::size_t count,
              const FormatRowAt& rowAt)
 {
@@ -230,16 +239,10 @@ void WritePo(Utf8Output& out, std::u16string_view name, std::u16string_view lang
         const FormatRow row = rowAt(i);
         out.StartRow(i);
         out.Ascii("\n");
-        if (!row.description.empty()) {
-            out.Ascii("#. ");
-            out.Text(row.description, Escaping::None);
-            out.Ascii("\n");
-        }
-        if (!row.level.empty()) {
-            out.Ascii("#. Level: ");
-            out.Text(row.level, Escaping::None);
-            out.Ascii("\n");
-        }
+        if (!row.description.empty())
+            WritePoComment(out, "#. ", row.description);
+        if (!row.level.empty())
+            WritePoComment(out, "#. Level: ", row.level);
         out.Ascii("msgid \"");
         out.Text(row.english, Escaping::PoString);
         out.Ascii("\"\nmsgstr \"");

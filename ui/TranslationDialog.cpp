@@ -221,11 +221,12 @@ void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
     // The whole file is read into a table of its own before the grid is touched, so a
     // failure leaves the grid as it was; the grid then takes that table without a copy.
     DictionaryTable rows;
+    std::u16string language;
     WorkProgress progress(this, IDS_PROGRESS_LOADING, true);
     try {
         const InputFile::ProgressScope reading = ReadingProgress(progress);
         ReadDictionaryTable(
-            *path, [this](const std::u16string& message) { ShowWarning(message); }, rows);
+            *path, [this](const std::u16string& message) { ShowWarning(message); }, rows, &language);
     } catch (...) {
         if (!progress.WasCancelled()) // cancelled: the grid stays as it was, nothing to say
             ReportFailure(IDS_LOAD_FAILED, *path);
@@ -234,6 +235,7 @@ void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
     m_pGrid->AssignTable(rows);
     m_pGrid->SetModified(false);
     SetDictionaryPath(*path);
+    m_strFileLanguage = LanguageTagOf(language);
 }
 
 void TranslationDialog::OnSaveDictionary(wxCommandEvent&)
@@ -294,6 +296,8 @@ bool TranslationDialog::SaveDictionaryTo(const std::u16string& path)
 
 std::optional<std::u16string> TranslationDialog::TranslationLanguage()
 {
+    if (!m_strFileLanguage.empty())
+        return m_strFileLanguage;
     const std::u16string remembered = FromWx(m_pSettings->GetTranslationLanguage());
     if (IsLanguageTag(remembered))
         return remembered;
@@ -319,7 +323,10 @@ std::optional<std::u16string> TranslationDialog::AskTranslationLanguage(const st
 
 void TranslationDialog::OnTranslationLanguage(wxCommandEvent&)
 {
-    AskTranslationLanguage(FromWx(m_pSettings->GetTranslationLanguage()));
+    const std::u16string current =
+        m_strFileLanguage.empty() ? FromWx(m_pSettings->GetTranslationLanguage()) : m_strFileLanguage;
+    if (AskTranslationLanguage(current))
+        m_strFileLanguage.clear(); // the user's choice counts now, over the loaded file's
 }
 
 void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)

@@ -56,8 +56,9 @@ public:
     /// asking for the language of the translations when the format needs one and none is
     /// remembered; true when the file was written.
     bool SaveDictionaryTo(const std::u16string& path);
-    /// The language the formats other than CSV are written with: the one remembered, else
-    /// asked for (and remembered); nothing when the user cancels.
+    /// The language the formats other than CSV are written with: the one the loaded file
+    /// named, else the one remembered, else asked for (and remembered); nothing when the
+    /// user cancels.
     std::optional<std::u16string> TranslationLanguage();
     /// Asks for the language of the translations until the answer is a language tag, and
     /// remembers it; nothing when the user cancels.
@@ -122,6 +123,7 @@ private:
     FindBar* m_pFindBar = nullptr;       // a child window
     std::unique_ptr<GridFocusFrame> m_pFocusFrame;
     std::u16string m_strDictionaryPath;
+    std::u16string m_strFileLanguage; // the language of the translations the loaded file named
     std::optional<int> m_nFindings;
     StatusCounts m_lastCounts;
     std::uint64_t m_nCountedChanges = 0; // the table's change count when it was counted

@@ -141,6 +141,27 @@ TEST_F(FormatsWithoutLanguageTest, TheLanguageIsAskedForOnceAndRemembered)
     EXPECT_NE(ReadBytes(m_folder / "d.po").find("\"Language: pt-BR\\n\""), std::string::npos);
 }
 
+TEST_F(FormatsWithoutLanguageTest, TheLoadedFilesLanguageIsTakenWithoutAsking)
+{
+    const fs::path po = m_folder / "german.po";
+    WriteBytes(po,
+               "msgid \"\"\nmsgstr \"Language: fr_CA\\nContent-Type: text/plain; charset=UTF-8\\n\"\n\n"
+               "msgid \"Exit\"\nmsgstr \"Quitter\"\n");
+    m_pGrid->SetModified(false);
+    m_pChooser->Answer(wxString::FromUTF8(po.string()));
+    Click(IDC_LOAD_DICTIONARY);
+    ASSERT_EQ(m_pGrid->GetRowCount(), 1);
+    SaveAs(m_folder / "german.tmx");
+    EXPECT_NE(ReadBytes(m_folder / "german.tmx").find("<tuv xml:lang=\"fr-CA\"><seg>Quitter</seg></tuv>"),
+              std::string::npos);
+    EXPECT_EQ(DialogSettings().GetTranslationLanguage(), "") << "a file's language is not the user's";
+    // Save writes a loaded PO as PO again.
+    m_pChooser->Answer(wxString::FromUTF8(po.string()));
+    Click(IDC_SAVE_DICTIONARY);
+    EXPECT_EQ(m_pChooser->m_arrRequests.back().filterIndex, 3); // the last saved was the TMX
+    EXPECT_NE(ReadBytes(po).find("\"Language: fr-CA\\n\""), std::string::npos);
+}
+
 TEST_F(FormatsWithoutLanguageTest, CancellingTheLanguageWritesNothing)
 {
     WriteBytes(m_folder / "a.po", "old");
