@@ -81,8 +81,11 @@ endforeach()
 # Debian's own checks, pedantic and informational tags included: any tag but those the
 # README explains fails (the package is no upload to Debian, so it closes no bug; the
 # example dictionaries are UTF-16, the format the program reads; no call of the binary has
-# a size the compiler could check, so the fortified functions do not show).
-set(explained initial-upload-closes-no-bugs national-encoding hardening-no-fortify-functions)
+# a size the compiler could check, so the fortified functions do not show; a comparison
+# with a short constant text is compiled into immediate operands, whose pieces lintian may
+# read as misspelt words).
+set(explained initial-upload-closes-no-bugs national-encoding hardening-no-fortify-functions
+              spelling-error-in-binary)
 execute_process(COMMAND ${env} lintian --pedantic -E -I --tag-display-limit 0 ${deb} RESULT_VARIABLE result
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message(STATUS "lintian:\n${output}")
