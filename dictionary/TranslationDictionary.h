@@ -54,7 +54,12 @@ public:
 
     /// Writes every row (UTF-16 LE with mark, CR LF lines) atomically; throws FileError.
     void SaveFile(const std::u16string& path) const;
+    /// Why AddEntry took a row or left it out.
+    enum class EntryResult { Added, EmptyEnglish, SameAsEnglish, RepeatedEnglish };
     /// Appends the row if the rules accept it; english and translated are left trimmed.
+    EntryResult TryAddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
+                            const std::u16string& description);
+    /// TryAddEntry; true when the row was appended.
     bool AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
                   const std::u16string& description);
     int GetCount() const;

@@ -6,6 +6,7 @@ inline constexpr int IDD_ABOUT_DIALOG = 100;
 inline constexpr int IDD_TRANSLATION_DIALOG = 102;
 inline constexpr int IDM_ABOUT_COMMAND = 0x10;
 inline constexpr int IDM_ADD_ROWS_COMMAND = 0x11;
+inline constexpr int IDM_ROWS_LEFT_OUT_COMMAND = 0x12;
 inline constexpr int IDC_LOAD_DICTIONARY = 1000;
 inline constexpr int IDC_SAVE_DICTIONARY = 1001;
 inline constexpr int IDC_DICTIONARY_GRID = 1002;
@@ -81,6 +82,7 @@ inline constexpr const char* IDS_MENU_COPY = "&Copy\tCtrl+C";
 inline constexpr const char* IDS_MENU_PASTE = "&Paste\tCtrl+V";
 inline constexpr const char* IDS_MENU_DELETE_ROWS = "&Delete rows\tDelete";
 inline constexpr const char* IDS_MENU_FIND = "&Find...\tCtrl+F";
+inline constexpr const char* IDS_MENU_ROWS_LEFT_OUT = "Go to rows &left out";
 
 /// Progress of long work (shown after about half a second).
 inline constexpr const char* IDS_PROGRESS_TITLE = "glossmith";
