@@ -272,6 +272,8 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
     const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
     if (!iniPath)
         return;
+    if (!QuerySaveBeforeTranslating(*dictionaryPath))
+        return;
     MissingKeys missing(BaseName(CleanUpPath(*iniPath)));
     std::u16string written;
     try {
@@ -441,6 +443,24 @@ bool TranslationDialog::QuerySaveChanges(const char* questionText)
     switch (question.ShowModal()) {
     case wxID_YES:
         return SaveDictionaryAs();
+    case wxID_NO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TranslationDialog::QuerySaveBeforeTranslating(const std::u16string& dictionaryPath)
+{
+    // The translation reads the file: the grid's unsaved fixes to it would not be used.
+    m_pGrid->CommitEdit();
+    if (!m_pGrid->IsModified() || m_strDictionaryPath.empty() || !IsSameFile(dictionaryPath, m_strDictionaryPath))
+        return true;
+    wxMessageDialog question(this, IDS_TRANSLATE_QUESTION, IDS_PROGRAM_NAME, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    question.SetYesNoCancelLabels(IDS_CLOSE_SAVE, IDS_TRANSLATE_AS_SAVED, IDS_CLOSE_CANCEL);
+    switch (question.ShowModal()) {
+    case wxID_YES:
+        return WriteDictionaryFile(dictionaryPath);
     case wxID_NO:
         return true;
     default:

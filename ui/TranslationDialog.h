@@ -49,6 +49,9 @@ public:
     /// With unsaved changes, asks the question (Save runs the Save As flow, Discard goes on,
     /// Cancel stops); true when what comes next may replace the grid's content.
     bool QuerySaveChanges(const char* question);
+    /// Before translating with dictionaryPath: when that is the grid's own file and the grid has
+    /// unsaved changes, asks whether to save them first; true when the translation may go on.
+    bool QuerySaveBeforeTranslating(const std::u16string& dictionaryPath);
     /// The Save As flow; true when the dictionary file was written.
     bool SaveDictionaryAs();
     /// Saves to the file the grid was loaded from or last saved to; Save As when there is none.
