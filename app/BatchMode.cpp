@@ -9,6 +9,7 @@
 #include "text/Paths.h"
 #include "text/TerminalText.h"
 #include "text/Text.h"
+#include "text/WorkerThreads.h"
 
 #include <ostream>
 #include <string>
@@ -92,6 +93,13 @@ int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& er
 }
 
 } // namespace
+
+void WarnOfEnvironment(std::ostream& err)
+{
+    const std::u16string threads = ThreadCountWarning();
+    if (!threads.empty())
+        err << "glossmith: warning: " << EscapeForTerminal(threads) << '\n' << std::flush;
+}
 
 const char* UsageText()
 {

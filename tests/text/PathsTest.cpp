@@ -29,6 +29,39 @@ TEST(Paths, CutExtension)
     }
 }
 
+TEST(Paths, CutExtensionInFolderRefusesACutIntoTheFolder)
+{
+    struct Case {
+        std::u16string in;
+        bool refused;
+        std::u16string out;
+    } cases[] = {
+        {u"/p/q/menu.ini", false, u"/p/q/menu"},
+        {u"/p/q/abcd", false, u"/p/q/"}, // the name is all cut: a hidden stem, still in q
+        {u"/p/q/abc", true, u""},        // would give "/p/q", a name in p
+        {u"/p/q/ab", true, u""},
+        {u"q/a", true, u""},
+        {u"/ab", true, u""},
+        {u"dir/", true, u""},
+        {u"ab", false, u""}, // no folder to reach into
+        {u"", false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in.begin(), c.in.end()));
+        if (!c.refused) {
+            EXPECT_EQ(CutExtensionInFolder(c.in), c.out);
+            continue;
+        }
+        try {
+            CutExtensionInFolder(c.in);
+            ADD_FAILURE() << "not refused";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.Path(), c.in);
+            EXPECT_EQ(e.Reason(), kNameTooShortToCut);
+        }
+    }
+}
+
 TEST(Paths, BaseNameAfterTheLastSlash)
 {
     struct Case {
