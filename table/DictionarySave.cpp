@@ -42,11 +42,12 @@ DictionarySaveCounts FillDictionary(const DictionaryTable& table, TranslationDic
 }
 
 DictionarySaveCounts SaveTableAsDictionary(const DictionaryTable& table, const std::u16string& path,
-                                           const SaveProgress& progress)
+                                           const SaveProgress& progress, DictionaryFormat format,
+                                           std::u16string_view language)
 {
     TranslationDictionary dictionary;
     const DictionarySaveCounts counts = FillDictionary(table, dictionary, nullptr, progress);
-    dictionary.SaveFile(path);
+    dictionary.SaveFile(path, format, language);
     return counts;
 }
 

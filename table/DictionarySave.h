@@ -28,9 +28,12 @@ using SaveProgress = std::function<void(std::uint64_t done, std::uint64_t total)
 DictionarySaveCounts FillDictionary(const DictionaryTable& table, TranslationDictionary& dictionary,
                                     std::vector<int>* leftOut = nullptr, const SaveProgress& progress = {});
 
-/// Writes table as a dictionary file atomically (FileError on failure; the old file stays).
+/// Writes table as a dictionary file atomically in the format (TranslationDictionary::SaveFile;
+/// FileError on failure, the old file stays).
 DictionarySaveCounts SaveTableAsDictionary(const DictionaryTable& table, const std::u16string& path,
-                                           const SaveProgress& progress = {});
+                                           const SaveProgress& progress = {},
+                                           DictionaryFormat format = DictionaryFormat::Csv,
+                                           std::u16string_view language = {});
 
 /// The rows (0-based) a save of table would leave out.
 std::vector<int> RowsLeftOut(const DictionaryTable& table);

@@ -31,6 +31,17 @@ std::u16string CutExtension(std::u16string_view path)
     return path.size() > 4 ? std::u16string(path.substr(0, path.size() - 4)) : std::u16string();
 }
 
+std::u16string CutDictionaryExtension(std::u16string_view path)
+{
+    const std::u16string base = BaseName(path);
+    for (const std::u16string_view extension : {u".po", u".xlf", u".xliff", u".tmx", u".tbx"}) {
+        if (base.size() > extension.size() &&
+            EqualsNoCase(std::u16string_view(base).substr(base.size() - extension.size()), extension))
+            return std::u16string(path.substr(0, path.size() - extension.size()));
+    }
+    return CutExtension(path);
+}
+
 std::u16string CutExtensionInFolder(const std::u16string& path)
 {
     const std::size_t cut = path.size() > 4 ? path.size() - 4 : 0;
