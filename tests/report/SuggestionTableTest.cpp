@@ -65,7 +65,7 @@ TEST_F(SuggestionTableTest, ListsTheClosestRowsOfTheKeysLeftWithoutTranslation)
 {
     struct Case {
         std::vector<std::string> minimum;
-        std::string table;  // after the header
+        std::string table; // after the header
         int withSuggestions;
     };
     const Case cases[] = {
@@ -154,7 +154,9 @@ TEST_F(SuggestionTableTest, FailuresAndWarningsAreThoseOfTheReport)
         {"dictionary missing",
          {"--suggest", Path("menu.ini"), Path("none.csv")},
          "glossmith: " + Path("none.csv") + ": No such file or directory\n"},
-        {"INI a folder", {"--suggest", m_folder.Path(), Path("german.csv")}, "glossmith: " + m_folder.Path() + ": not a regular file\n"},
+        {"INI a folder",
+         {"--suggest", m_folder.Path(), Path("german.csv")},
+         "glossmith: " + m_folder.Path() + ": not a regular file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +189,8 @@ TEST_F(SuggestionTableTest, AnEmptyDictionaryAndHugeTextsGiveAClearResult)
 
     // A key and rows of half a million characters take no part in matching; the rest does.
     const std::u16string huge(500000, u'a');
-    WriteBytes(Path("huge.csv"), DictionaryBytes(u"\"" + huge + u"\",\"x\",,\"\"\r\n\"" + huge + u"b\",\"y\",,\"\"\r\n"
+    WriteBytes(Path("huge.csv"), DictionaryBytes(u"\"" + huge + u"\",\"x\",,\"\"\r\n\"" + huge +
+                                                 u"b\",\"y\",,\"\"\r\n"
                                                  u"\"Save As\",\"z\",,\"\"\r\n"));
     WriteBytes(Path("huge.ini"), Utf16Le(u"\"" + huge + u"\"=\"\"\r\n\"Save As.\"=\"\"\r\n"));
     const BatchRun run = RunCommand({"--suggest", Path("huge.ini"), Path("huge.csv")});
