@@ -171,7 +171,7 @@ Keyword KeywordOf(std::string_view line)
 }
 
 // Pieces of about this many bytes go to the parser at a time.
-constexpr std::size_t kPieceBytes = 1u << 20;
+constexpr std::size_t kPieceBytes = 256u << 10;
 
 class PoPieceReader {
 public:

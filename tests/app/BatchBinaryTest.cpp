@@ -206,9 +206,10 @@ TEST_F(BatchBinaryTest, ABrokenDictionaryInAnExchangeFormatNamesItsLineAndLeaves
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(Dir(c.name), c.bytes);
-        for (const std::vector<std::string>& args :
-             {std::vector<std::string>{Dir("menu.ini"), Dir(c.name)}, {"--report", Dir("menu.ini"), Dir(c.name)},
-              {"--missing", Dir("menu.ini"), Dir(c.name)}, {"--check", Dir(c.name)}}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{Dir("menu.ini"), Dir(c.name)},
+                                                     {"--report", Dir("menu.ini"), Dir(c.name)},
+                                                     {"--missing", Dir("menu.ini"), Dir(c.name)},
+                                                     {"--check", Dir(c.name)}}) {
             SCOPED_TRACE(args[0]);
             const ProcessResult run = RunGlossmith(args);
             EXPECT_EQ(run.status, 1);
