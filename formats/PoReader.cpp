@@ -394,6 +394,11 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libgettextpo_xmalloc\n";
 }
+// ... and says nothing of it on stderr, whose lines the tests compare.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
 #endif
 
 void ReadPoEntries(InputFile& file, FormatEntrySink& sink)
