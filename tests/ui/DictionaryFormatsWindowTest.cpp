@@ -151,15 +151,19 @@ TEST_F(FormatsWithoutLanguageTest, TheLoadedFilesLanguageIsTakenWithoutAsking)
     m_pChooser->Answer(wxString::FromUTF8(po.string()));
     Click(IDC_LOAD_DICTIONARY);
     ASSERT_EQ(m_pGrid->GetRowCount(), 1);
+    // Save writes the loaded PO as PO again, in its language.
+    m_pGrid->SetValueText(1, 4, u"the menu");
+    ASSERT_TRUE(m_pDialog->SaveDictionary());
+    const std::string saved = ReadBytes(po);
+    EXPECT_NE(saved.find("\"Language: fr-CA\\n\""), std::string::npos);
+    EXPECT_NE(saved.find("#. the menu\nmsgid \"Exit\"\nmsgstr \"Quitter\"\n"), std::string::npos);
+    // Save As suggests its type, and another format gets the same language.
+    m_pChooser->m_arrRequests.clear();
     SaveAs(m_folder / "german.tmx");
+    EXPECT_EQ(m_pChooser->m_arrRequests.back().filterIndex, 1);
     EXPECT_NE(ReadBytes(m_folder / "german.tmx").find("<tuv xml:lang=\"fr-CA\"><seg>Quitter</seg></tuv>"),
               std::string::npos);
     EXPECT_EQ(DialogSettings().GetTranslationLanguage(), "") << "a file's language is not the user's";
-    // Save writes a loaded PO as PO again.
-    m_pChooser->Answer(wxString::FromUTF8(po.string()));
-    Click(IDC_SAVE_DICTIONARY);
-    EXPECT_EQ(m_pChooser->m_arrRequests.back().filterIndex, 3); // the last saved was the TMX
-    EXPECT_NE(ReadBytes(po).find("\"Language: fr-CA\\n\""), std::string::npos);
 }
 
 TEST_F(FormatsWithoutLanguageTest, CancellingTheLanguageWritesNothing)
