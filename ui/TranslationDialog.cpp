@@ -220,13 +220,14 @@ bool TranslationDialog::SaveDictionaryAs()
         // English Texts; AddEntry works on copies, the grid stays as it is.
         WorkProgress progress(this, IDS_PROGRESS_SAVING, false);
         TranslationDictionary dictionary;
-        const int count = m_pGrid->GetRowCount();
-        for (int row = 1; row <= count; ++row) {
-            if (row % 4096 == 0)
-                progress.Update(std::uint64_t(row), std::uint64_t(count));
-            std::u16string english = m_pGrid->GetValueText(row, 1);
-            std::u16string translated = m_pGrid->GetValueText(row, 2);
-            dictionary.AddEntry(english, translated, m_pGrid->GetValueText(row, 3), m_pGrid->GetValueText(row, 4));
+        const DictionaryTable& table = m_pGrid->Table()->Data();
+        const int count = table.RowCount();
+        DictionaryTable::Row texts;
+        for (int row = 0; row < count; ++row) {
+            if ((row + 1) % 4096 == 0)
+                progress.Update(std::uint64_t(row + 1), std::uint64_t(count));
+            table.GetRow(row, texts);
+            dictionary.AddEntry(texts[Col_English], texts[Col_Translated], texts[Col_Level], texts[Col_Description]);
         }
         dictionary.SaveFile(*path);
     } catch (...) {
@@ -312,12 +313,10 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
         if (!key.empty() && key.back() == u'\n')
             key.pop_back();
     try {
-        m_pGrid->AssignColumn(1, words);
+        m_pGrid->AssignColumn(Col_English + 1, words);
     } catch (...) {
         ReportFailure(IDS_EXTRACT_FAILED, *iniPath); // out of memory: the grid is as it was
-        return;
     }
-    m_pGrid->SetModified(true);
 }
 
 void TranslationDialog::OnAbout(wxCommandEvent&)
@@ -501,7 +500,7 @@ void TranslationDialog::UpdateStatus()
             counts.nRows = table.RowCount();
             counts.nUntranslated = 0;
             for (int row = 0; row < counts.nRows; ++row)
-                if (!table.Text(row, 0).empty() && table.Text(row, 1).empty())
+                if (!table.Text(row, Col_English).empty() && table.Text(row, Col_Translated).empty())
                     ++counts.nUntranslated;
             m_nCountedChanges = table.ChangeCount();
             m_bCounted = true;
