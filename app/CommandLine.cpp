@@ -76,6 +76,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         return result;
     }
 
+    if (first == u"--convert") {
+        // --convert INPUT OUTPUT [LANGUAGE]: nothing may follow.
+        result.dictionaryPath = PathArgument(arguments, 1);
+        result.outputPath = PathArgument(arguments, 2);
+        result.language = PathArgument(arguments, 3);
+        if (result.dictionaryPath.empty() || result.outputPath.empty() || !OnlyBlankFrom(arguments, 4)) {
+            result = CommandLine{};
+            result.mode = CommandLine::Mode::UsageError;
+            return result;
+        }
+        result.mode = CommandLine::Mode::Convert;
+        return result;
+    }
+
     // --report and --missing take the translation's arguments after them.
     std::size_t firstPath = 0;
     CommandLine::Mode mode = CommandLine::Mode::Translate;

@@ -853,6 +853,8 @@ def shown(path):
             out.append({"\n": "\\n", "\t": "\\t", "\r": "\\r"}[ch])
         elif ord(ch) < 0x20 or ord(ch) == 0x7F:
             out.append("\\x%02X" % ord(ch))
+        elif 0xDC80 <= ord(ch) <= 0xDCFF:  # a byte that was not UTF-8 (surrogateescape)
+            out.append("\\x%02X" % (ord(ch) - 0xDC00))
         else:
             out.append(ch)
     return "".join(out)
@@ -868,6 +870,29 @@ def output_path(ini_path, dictionary_path, tail):
     base = base.rsplit("/", 1)[-1]
     stem = ini_path[:-4] if len(ini_path) > 4 else ""
     return stem + "_" + base + tail
+
+
+def cut_reaches_folder(ini_path):
+    """Whether the 4 characters cut from the INI path hold a '/': then no output is named."""
+    return "/" in ini_path[-4:]
+
+
+def compare_refused_outputs(binary, folder, ini_path, args):
+    """An INI whose cut would leave its folder: every writing run fails on the INI alone,
+    before the dictionary is loaded, and writes nothing."""
+    problems = []
+    want_err = ("glossmith: %s: file name too short to name the output\n" % shown(ini_path)).encode()
+    header = b"line\tresult\tkey\tfound as\ttranslation\n"
+    before = sorted(os.listdir(folder))
+    for mode in ([], ["--report"], ["--missing"]):
+        rc, out, err = run(binary, mode + args, folder)
+        if rc != 1 or err != want_err or out not in (b"", header):
+            problems.append("%r with a short INI name: %r" % (mode, (rc, out[:200], err[:300])))
+    parent = os.path.dirname(folder)
+    if sorted(os.listdir(folder)) != before or any(
+            not os.path.isdir(os.path.join(parent, n)) for n in os.listdir(parent)):
+        problems.append("a refused run wrote a file")
+    return problems
 
 
 def first_difference(a, b):
@@ -914,6 +939,10 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
     warning = (shown(dictionary_path) + "Is ANSI File\n").encode() if ansi else b""
     translated, entries = translate(dictionary, ini_data)
     target = output_path(ini_path, dictionary_path, ".ini")
+    if cut_reaches_folder(ini_path):
+        problems += compare_refused_outputs(binary, folder, ini_path, [ini_arg, dictionary_arg])
+        return problems + compare_checks(binary, folder, dictionary, entries, warning, ini_path, dictionary_path,
+                                         ini_arg, dictionary_arg)
 
     rc, out, err = run(binary, [ini_arg, dictionary_arg], folder)
     plain = open(target, "rb").read() if os.path.exists(target) else None
@@ -959,6 +988,13 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
     if got != want:
         problems.append(describe_bytes("--missing file", got or b"", want))
 
+    return problems + compare_checks(binary, folder, dictionary, entries, warning, ini_path, dictionary_path,
+                                     ini_arg, dictionary_arg)
+
+
+def compare_checks(binary, folder, dictionary, entries, warning, ini_path, dictionary_path, ini_arg, dictionary_arg):
+    """--check of the dictionary alone and with the INI against the model."""
+    problems = []
     for args, path, want_findings in (
         ([dictionary_arg], dictionary_path, check_dictionary(dictionary)),
         ([dictionary_arg, ini_arg], ini_path, check_ini(entries)),
@@ -989,6 +1025,8 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
                         problems.append("%s: clash on line %d does not name line %d: %r" % (what, n, other, message))
                         break
     return problems
+
+
 
 
 def compare_failures(binary, folder):
