@@ -2,6 +2,8 @@
 
 #include "text/Text.h"
 
+#include <optional>
+
 namespace {
 
 bool IsBlank(std::u16string_view argument)
@@ -27,6 +29,22 @@ bool OnlyBlankFrom(const std::vector<std::u16string>& arguments, std::size_t ind
         if (!IsBlank(arguments[i]))
             return false;
     return true;
+}
+
+/// A score of 1 to 100 in decimal digits only; anything else is nothing.
+std::optional<int> MinimumArgument(std::u16string_view argument)
+{
+    if (argument.empty() || argument.size() > 3)
+        return std::nullopt;
+    int value = 0;
+    for (const char16_t c : argument) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    if (value < 1 || value > 100)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -87,6 +105,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             return result;
         }
         result.mode = CommandLine::Mode::Convert;
+        return result;
+    }
+
+    if (first == u"--suggest") {
+        // --suggest INI DICTIONARY [MINIMUM] [IGNORED]
+        result.iniPath = PathArgument(arguments, 1);
+        result.dictionaryPath = PathArgument(arguments, 2);
+        if (arguments.size() > 3) {
+            const std::optional<int> minimum = MinimumArgument(arguments[3]);
+            if (minimum)
+                result.minimum = *minimum;
+            else
+                result.iniPath.clear();
+        }
+        if (result.iniPath.empty() || result.dictionaryPath.empty()) {
+            result = CommandLine{};
+            result.mode = CommandLine::Mode::UsageError;
+            return result;
+        }
+        result.mode = CommandLine::Mode::Suggest;
         return result;
     }
 
