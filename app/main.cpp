@@ -32,5 +32,8 @@ int main(int argc, char** argv)
         return 2;
 #endif
     }
+    // A run whose output is renamed into place has succeeded: a signal from then on must not
+    // end it with 128 + n.
+    KeepSignalsHeldOnceAnOutputIsInPlace();
     return RunBatch(commandLine, std::cout, std::cerr);
 }

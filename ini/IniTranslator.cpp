@@ -187,8 +187,7 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
 
     const TranslationDictionary dictionary(dictionaryFile, warn);
 
-    // The translated copy can be made again, so it is not fsync'ed.
-    AtomicOutputFile output(outputPath, false);
+    AtomicOutputFile output(outputPath);
     LineTranslator(dictionary, &output, observer).Run(iniFile);
     output.Commit();
     return outputPath;
