@@ -44,7 +44,9 @@ int RunFileOperation(std::ostream& err, const std::u16string& subjectPath, Opera
 /// The dictionary's warning does not wait for anyone: one line on stderr, and the run goes on.
 WarningCallback WarnOn(std::ostream& err)
 {
-    return [&err](const std::u16string& message) { err << EscapeForTerminal(message) << '\n' << std::flush; };
+    return [&err](const std::u16string& message) {
+        err << "glossmith: " << EscapeForTerminal(message) << '\n' << std::flush;
+    };
 }
 
 /// --help and --version go to stdout; a stdout that cannot take them is a failure too.

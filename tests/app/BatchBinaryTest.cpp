@@ -115,7 +115,7 @@ TEST_F(BatchBinaryTest, WarnsOfAnAnsiDictionaryOnOneLineWithoutWaiting)
     WriteBytes(Dir("ansi.csv"), "\"File\",\"Datei\",1,\"\"\r\n");
     const ProcessResult run = RunGlossmith({Dir("menu.ini"), Dir("ansi.csv")});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, Dir("ansi.csv") + "Is ANSI File\n");
+    EXPECT_EQ(run.err, "glossmith: " + Dir("ansi.csv") + "Is ANSI File\n");
     EXPECT_TRUE(Exists(Dir("menu_ansi.ini")));
 }
 
@@ -143,7 +143,7 @@ TEST_F(BatchBinaryTest, ControlCharactersInNamesAreEscapedOnStderr)
         {"tab and backslash in the Is-ANSI-File line",
          {Dir("menu.ini"), Dir("tab\there\\.csv")},
          0,
-         Dir("tab\\there\\\\.csv") + "Is ANSI File\n"},
+         "glossmith: " + Dir("tab\\there\\\\.csv") + "Is ANSI File\n"},
         {"carriage return in the word list that cannot be written",
          {"--harvest", Dir("a\rb.ini")},
          1,
@@ -280,7 +280,8 @@ TEST_F(BatchBinaryTest, AFolderThatCannotBeWrittenFailsAndKeepsTheEarlierOutput)
          "glossmith: " + Dir("ro/menu_german.ini") + ": Permission denied\n"},
         {"warning comes before the error",
          {Dir("ro/menu.ini"), Dir("ansi.csv")},
-         Dir("ansi.csv") + "Is ANSI File\nglossmith: " + Dir("ro/menu_ansi.ini") + ": Permission denied\n"},
+         "glossmith: " + Dir("ansi.csv") + "Is ANSI File\nglossmith: " + Dir("ro/menu_ansi.ini") +
+             ": Permission denied\n"},
         {"word list", {"--harvest", Dir("ro/menu.ini")}, "glossmith: " + Dir("ro/menu.txt") + ": Permission denied\n"},
     };
     for (const Case& c : cases) {

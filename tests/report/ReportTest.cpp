@@ -245,7 +245,7 @@ TEST_F(ReportTest, MissingKeysFileNameAndFailures)
     BatchRun run = RunCommand({"--missing", Path("menu.ini"), Path("ansi.csv")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, Path("ansi.csv") + "Is ANSI File\n");
+    EXPECT_EQ(run.err, "glossmith: " + Path("ansi.csv") + "Is ANSI File\n");
     EXPECT_EQ(ReadBytes(Path("menu_ansi_missing.csv")), MissingRows(u"\"Nope\",\"\",,\"menu.ini:2\"\r\n"));
 
     // A failure leaves the file that was there.
