@@ -46,6 +46,7 @@ int RunInteractive(int argc, char** argv)
     char* toolkitArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
     int toolkitArgc = 1;
     KeepSettingsInMemoryWithoutASessionBus();
-    // wx reports a display it cannot open itself, and returns non-zero.
+    // A display that cannot be opened is reported by TranslatorApp::Initialize, and wxEntry
+    // returns non-zero.
     return wxEntry(toolkitArgc, toolkitArgv) == 0 ? 0 : 1;
 }

@@ -5,7 +5,34 @@
 #include "ui/TranslationDialog.h"
 #include "ui/UiResources.h"
 
+#include "text/TerminalText.h"
+#include "text/Text.h"
+
+#include <wx/log.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+bool TranslatorApp::Initialize(int& toolkitArgc, wxChar** toolkitArgv)
+{
+    bool started = false;
+    {
+        // The toolkit's only failure here is a display it cannot open, which wx would log
+        // with a time stamp and its own wording.
+        wxLogNull quiet;
+        started = wxApp::Initialize(toolkitArgc, toolkitArgv);
+    }
+    if (!started) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            display = std::getenv("WAYLAND_DISPLAY");
+        const std::string line = "glossmith: cannot open display " +
+                                 EscapeForTerminal(DecodeUtf8Lossless(display ? display : "")) + "; see --help\n";
+        std::fputs(line.c_str(), stderr);
+    }
+    return started;
+}
 
 bool TranslatorApp::OnInit()
 {

@@ -5,6 +5,9 @@
 
 class TranslatorApp : public wxApp {
 public:
+    /// Starts the toolkit; a display it cannot open is the program's own line on stderr
+    /// ("glossmith: cannot open display :N; see --help") instead of wx's log message.
+    bool Initialize(int& toolkitArgc, wxChar** toolkitArgv) override;
     /// Registers the resources; the command line was read by main, so wx parses nothing.
     bool OnInit() override;
     /// Runs TranslationDialog modally; 0 when it has closed.

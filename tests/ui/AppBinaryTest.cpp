@@ -9,6 +9,7 @@
 #include "ui/TranslationDialog.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -43,6 +44,27 @@ TEST(AppBinary, WithoutDisplaySaysSoAndFails)
     ASSERT_TRUE(child.Started());
     EXPECT_EQ(child.WaitForExit(20), 1);
     EXPECT_EQ(child.Stderr(), "glossmith: no display (DISPLAY is not set); see --help\n");
+}
+
+TEST(AppBinary, ADisplayThatCannotBeOpenedIsOneLineOfItsOwn)
+{
+    // A display number no X server of this machine listens on.
+    const auto inUse = [](const std::string& number) {
+        const std::string socket = std::string("/tmp/.X11-unix/X").append(number);
+        const std::string lock = std::string("/tmp/.X").append(number).append("-lock");
+        return access(socket.c_str(), F_OK) == 0 || access(lock.c_str(), F_OK) == 0;
+    };
+    int number = 7000;
+    while (inUse(std::to_string(number)))
+        ++number;
+    const std::string display = std::string(":").append(std::to_string(number));
+    const std::string ours = std::getenv("DISPLAY");
+    setenv("DISPLAY", display.c_str(), 1);
+    Child child({"WAYLAND_DISPLAY"});
+    setenv("DISPLAY", ours.c_str(), 1);
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.WaitForExit(20), 1);
+    EXPECT_EQ(child.Stderr(), std::string("glossmith: cannot open display ").append(display).append("; see --help\n"));
 }
 
 TEST(AppBinary, ShowsTheDialogAndExitEndsItWithStatusZero)
