@@ -8,6 +8,10 @@ struct CommandLine {
     Mode mode = Mode::Interactive;
     std::u16string iniPath;        // Translate, Report, Missing, Harvest, Check (empty: the dictionary alone)
     std::u16string dictionaryPath; // Translate, Report, Missing, Check
+    std::string usageError;        // UsageError: what was wrong, such as "missing DICTIONARY"
+    /// Arguments past those the mode uses that look like options ("-" alone does not): an
+    /// option counts only as the first argument, so the user is warned that they did nothing.
+    std::vector<std::u16string> ignoredOptions;
 };
 
 /// args are argv[1..] as the shell split them; bytes are decoded with DecodeUtf8Lossless.

@@ -23,13 +23,10 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Decided before any GUI toolkit starts, so batch mode runs without a display.
     const CommandLine commandLine = ParseCommandLine(args);
-    if (commandLine.mode == CommandLine::Mode::Interactive) {
 #ifdef GLOSSMITH_WITH_GUI
+    if (commandLine.mode == CommandLine::Mode::Interactive)
         return RunInteractive(argc, argv);
-#else
-        std::cerr << UsageText() << std::flush;
-        return 2;
 #endif
-    }
+    // Without the GUI, no argument is a usage error of batch mode.
     return RunBatch(commandLine, std::cout, std::cerr);
 }

@@ -300,6 +300,7 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         file, warn, loaded.wantLines, threads, kBlockUnits,
         [&](DictionaryPiece& piece, std::uint64_t bytesRead) { TakeRows(piece, loaded, file, bytesRead); });
     BuildIndex(loaded.hashes, rowLines ? &loaded.lines : nullptr, threads);
+    m_fileLineCount = loaded.lineCount;
     if (rowLines)
         rowLines->swap(loaded.lines);
 }

@@ -29,11 +29,11 @@ inline void Prefetch(const void* p)
 } // namespace
 
 TranslationDictionary::TranslationDictionary(const TranslationDictionary& other)
-    : m_store(other.m_store), m_index(other.m_index)
+    : m_store(other.m_store), m_index(other.m_index), m_fileLineCount(other.m_fileLineCount)
 {}
 
 TranslationDictionary::TranslationDictionary(TranslationDictionary&& other) noexcept
-    : m_store(std::move(other.m_store)), m_index(std::move(other.m_index))
+    : m_store(std::move(other.m_store)), m_index(std::move(other.m_index)), m_fileLineCount(other.m_fileLineCount)
 {}
 
 // The columns view this object's own store, so only the store and the index are taken over.
@@ -42,6 +42,7 @@ TranslationDictionary& TranslationDictionary::operator=(const TranslationDiction
     if (this != &other) {
         m_store = other.m_store;
         m_index = other.m_index;
+        m_fileLineCount = other.m_fileLineCount;
     }
     return *this;
 }
@@ -50,6 +51,7 @@ TranslationDictionary& TranslationDictionary::operator=(TranslationDictionary&& 
 {
     m_store = std::move(other.m_store);
     m_index = std::move(other.m_index);
+    m_fileLineCount = other.m_fileLineCount;
     return *this;
 }
 

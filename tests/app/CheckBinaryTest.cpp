@@ -78,7 +78,7 @@ TEST_F(CheckBinaryTest, FailuresAndUsage)
         int status;
         std::string err;
     };
-    const std::string usage = UsageText();
+    const std::string usage = "glossmith: missing DICTIONARY\nTry 'glossmith --help'.\n";
     const Case cases[] = {
         {{"--check"}, 2, usage},
         {{"--check", "-"}, 2, usage},

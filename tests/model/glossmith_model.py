@@ -183,6 +183,8 @@ class Dictionary:
     def load(data):
         d = Dictionary()
         lines, ansi, pair_units = dictionary_lines(data)
+        # any text at all, after the mark (and before a 0x1a of a file without one)
+        d.held_text = lines != [""]
         for number, line in enumerate(lines, 1):
             fields = parse_line(line, pair_units)
             if fields:
@@ -943,7 +945,12 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
     problems = []
     dictionary, ansi = Dictionary.load(dictionary_data)
     warning = ("glossmith: " + shown(dictionary_path) + "Is ANSI File\n").encode() if ansi else b""
+    if dictionary.held_text and not dictionary.rows:
+        warning += ("glossmith: warning: %s: no row read (is it a dictionary file?)\n" % shown(dictionary_path)).encode()
     translated, entries = translate(dictionary, ini_data)
+    dictionary_warning = warning
+    if not entries:
+        warning += ("glossmith: warning: %s: no entry line (is it an INI file?)\n" % shown(ini_path)).encode()
     target = output_path(ini_path, dictionary_path, ".ini")
 
     rc, out, err = run(binary, [ini_arg, dictionary_arg], folder)
@@ -990,14 +997,14 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
     if got != want:
         problems.append(describe_bytes("--missing file", got or b"", want))
 
-    for args, path, want_findings in (
-        ([dictionary_arg], dictionary_path, check_dictionary(dictionary)),
-        ([dictionary_arg, ini_arg], ini_path, check_ini(entries)),
+    for args, path, want_findings, want_err in (
+        ([dictionary_arg], dictionary_path, check_dictionary(dictionary), dictionary_warning),
+        ([dictionary_arg, ini_arg], ini_path, check_ini(entries), warning),
     ):
         rc, out, err = run(binary, ["--check"] + args, folder)
         what = "--check " + ("INI" if len(args) > 1 else "DICTIONARY")
         want_rc = 3 if want_findings else 0
-        if rc != want_rc or err != warning:
+        if rc != want_rc or err != want_err:
             problems.append("%s: rc %d (model %d) stderr %r" % (what, rc, want_rc, err[:300]))
         got_lines = check_lines_of(out, shown(path))
         if got_lines is None:
@@ -1055,12 +1062,22 @@ def compare_failures(binary, folder):
     left = sorted(n for n in os.listdir(folder) if n not in ("d.csv", "m.ini"))
     if left:
         problems.append("failed runs left files: %r" % left)
-    for args in (["--report"], ["--report", ini_path], ["--report", "-", dictionary_path],
-                 ["--report", ini_path, " \t"], ["--missing"], ["--missing", ini_path, "-"],
-                 ["--missing", "", dictionary_path], ["--check"], ["--check", "-"], ["--check", "  "]):
+    for args, what in ((["--report"], "missing INI and DICTIONARY"), (["--report", ini_path], "missing DICTIONARY"),
+                       (["--report", "-", dictionary_path], "missing INI"),
+                       (["--report", ini_path, " \t"], "missing DICTIONARY"), (["--missing"], "missing INI and DICTIONARY"),
+                       (["--missing", ini_path, "-"], "missing DICTIONARY"), (["--missing", "", dictionary_path], "missing INI"),
+                       (["--check"], "missing DICTIONARY"), (["--check", "-"], "missing DICTIONARY"),
+                       (["--check", "  "], "missing DICTIONARY"), (["--ckeck"], "unknown option --ckeck"),
+                       (["--help", ini_path], "--help takes no argument")):
         rc, out, err = run(binary, args, folder)
-        if rc != 2 or out or not err.startswith(b"usage: "):
+        if rc != 2 or out or err != ("glossmith: %s\nTry 'glossmith --help'.\n" % what).encode():
             problems.append("%r: %r" % (args, (rc, out, err[:80])))
+    ignored = "argument ignored (an option counts only as the first argument)"
+    for args, want in (([ini_path, dictionary_path, "--report", "-", "x"], "--report"),
+                       (["--check", dictionary_path, "-", "-v"], "-v")):
+        rc, out, err = run(binary, args, folder)
+        if err != ("glossmith: warning: %s: %s\n" % (want, ignored)).encode():
+            problems.append("%r: stderr %r" % (args, err[:200]))
     for args, want in ((["--check", dictionary_path, "-"], 0), (["--check", dictionary_path, " "], 0),
                        (["--check", dictionary_path, ini_path, "ignored"], 3),
                        (["--report", ini_path, dictionary_path, "ignored", "too"], 0),
