@@ -1,15 +1,21 @@
 #include "app/BatchMode.h"
 
 #include "checks/FileChecks.h"
+#include "dictionary/TranslationDictionary.h"
+#include "formats/FormatNames.h"
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
 #include "report/MissingKeys.h"
 #include "report/ReportTable.h"
+#include "text/AtomicOutputFile.h"
 #include "text/FileError.h"
+#include "text/InputFile.h"
 #include "text/Paths.h"
 #include "text/TerminalText.h"
 #include "text/Text.h"
+#include "text/WorkerThreads.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -127,7 +133,55 @@ int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& er
     return any ? 3 : 0;
 }
 
+/// --convert: the output's format from its name, its language the one given or the input's
+/// own. A name of no format, a language that is no tag and a format left without a language
+/// are usage errors (2); a failed read or write is 1.
+int RunConvert(const CommandLine& commandLine, std::ostream& err, const WarningCallback& warn, InputWatcher& watcher)
+{
+    const std::u16string input = CleanUpPath(commandLine.dictionaryPath);
+    const std::u16string output = CleanUpPath(commandLine.outputPath);
+    const std::optional<DictionaryFormat> format = FormatOfFileName(output);
+    if (!format) {
+        ReportFailure(err, output, "not the name of a dictionary format (.csv, .po, .xlf, .xliff, .tmx, .tbx)");
+        return 2;
+    }
+    if (!commandLine.language.empty() && !IsLanguageTag(commandLine.language)) {
+        std::string reason = EscapeForTerminal(commandLine.language);
+        reason.append(": not a language tag such as de or fr-CA");
+        ReportFailure(err, output, reason);
+        return 2;
+    }
+    bool withoutLanguage = false;
+    const int status = RunFileOperation(err, input, [&] {
+        InputFile file(input);
+        RefuseIfSameFile(output, {file.Identity()});
+        const TranslationDictionary dictionary(file, warn);
+        TellDictionaryLoaded(&watcher, input, dictionary);
+        const std::u16string language =
+            commandLine.language.empty() ? LanguageTagOf(dictionary.Language()) : commandLine.language;
+        if (NeedsLanguage(*format) && language.empty()) {
+            withoutLanguage = true;
+            return;
+        }
+        dictionary.SaveFile(output, *format, language);
+    });
+    if (withoutLanguage) {
+        ReportFailure(err, output,
+                      std::string(FormatName(*format)) +
+                          " needs the language of the translations, and the input names none: give LANGUAGE");
+        return 2;
+    }
+    return status;
+}
+
 } // namespace
+
+void WarnOfEnvironment(std::ostream& err)
+{
+    const std::u16string threads = ThreadCountWarning();
+    if (!threads.empty())
+        err << "glossmith: warning: " << EscapeForTerminal(threads) << '\n' << std::flush;
+}
 
 const char* UsageText()
 {
@@ -139,11 +193,18 @@ const char* UsageText()
            "       glossmith --harvest INI               write the keys of INI to INI.txt\n"
            "       glossmith --check DICTIONARY [INI] [IGNORED]\n"
            "                                             check the translations, write nothing\n"
+           "       glossmith --convert INPUT OUTPUT [LANGUAGE]\n"
+           "                                             write the dictionary INPUT as OUTPUT, in the\n"
+           "                                             format of its name: .csv, .po, .xlf or .xliff\n"
+           "                                             (XLIFF 1.2), .tmx, .tbx; LANGUAGE (e.g. de,\n"
+           "                                             fr-CA) is the translations' language, by\n"
+           "                                             default the one INPUT names\n"
            "       glossmith --help | -h                 print this text\n"
            "       glossmith --version                   print the version\n"
            "The translated file is INI less its last 4 characters, \"_\", the base name of\n"
-           "DICTIONARY less its last 4 characters and \".ini\"; the word list is INI less 4\n"
-           "characters and \".txt\". \"-\" stands for an empty argument.\n"
+           "DICTIONARY less its last 4 characters (less .po, .xlf, .xliff, .tmx or .tbx when it\n"
+           "ends in one) and \".ini\"; the word list is INI less 4 characters and \".txt\".\n"
+           "\"-\" stands for an empty argument.\n"
            "Exit status: 0 written, 1 not written (the reason is on stderr), 2 usage error;\n"
            "--check: 0 no findings, 3 findings (one line each on stdout), 1 and 2 as above.\n"
            "A file name on stderr shows a control character as \\n, \\t, \\r or \\xHH and a\n"
@@ -187,6 +248,8 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         return RunFileOperation(err, CleanUpPath(commandLine.iniPath), [&] {
             WriteMissingKeys(commandLine.iniPath, commandLine.dictionaryPath, WarnOn(err), &watcher);
         });
+    case CommandLine::Mode::Convert:
+        return RunConvert(commandLine, err, WarnOn(err), watcher);
     case CommandLine::Mode::Harvest:
         return RunFileOperation(err, commandLine.iniPath, [&] { WriteIniWordList(commandLine.iniPath, &watcher); });
     case CommandLine::Mode::UsageError:

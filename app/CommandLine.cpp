@@ -50,12 +50,12 @@ CommandLine UsageError(std::string reason)
     return result;
 }
 
-/// "missing INI", "missing DICTIONARY" or both.
-std::string MissingPaths(bool ini, bool dictionary)
+/// "missing INI", "missing DICTIONARY" or both (the names of the two arguments).
+std::string MissingPaths(bool first, bool second, const char* firstName = "INI", const char* secondName = "DICTIONARY")
 {
-    if (ini && dictionary)
-        return "missing INI and DICTIONARY";
-    return ini ? "missing INI" : "missing DICTIONARY";
+    if (first && second)
+        return std::string("missing ") + firstName + " and " + secondName;
+    return std::string("missing ") + (first ? firstName : secondName);
 }
 
 } // namespace
@@ -98,6 +98,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         result.mode = CommandLine::Mode::Check;
         result.iniPath = PathArgument(arguments, 2);
         result.ignoredOptions = IgnoredOptions(arguments, 3);
+        return result;
+    }
+
+    if (first == u"--convert") {
+        // --convert INPUT OUTPUT [LANGUAGE]: nothing may follow.
+        result.dictionaryPath = PathArgument(arguments, 1);
+        result.outputPath = PathArgument(arguments, 2);
+        result.language = PathArgument(arguments, 3);
+        if (result.dictionaryPath.empty() || result.outputPath.empty())
+            return UsageError(
+                MissingPaths(result.dictionaryPath.empty(), result.outputPath.empty(), "INPUT", "OUTPUT"));
+        if (!OnlyBlankFrom(arguments, 4))
+            return UsageError("--convert takes INPUT, OUTPUT and LANGUAGE only");
+        result.mode = CommandLine::Mode::Convert;
         return result;
     }
 

@@ -4,10 +4,12 @@
 
 /// What the arguments ask for; decided before any GUI toolkit starts.
 struct CommandLine {
-    enum class Mode { Interactive, Translate, Report, Missing, Harvest, Check, Help, Version, UsageError };
+    enum class Mode { Interactive, Translate, Report, Missing, Harvest, Check, Convert, Help, Version, UsageError };
     Mode mode = Mode::Interactive;
     std::u16string iniPath;        // Translate, Report, Missing, Harvest, Check (empty: the dictionary alone)
-    std::u16string dictionaryPath; // Translate, Report, Missing, Check
+    std::u16string dictionaryPath; // Translate, Report, Missing, Check; Convert: its input
+    std::u16string outputPath;     // Convert
+    std::u16string language;       // Convert (empty: the input's own)
     std::string usageError;        // UsageError: what was wrong, such as "missing DICTIONARY"
     /// Arguments past those the mode uses that look like options ("-" alone does not): an
     /// option counts only as the first argument, so the user is warned that they did nothing.

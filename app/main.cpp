@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Decided before any GUI toolkit starts, so batch mode runs without a display.
     const CommandLine commandLine = ParseCommandLine(args);
+    WarnOfEnvironment(std::cerr);
 #ifdef GLOSSMITH_WITH_GUI
     if (commandLine.mode == CommandLine::Mode::Interactive)
         return RunInteractive(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "formats/DictionaryWriter.h"
 #include "text/AtomicOutputFile.h"
 #include "text/Text.h"
 
@@ -29,11 +30,17 @@ inline void Prefetch(const void* p)
 } // namespace
 
 TranslationDictionary::TranslationDictionary(const TranslationDictionary& other)
-    : m_store(other.m_store), m_index(other.m_index), m_fileLineCount(other.m_fileLineCount)
+    : m_store(other.m_store),
+      m_index(other.m_index),
+      m_fileLineCount(other.m_fileLineCount),
+      m_language(other.m_language)
 {}
 
 TranslationDictionary::TranslationDictionary(TranslationDictionary&& other) noexcept
-    : m_store(std::move(other.m_store)), m_index(std::move(other.m_index)), m_fileLineCount(other.m_fileLineCount)
+    : m_store(std::move(other.m_store)),
+      m_index(std::move(other.m_index)),
+      m_fileLineCount(other.m_fileLineCount),
+      m_language(std::move(other.m_language))
 {}
 
 // The columns view this object's own store, so only the store and the index are taken over.
@@ -43,6 +50,7 @@ TranslationDictionary& TranslationDictionary::operator=(const TranslationDiction
         m_store = other.m_store;
         m_index = other.m_index;
         m_fileLineCount = other.m_fileLineCount;
+        m_language = other.m_language;
     }
     return *this;
 }
@@ -52,6 +60,7 @@ TranslationDictionary& TranslationDictionary::operator=(TranslationDictionary&& 
     m_store = std::move(other.m_store);
     m_index = std::move(other.m_index);
     m_fileLineCount = other.m_fileLineCount;
+    m_language = std::move(other.m_language);
     return *this;
 }
 
@@ -334,20 +343,15 @@ std::size_t TranslationDictionary::RunAttempts(std::span<const std::u16string_vi
     return count;
 }
 
-void TranslationDictionary::SaveFile(const std::u16string& path) const
+void TranslationDictionary::SaveFile(const std::u16string& path, DictionaryFormat format,
+                                     std::u16string_view language) const
 {
     AtomicOutputFile out(path, true);
-    out.WriteUtf16(u"\uFEFF");
-    for (std::size_t row = 0; row < m_arrEnglish.size(); ++row) {
-        out.WriteUtf16(u"\"");
-        out.WriteUtf16(m_arrEnglish[row]);
-        out.WriteUtf16(u"\",\"");
-        out.WriteUtf16(m_arrTranslated[row]);
-        out.WriteUtf16(u"\",");
-        out.WriteUtf16(m_arrLevel[row]);
-        out.WriteUtf16(u",\"");
-        out.WriteUtf16(m_arrDescription[row]);
-        out.WriteUtf16(u"\"\r\n");
-    }
+    WriteDictionaryRows(
+        out, format, m_arrEnglish.size(),
+        [this](std::size_t row) {
+            return FormatRow{m_arrEnglish[row], m_arrTranslated[row], m_arrLevel[row], m_arrDescription[row]};
+        },
+        language);
     out.Commit();
 }

@@ -11,6 +11,7 @@
 #include "dictionary/DictionaryStore.h"
 #include "dictionary/HashIndex.h"
 #include "dictionary/MenuTextMatch.h"
+#include "formats/DictionaryFormat.h"
 
 class InputFile;
 
@@ -52,8 +53,15 @@ public:
     TranslationDictionary& operator=(TranslationDictionary&& other) noexcept;
     ~TranslationDictionary();
 
-    /// Writes every row (UTF-16 LE with mark, CR LF lines) atomically; throws FileError.
-    void SaveFile(const std::u16string& path) const;
+    /// Writes every row atomically in the format (WriteDictionaryRows; CSV: UTF-16 LE with
+    /// mark, CR LF lines); language is the translations' language the other formats need.
+    /// Throws FileError; the file that was there stays when the write fails.
+    void SaveFile(const std::u16string& path, DictionaryFormat format = DictionaryFormat::Csv,
+                  std::u16string_view language = {}) const;
+    /// The language of the translations as the file named it (a PO catalogue's Language,
+    /// XLIFF's target-language, the language of TMX's and TBX's translations); empty when it
+    /// named none, as a CSV file never does.
+    const std::u16string& Language() const { return m_language; }
     /// Appends the row if the rules accept it; english and translated are left trimmed.
     bool AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
                   const std::u16string& description);
@@ -125,6 +133,7 @@ private:
     HashIndex m_index;
     std::size_t m_fileLineCount = 0;
     mutable LookupScratch m_scratch;
+    std::u16string m_language;
 };
 
 /// True when the file begins with a UTF-16 mark (FF FE or FE FF) or the UTF-8 mark; otherwise

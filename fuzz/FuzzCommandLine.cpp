@@ -43,6 +43,13 @@ CommandLine::Mode ExpectedMode(const std::vector<std::string>& args)
         return (args.size() < 2 || Empty(args[1])) ? Mode::UsageError : Mode::Harvest;
     if (first == "--check")
         return (args.size() < 2 || Empty(args[1])) ? Mode::UsageError : Mode::Check;
+    if (first == "--convert") {
+        bool nothingAfter = true;
+        for (std::size_t i = 4; i < args.size(); ++i)
+            nothingAfter = nothingAfter && Blank(args[i]);
+        return (args.size() < 3 || Empty(args[1]) || Empty(args[2]) || !nothingAfter) ? Mode::UsageError
+                                                                                      : Mode::Convert;
+    }
     if (first == "--report" || first == "--missing")
         return (args.size() < 3 || Empty(args[1]) || Empty(args[2]))
                    ? Mode::UsageError
@@ -93,13 +100,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             args.size() < 3 || Empty(args[2]) ? parsed.iniPath.empty() : EncodeUtf8Lossless(parsed.iniPath) == args[2],
             "checked INI path not lossless");
         break;
+    case CommandLine::Mode::Convert:
+        FUZZ_CHECK(EncodeUtf8Lossless(parsed.dictionaryPath) == args[1], "converted input path not lossless");
+        FUZZ_CHECK(EncodeUtf8Lossless(parsed.outputPath) == args[2], "converted output path not lossless");
+        FUZZ_CHECK(args.size() < 4 || Empty(args[3]) ? parsed.language.empty()
+                                                     : EncodeUtf8Lossless(parsed.language) == args[3],
+                   "language not lossless");
+        break;
     default:
-        FUZZ_CHECK(parsed.iniPath.empty() && parsed.dictionaryPath.empty(), "paths without a file mode");
+        FUZZ_CHECK(parsed.iniPath.empty() && parsed.dictionaryPath.empty() && parsed.outputPath.empty() &&
+                       parsed.language.empty(),
+                   "paths without a file mode");
         break;
     }
     const CommandLine again = ParseCommandLine(args);
-    FUZZ_CHECK(
-        again.mode == parsed.mode && again.iniPath == parsed.iniPath && again.dictionaryPath == parsed.dictionaryPath,
-        "parsing is not deterministic");
+    FUZZ_CHECK(again.mode == parsed.mode && again.iniPath == parsed.iniPath &&
+                   again.dictionaryPath == parsed.dictionaryPath && again.outputPath == parsed.outputPath &&
+                   again.language == parsed.language,
+               "parsing is not deterministic");
     return 0;
 }

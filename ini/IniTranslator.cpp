@@ -169,9 +169,12 @@ private:
 
 std::u16string TranslationOutputStem(const std::u16string& iniPath, const std::u16string& dictionaryPath)
 {
-    // The 4 units are cut before the base name is taken, so a name shorter than that lets
-    // part of its folder's name through ("dir/ab" gives "di").
-    return CutExtension(CleanUpPath(iniPath)) + u"_" + BaseName(CutExtension(CleanUpPath(dictionaryPath)));
+    // The 4 units are cut before the base name is taken, so a dictionary name shorter than
+    // that lets part of its folder's name through ("dir/ab" gives "di"); the INI's cut must
+    // stay inside its name, or the output would leave its folder. A PO, XLIFF, TMX or TBX
+    // name loses its whole extension instead of 4 units.
+    return CutExtensionInFolder(CleanUpPath(iniPath)) + u"_" +
+           BaseName(CutDictionaryExtension(CleanUpPath(dictionaryPath)));
 }
 
 std::u16string TranslatedIniPath(const std::u16string& iniPath, const std::u16string& dictionaryPath)

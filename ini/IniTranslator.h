@@ -9,7 +9,8 @@
 class InputFile;
 
 /// "<ini less 4>_<base name of dictionary less 4>", from cleaned-up paths: what the files a
-/// translation writes beside the INI file are named after.
+/// translation writes beside the INI file are named after. Throws FileError (see
+/// CutExtensionInFolder) when the INI's cut would take a directory separator.
 std::u16string TranslationOutputStem(const std::u16string& iniPath, const std::u16string& dictionaryPath);
 
 /// "<ini less 4>_<base name of dictionary less 4>.ini", from cleaned-up paths.

@@ -12,7 +12,7 @@
 
 std::u16string WordListPath(const std::u16string& iniPath)
 {
-    return CutExtension(iniPath) + u".txt";
+    return CutExtensionInFolder(iniPath) + u".txt";
 }
 
 namespace {
@@ -56,8 +56,8 @@ void WriteWordListLine(std::u16string_view key, AtomicOutputFile& output)
 void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* words, InputWatcher* watcher)
 {
     // The path comes from a file chooser or --harvest and is used as given.
-    const std::u16string listPath = WordListPath(iniPath);
     InputFile iniFile(iniPath);
+    const std::u16string listPath = WordListPath(iniPath);
     RefuseIfSameFile(listPath, {iniFile.Identity()});
 
     // The word list can be made again, so it is not fsync'ed.

@@ -4,7 +4,8 @@
 
 #include "ini/InputWatcher.h"
 
-/// The INI path less its last 4 code units, then ".txt".
+/// The INI path less its last 4 code units, then ".txt"; throws FileError when the cut would
+/// take a directory separator (CutExtensionInFolder).
 std::u16string WordListPath(const std::u16string& iniPath);
 
 /// Writes the word list file beside the INI file (path used as given) and fills words with

@@ -1,6 +1,7 @@
 #include "text/WorkerThreads.h"
 
 #include "text/TemporaryFiles.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -77,16 +78,70 @@ private:
 
 } // namespace
 
+namespace {
+
+constexpr unsigned long kMostThreads = 64;
+
+// What GLOSSMITH_THREADS asks for: a count, or 0 when it is unset, empty or not a plain
+// positive decimal number; tooMany when it was more than kMostThreads (then the count is that).
+struct ThreadsSetting {
+    unsigned count = 0;
+    bool bad = false;
+    bool tooMany = false;
+};
+
+ThreadsSetting ReadThreadsSetting(const char* value)
+{
+    ThreadsSetting setting;
+    if (value == nullptr || *value == '\0')
+        return setting;
+    // Digits only: a sign, blanks or a suffix make the value a mistake, not a number.
+    const std::string text(value);
+    if (text.find_first_not_of("0123456789") != std::string::npos) {
+        setting.bad = true;
+        return setting;
+    }
+    const std::size_t first = text.find_first_not_of('0');
+    if (first == std::string::npos) {
+        setting.bad = true;
+        return setting;
+    }
+    // Compared as digits, so no number is too long to read.
+    const std::string digits = text.substr(first);
+    if (digits.size() > 2 || std::stoul(digits) > kMostThreads) {
+        setting.count = kMostThreads;
+        setting.tooMany = true;
+        return setting;
+    }
+    setting.count = static_cast<unsigned>(std::stoul(digits));
+    return setting;
+}
+
+unsigned UsualThreadCount()
+{
+    return std::min(CoresAvailable(), kMaxThreads);
+}
+
+} // namespace
+
 unsigned WorkerThreadCount()
 {
+    const ThreadsSetting setting = ReadThreadsSetting(std::getenv("GLOSSMITH_THREADS"));
+    return setting.count > 0 ? setting.count : UsualThreadCount();
+}
+
+std::u16string ThreadCountWarning()
+{
     const char* value = std::getenv("GLOSSMITH_THREADS");
-    if (value != nullptr && *value >= '0' && *value <= '9') {
-        char* end = nullptr;
-        const unsigned long count = std::strtoul(value, &end, 10);
-        if (end != value && *end == '\0' && count > 0)
-            return static_cast<unsigned>(std::min<unsigned long>(count, 64));
-    }
-    return std::min(CoresAvailable(), kMaxThreads);
+    const ThreadsSetting setting = ReadThreadsSetting(value);
+    std::string text;
+    if (setting.bad)
+        text = "GLOSSMITH_THREADS=" + std::string(value) + " is not a positive whole number; using " +
+               std::to_string(UsualThreadCount()) + " threads";
+    else if (setting.tooMany)
+        text = "GLOSSMITH_THREADS=" + std::string(value) + " is more than " + std::to_string(kMostThreads) +
+               "; using " + std::to_string(kMostThreads) + " threads";
+    return DecodeUtf8Lossless(text);
 }
 
 std::size_t LineBlockUnits(std::size_t usual)

@@ -3,10 +3,17 @@
 // threads, a parallel loop over a range, and a pipeline that keeps the order of its batches.
 #include <cstddef>
 #include <functional>
+#include <string>
 
-/// The threads a large job may use: GLOSSMITH_THREADS when it is a positive number (1 runs
-/// everything on the calling thread), otherwise the cores this process may run on, at most 8.
+/// The threads a large job may use: GLOSSMITH_THREADS when it is a positive whole number (1
+/// runs everything on the calling thread; more than 64 counts as 64), otherwise the cores
+/// this process may run on, at most 8. Unset or empty is the usual count without a word.
 unsigned WorkerThreadCount();
+/// What the user should hear about GLOSSMITH_THREADS (a value that is no positive whole
+/// number, such as 0, -2, " 4" or "four", or one above 64), without a prefix, the value's
+/// bytes decoded as DecodeUtf8Lossless does; empty when there is nothing to say. The caller
+/// shows it: the core writes to no stream.
+std::u16string ThreadCountWarning();
 
 /// The units of a block of lines for one thread: usual, or what SetLineBlockUnits set.
 std::size_t LineBlockUnits(std::size_t usual);

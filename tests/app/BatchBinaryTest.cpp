@@ -1,6 +1,7 @@
 // Runs the real glossmith binary: exit status, the exact stderr line, and what is left on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -137,6 +138,10 @@ TEST_F(BatchBinaryTest, ControlCharactersInNamesAreEscapedOnStderr)
          {Dir("new\nline\x1B[2J.ini"), Dir("german.csv")},
          1,
          "glossmith: " + Dir("new\\nline\\x1B[2J.ini") + ": No such file or directory\n"},
+        {"an undecodable byte is escaped in the same case",
+         {Dir("bad\xFF\x1B.ini"), Dir("german.csv")},
+         1,
+         "glossmith: " + Dir("bad\\xFF\\x1B.ini") + ": No such file or directory\n"},
         {"C1 control and DEL in a missing dictionary",
          {Dir("menu.ini"), Dir("c1\xC2\x9B\x7F.csv")},
          1,
@@ -167,11 +172,39 @@ TEST_F(BatchBinaryTest, HarvestsTheKeys)
     EXPECT_EQ(ReadBytes(Dir("menu.txt")), "&File\r\n&Open...\\tCtrl+O\r\nE&xit\\t Alt+F4\r\nUnknown\r\n");
 }
 
+TEST_F(BatchBinaryTest, AThreadCountThatCannotBeUsedGivesOneWarningLineAndTheRunGoesOn)
+{
+    struct Case {
+        const char* value;
+        std::string errStart; // the line up to the count it uses instead
+        std::string errEnd;
+    };
+    const Case cases[] = {
+        {"0", "glossmith: warning: GLOSSMITH_THREADS=0 is not a positive whole number; using ", " threads\n"},
+        {" 4\x1B", "glossmith: warning: GLOSSMITH_THREADS= 4\\x1B is not a positive whole number; using ",
+         " threads\n"},
+        {"65", "glossmith: warning: GLOSSMITH_THREADS=65 is more than 64; using 64 threads\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        unlink(Dir("menu_german.ini").c_str());
+        ProcessOptions options;
+        options.setEnvironment = {{"GLOSSMITH_THREADS", c.value}};
+        const ProcessResult run = RunGlossmith({Dir("menu.ini"), Dir("german.csv")}, options);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with(c.errEnd)) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(ReadBytes(Dir("menu_german.ini")), Utf16Le(kMenuGerman));
+    }
+}
+
 TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
 {
     mkdir(Dir("folder.ini").c_str(), 0755);
     mkdir(Dir("sub").c_str(), 0755);
     mkdir(Dir("sub/german.csv").c_str(), 0755);
+    WriteBytes(Dir("sub/ab"), Utf16Le(kMenu));
     WriteBytes(Dir("words.txt"), Utf16Le(u"\"A\"=\"B\"\r\n"));
     struct Case {
         const char* name;
@@ -202,6 +235,16 @@ TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
         {"harvest onto the INI itself",
          {"--harvest", Dir("words.txt")},
          "glossmith: " + Dir("words.txt") + ": same file as an input\n"},
+        // The cut of 4 would take the separator: the output would land beside sub, not in it.
+        {"harvest of a name shorter than the cut",
+         {"--harvest", Dir("sub/ab")},
+         "glossmith: " + Dir("sub/ab") + ": file name too short to name the output\n"},
+        {"translation of a name shorter than the cut",
+         {Dir("sub/ab"), Dir("german.csv")},
+         "glossmith: " + Dir("sub/ab") + ": file name too short to name the output\n"},
+        {"missing keys of a name shorter than the cut",
+         {"--missing", Dir("sub/ab"), Dir("german.csv")},
+         "glossmith: " + Dir("sub/ab") + ": file name too short to name the output\n"},
     };
     const Names_ before = Names(m_folder.Path());
     for (const Case& c : cases) {

@@ -23,6 +23,8 @@ const char* ModeName(Mode mode)
         return "Harvest";
     case Mode::Check:
         return "Check";
+    case Mode::Convert:
+        return "Convert";
     case Mode::Help:
         return "Help";
     case Mode::Version:
@@ -131,6 +133,42 @@ TEST(ParseCommandLine, FollowsTheArgumentRules)
     }
 }
 
+TEST(ParseCommandLine, ConvertTakesInputOutputAndALanguage)
+{
+    struct Case {
+        std::vector<std::string> args;
+        Mode mode;
+        std::u16string input, output, language;
+    };
+    const Case cases[] = {
+        {{"--convert", "german.csv", "german.po", "de"}, Mode::Convert, u"german.csv", u"german.po", u"de"},
+        {{"--convert", "german.po", "german.tmx"}, Mode::Convert, u"german.po", u"german.tmx", u""},
+        {{"--convert", "german.po", "german.tmx", "-"}, Mode::Convert, u"german.po", u"german.tmx", u""},
+        {{"--convert", "german.po", "german.tmx", " ", ""}, Mode::Convert, u"german.po", u"german.tmx", u""},
+        // The language is checked when the output's format is known, not here.
+        {{"--convert", "a.csv", "b.xlf", "not a tag"}, Mode::Convert, u"a.csv", u"b.xlf", u"not a tag"},
+        {{"--convert", "a.csv", "b.xlf", "de", "x"}, Mode::UsageError, u"", u"", u""},
+        {{"--convert", "a.csv"}, Mode::UsageError, u"", u"", u""},
+        {{"--convert", "-", "b.po"}, Mode::UsageError, u"", u"", u""},
+        {{"--convert", "a.csv", " "}, Mode::UsageError, u"", u"", u""},
+        {{"--convert"}, Mode::UsageError, u"", u"", u""},
+        {{"a.ini", "--convert"}, Mode::Translate, u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& arg : c.args)
+            trace += "[" + arg + "] ";
+        SCOPED_TRACE(trace);
+        const CommandLine result = ParseCommandLine(c.args);
+        EXPECT_STREQ(ModeName(result.mode), ModeName(c.mode));
+        if (result.mode == Mode::Translate)
+            continue;
+        EXPECT_EQ(result.dictionaryPath, c.input);
+        EXPECT_EQ(result.outputPath, c.output);
+        EXPECT_EQ(result.language, c.language);
+    }
+}
+
 TEST(ParseCommandLine, SaysWhatIsWrongAndWhichOptionsAreIgnored)
 {
     struct Case {
@@ -150,6 +188,10 @@ TEST(ParseCommandLine, SaysWhatIsWrongAndWhichOptionsAreIgnored)
         {{"--missing", "menu.ini"}, "missing DICTIONARY", {}},
         {{"--harvest", ""}, "missing INI", {}},
         {{"--check", "-", "menu.ini"}, "missing DICTIONARY", {}},
+        {{"--convert"}, "missing INPUT and OUTPUT", {}},
+        {{"--convert", "-", "b.po"}, "missing INPUT", {}},
+        {{"--convert", "a.csv", " "}, "missing OUTPUT", {}},
+        {{"--convert", "a.csv", "b.po", "de", "--x"}, "--convert takes INPUT, OUTPUT and LANGUAGE only", {}},
         // A lone first argument that looks like an option is most likely a mistyped one.
         {{"--HELP"}, "unknown option --HELP", {}},
         {{"-v", ""}, "unknown option -v", {}},

@@ -4,7 +4,7 @@ glossmith_add_test(glossmith_command_line_tests
   LABELS core)
 
 glossmith_add_test(glossmith_batch_tests
-  SOURCES BatchBinaryTest.cpp
+  SOURCES BatchBinaryTest.cpp ConvertBinaryTest.cpp
   LIBS glossmith_batch glossmith_testfiles
   LABELS batch)
 add_dependencies(glossmith_batch_tests glossmith)

@@ -205,6 +205,12 @@ TEST(TranslatedIniPath, CutsFourUnitsAndTakesTheBaseName)
         {u"menu.ini", u"a/b.d/german.csv", u"menu_german.ini"},
         {u"menu.ini", u"C:\\dict\\german.csv", u"menu_C:\\dict\\german.ini"},
         {u" \"menu.ini\" ", u"\"german.csv\"", u"menu_german.ini"},
+        // The dictionary formats with other extensions lose all of it.
+        {u"menu.ini", u"/d/german.po", u"menu_german.ini"},
+        {u"menu.ini", u"german.xliff", u"menu_german.ini"},
+        {u"menu.ini", u"\"german.TMX\" ", u"menu_german.ini"},
+        {u"menu.ini", u"fr.tbx", u"menu_fr.ini"},
+        {u"menu.ini", u"german.mo", u"menu_germa.ini"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EncodeUtf8Lossless(c.ini + u" + " + c.dictionary));

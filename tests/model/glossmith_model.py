@@ -886,6 +886,8 @@ def shown(path):
             out.append({"\n": "\\n", "\t": "\\t", "\r": "\\r"}[ch])
         elif ord(ch) < 0x20 or ord(ch) == 0x7F:
             out.append("\\x%02X" % ord(ch))
+        elif 0xDC80 <= ord(ch) <= 0xDCFF:  # a byte that was not UTF-8 (surrogateescape)
+            out.append("\\x%02X" % (ord(ch) - 0xDC00))
         else:
             out.append(ch)
     return "".join(out)
@@ -901,6 +903,29 @@ def output_path(ini_path, dictionary_path, tail):
     base = base.rsplit("/", 1)[-1]
     stem = ini_path[:-4] if len(ini_path) > 4 else ""
     return stem + "_" + base + tail
+
+
+def cut_reaches_folder(ini_path):
+    """Whether the 4 characters cut from the INI path hold a '/': then no output is named."""
+    return "/" in ini_path[-4:]
+
+
+def compare_refused_outputs(binary, folder, ini_path, args):
+    """An INI whose cut would leave its folder: every writing run fails on the INI alone,
+    before the dictionary is loaded, and writes nothing."""
+    problems = []
+    want_err = ("glossmith: %s: file name too short to name the output\n" % shown(ini_path)).encode()
+    header = b"line\tresult\tkey\tfound as\ttranslation\n"
+    before = sorted(os.listdir(folder))
+    for mode in ([], ["--report"], ["--missing"]):
+        rc, out, err = run(binary, mode + args, folder)
+        if rc != 1 or err != want_err or out not in (b"", header):
+            problems.append("%r with a short INI name: %r" % (mode, (rc, out[:200], err[:300])))
+    parent = os.path.dirname(folder)
+    if sorted(os.listdir(folder)) != before or any(
+            not os.path.isdir(os.path.join(parent, n)) for n in os.listdir(parent)):
+        problems.append("a refused run wrote a file")
+    return problems
 
 
 def first_difference(a, b):
@@ -952,6 +977,10 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
     if not entries:
         warning += ("glossmith: warning: %s: no entry line (is it an INI file?)\n" % shown(ini_path)).encode()
     target = output_path(ini_path, dictionary_path, ".ini")
+    if cut_reaches_folder(ini_path):
+        problems += compare_refused_outputs(binary, folder, ini_path, [ini_arg, dictionary_arg])
+        return problems + compare_checks(binary, folder, dictionary, entries, (dictionary_warning, warning), ini_path,
+                                         dictionary_path, ini_arg, dictionary_arg)
 
     rc, out, err = run(binary, [ini_arg, dictionary_arg], folder)
     plain = open(target, "rb").read() if os.path.exists(target) else None
@@ -997,9 +1026,18 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
     if got != want:
         problems.append(describe_bytes("--missing file", got or b"", want))
 
+    return problems + compare_checks(binary, folder, dictionary, entries, (dictionary_warning, warning), ini_path,
+                                     dictionary_path, ini_arg, dictionary_arg)
+
+
+def compare_checks(binary, folder, dictionary, entries, warnings, ini_path, dictionary_path, ini_arg,
+                   dictionary_arg):
+    """--check of the dictionary alone and with the INI against the model; warnings: its
+    stderr for the dictionary alone and with the INI."""
+    problems = []
     for args, path, want_findings, want_err in (
-        ([dictionary_arg], dictionary_path, check_dictionary(dictionary), dictionary_warning),
-        ([dictionary_arg, ini_arg], ini_path, check_ini(entries), warning),
+        ([dictionary_arg], dictionary_path, check_dictionary(dictionary), warnings[0]),
+        ([dictionary_arg, ini_arg], ini_path, check_ini(entries), warnings[1]),
     ):
         rc, out, err = run(binary, ["--check"] + args, folder)
         what = "--check " + ("INI" if len(args) > 1 else "DICTIONARY")
@@ -1027,6 +1065,8 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
                         problems.append("%s: clash on line %d does not name line %d: %r" % (what, n, other, message))
                         break
     return problems
+
+
 
 
 def compare_failures(binary, folder):

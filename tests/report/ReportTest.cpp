@@ -241,6 +241,8 @@ TEST_F(ReportTest, MissingKeysFileNameAndFailures)
 {
     EXPECT_EQ(MissingKeysPath(u" \"dir/menu.ini\" ", u"dicts/german.csv"), u"dir/menu_german_missing.csv");
     EXPECT_EQ(MissingKeysPath(u"ab", u"x.csv"), u"_x_missing.csv");
+    EXPECT_EQ(MissingKeysPath(u"menu.ini", u"german.po"), u"menu_german_missing.csv");
+    EXPECT_EQ(MissingKeysPath(u"menu.ini", u"german.xlf"), u"menu_german_missing.csv");
 
     // An 8-bit dictionary gets its warning line, and nothing else is printed.
     WriteBytes(Path("menu.ini"), Utf16Le(u"\"File\"=\"\"\r\n\"Nope\"=\"\"\r\n"));

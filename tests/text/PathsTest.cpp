@@ -25,6 +25,66 @@ TEST(Paths, CutExtension)
     }
 }
 
+TEST(Paths, CutDictionaryExtension)
+{
+    struct Case {
+        std::u16string in, out;
+    } cases[] = {
+        {u"german.po", u"german"},
+        {u"/d/german.PO", u"/d/german"},
+        {u"german.xlf", u"german"},
+        {u"german.xliff", u"german"},
+        {u"german.Xliff", u"german"},
+        {u"german.tmx", u"german"},
+        {u"german.tbx", u"german"},
+        {u"german.csv", u"german"},
+        {u"german.txt", u"german"},
+        {u"german.mo", u"germa"},     // not a dictionary format: the 4 units
+        {u"germanpo", u"germ"},       // no dot: the 4 units
+        {u"dir/.po", u"dir"},         // a name that is all extension: the 4 units
+        {u"de.po.csv", u"de.po"},     // only the last extension counts
+        {u"x.po/german", u"x.po/ge"}, // a folder's extension is none of the name's
+        {u"x.po", u"x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in.begin(), c.in.end()));
+        EXPECT_EQ(CutDictionaryExtension(c.in), c.out);
+    }
+}
+
+TEST(Paths, CutExtensionInFolderRefusesACutIntoTheFolder)
+{
+    struct Case {
+        std::u16string in;
+        bool refused;
+        std::u16string out;
+    } cases[] = {
+        {u"/p/q/menu.ini", false, u"/p/q/menu"},
+        {u"/p/q/abcd", false, u"/p/q/"}, // the name is all cut: a hidden stem, still in q
+        {u"/p/q/abc", true, u""},        // would give "/p/q", a name in p
+        {u"/p/q/ab", true, u""},
+        {u"q/a", true, u""},
+        {u"/ab", true, u""},
+        {u"dir/", true, u""},
+        {u"ab", false, u""}, // no folder to reach into
+        {u"", false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in.begin(), c.in.end()));
+        if (!c.refused) {
+            EXPECT_EQ(CutExtensionInFolder(c.in), c.out);
+            continue;
+        }
+        try {
+            CutExtensionInFolder(c.in);
+            ADD_FAILURE() << "not refused";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.Path(), c.in);
+            EXPECT_EQ(e.Reason(), kNameTooShortToCut);
+        }
+    }
+}
+
 TEST(Paths, BaseNameAfterTheLastSlash)
 {
     struct Case {

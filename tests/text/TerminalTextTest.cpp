@@ -30,7 +30,9 @@ TEST(EscapeForTerminal, WritesControlCharactersAndBackslashesVisibly)
         {"backslash", u"C:\\dir\\n", "C:\\\\dir\\\\n"},
         {"printable neighbours stay", u" ~\u00A0\u00FF", " ~\xC2\xA0\xC3\xBF"},
         {"non-ASCII and a surrogate pair", u"m\u00FCn\U0001F600", "m\xC3\xBCn\xF0\x9F\x98\x80"},
-        {"an undecodable byte comes back as it was", u"m\xDCFF.ini", "m\xFF.ini"},
+        // In the case of the control escapes; 0x80-0x9F raw would be controls on some terminals.
+        {"undecodable bytes", u"m\xDCFF\xDC9B\x1B.ini", "m\\xFF\\x9B\\x1B.ini"},
+        {"a pair whose low half looks like a byte", u"\U00010080", "\xF0\x90\x82\x80"},
         {"empty", u"", ""},
     };
     for (const Case& c : cases) {
@@ -44,7 +46,7 @@ TEST(EscapeForTerminal, EveryCodeUnitAloneAndBetweenLetters)
     for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
         const auto c = static_cast<char16_t>(unit);
         const std::string escaped = EscapeForTerminal(std::u16string(1, c));
-        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xDC80 && c <= 0xDCFF);
         if (control || c == u'\\') {
             ASSERT_EQ(escaped.front(), '\\') << "U+" << std::hex << unit;
             ASSERT_GE(escaped.size(), 2u) << "U+" << std::hex << unit;

@@ -11,27 +11,50 @@
 #include <vector>
 
 #include "tests/support/TestProcess.h"
+#include "text/Text.h"
 
-TEST(WorkerThreadCount, TakesAPositiveNumberFromTheEnvironment)
+TEST(WorkerThreadCount, TakesAPositiveNumberFromTheEnvironmentAndSaysWhenItCannot)
 {
     unsigned usual = 0;
     {
         ScopedEnvironment unset("GLOSSMITH_THREADS", "");
         usual = WorkerThreadCount();
+        EXPECT_EQ(ThreadCountWarning(), u"");
     }
     EXPECT_GE(usual, 1u);
     EXPECT_LE(usual, 8u);
+    const std::u16string usualThreads = u"using " + DecodeUtf8Lossless(std::to_string(usual)) + u" threads";
+    const std::u16string notANumber = u" is not a positive whole number; " + usualThreads;
     struct Case {
         const char* value;
         unsigned expected; // 0: the usual count
+        std::u16string warning;
     };
     const Case cases[] = {
-        {"1", 1}, {"3", 3}, {"16", 16}, {"0", 0}, {"", 0}, {"-2", 0}, {"2x", 0}, {"many", 0},
+        {"1", 1, u""},
+        {"3", 3, u""},
+        {"16", 16, u""},
+        {"007", 7, u""},
+        {"64", 64, u""},
+        {"", 0, u""}, // as good as unset
+        {"0", 0, u"GLOSSMITH_THREADS=0" + notANumber},
+        {"000", 0, u"GLOSSMITH_THREADS=000" + notANumber},
+        {"-2", 0, u"GLOSSMITH_THREADS=-2" + notANumber},
+        {"+2", 0, u"GLOSSMITH_THREADS=+2" + notANumber},
+        {"2x", 0, u"GLOSSMITH_THREADS=2x" + notANumber},
+        {"many", 0, u"GLOSSMITH_THREADS=many" + notANumber},
+        {" 4", 0, u"GLOSSMITH_THREADS= 4" + notANumber},
+        {"4\n", 0, u"GLOSSMITH_THREADS=4\n" + notANumber},
+        {"4\xFF", 0, u"GLOSSMITH_THREADS=4\xDCFF" + notANumber},
+        {"65", 64, u"GLOSSMITH_THREADS=65 is more than 64; using 64 threads"},
+        {"0100", 64, u"GLOSSMITH_THREADS=0100 is more than 64; using 64 threads"},
+        {"99999999999999999999999", 64, u"GLOSSMITH_THREADS=99999999999999999999999 is more than 64; using 64 threads"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         const ScopedEnvironment threads("GLOSSMITH_THREADS", c.value);
         EXPECT_EQ(WorkerThreadCount(), c.expected == 0 ? usual : c.expected);
+        EXPECT_EQ(ThreadCountWarning(), c.warning);
     }
 }
 
