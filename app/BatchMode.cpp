@@ -7,6 +7,7 @@
 #include "ini/IniWordExtractor.h"
 #include "report/MissingKeys.h"
 #include "report/ReportTable.h"
+#include "report/SuggestionTable.h"
 #include "text/AtomicOutputFile.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
@@ -190,6 +191,9 @@ const char* UsageText()
            "       glossmith --report INI DICTIONARY     translate, and print what each entry got\n"
            "       glossmith --missing INI DICTIONARY    write the keys still untranslated to\n"
            "                                             INI_DICTIONARY_missing.csv\n"
+           "       glossmith --suggest INI DICTIONARY [MINIMUM]\n"
+           "                                             print the closest rows for each key still\n"
+           "                                             untranslated (score MINIMUM-100, default 75)\n"
            "       glossmith --harvest INI               write the keys of INI to INI.txt\n"
            "       glossmith --check DICTIONARY [INI] [IGNORED]\n"
            "                                             check the translations, write nothing\n"
@@ -250,6 +254,18 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         });
     case CommandLine::Mode::Convert:
         return RunConvert(commandLine, err, WarnOn(err), watcher);
+    case CommandLine::Mode::Suggest: {
+        const std::u16string ini = CleanUpPath(commandLine.iniPath);
+        SuggestionCounts counts;
+        const int status = RunFileOperation(err, ini, [&] {
+            counts = WriteSuggestionTable(commandLine.iniPath, commandLine.dictionaryPath, commandLine.minimum, out,
+                                          WarnOn(err));
+        });
+        if (status == 0)
+            err << "glossmith: " << EscapeForTerminal(ini) << ": " << FormatSuggestionSummary(counts) << '\n'
+                << std::flush;
+        return status;
+    }
     case CommandLine::Mode::Harvest:
         return RunFileOperation(err, commandLine.iniPath, [&] { WriteIniWordList(commandLine.iniPath, &watcher); });
     case CommandLine::Mode::UsageError:

@@ -3,6 +3,7 @@
 #include "text/TerminalText.h"
 #include "text/Text.h"
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -56,6 +57,22 @@ std::string MissingPaths(bool first, bool second, const char* firstName = "INI",
     if (first && second)
         return std::string("missing ") + firstName + " and " + secondName;
     return std::string("missing ") + (first ? firstName : secondName);
+}
+
+/// A score of 1 to 100 in decimal digits only; anything else is nothing.
+std::optional<int> MinimumArgument(std::u16string_view argument)
+{
+    if (argument.empty() || argument.size() > 3)
+        return std::nullopt;
+    int value = 0;
+    for (const char16_t c : argument) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    if (value < 1 || value > 100)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -112,6 +129,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         if (!OnlyBlankFrom(arguments, 4))
             return UsageError("--convert takes INPUT, OUTPUT and LANGUAGE only");
         result.mode = CommandLine::Mode::Convert;
+        return result;
+    }
+
+    if (first == u"--suggest") {
+        // --suggest INI DICTIONARY [MINIMUM] [IGNORED]
+        result.iniPath = PathArgument(arguments, 1);
+        result.dictionaryPath = PathArgument(arguments, 2);
+        if (result.iniPath.empty() || result.dictionaryPath.empty())
+            return UsageError(MissingPaths(result.iniPath.empty(), result.dictionaryPath.empty()));
+        if (arguments.size() > 3) {
+            const std::optional<int> minimum = MinimumArgument(arguments[3]);
+            if (!minimum)
+                return UsageError("MINIMUM must be a whole number from 1 to 100, not '" +
+                                  EscapeForTerminal(arguments[3]) + "'");
+            result.minimum = *minimum;
+        }
+        result.mode = CommandLine::Mode::Suggest;
+        result.ignoredOptions = IgnoredOptions(arguments, 4);
         return result;
     }
 

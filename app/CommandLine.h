@@ -4,10 +4,23 @@
 
 /// What the arguments ask for; decided before any GUI toolkit starts.
 struct CommandLine {
-    enum class Mode { Interactive, Translate, Report, Missing, Harvest, Check, Convert, Help, Version, UsageError };
+    enum class Mode {
+        Interactive,
+        Translate,
+        Report,
+        Missing,
+        Suggest,
+        Harvest,
+        Check,
+        Convert,
+        Help,
+        Version,
+        UsageError
+    };
     Mode mode = Mode::Interactive;
-    std::u16string iniPath;        // Translate, Report, Missing, Harvest, Check (empty: the dictionary alone)
-    std::u16string dictionaryPath; // Translate, Report, Missing, Check; Convert: its input
+    std::u16string iniPath;        // Translate, Report, Missing, Suggest, Harvest, Check (empty: the dictionary alone)
+    std::u16string dictionaryPath; // Translate, Report, Missing, Suggest, Check; Convert: its input
+    int minimum = 75;              // Suggest: the lowest score shown, 1-100
     std::u16string outputPath;     // Convert
     std::u16string language;       // Convert (empty: the input's own)
     std::string usageError;        // UsageError: what was wrong, such as "missing DICTIONARY"

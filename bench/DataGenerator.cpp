@@ -360,3 +360,50 @@ void WriteIniFile(const std::string& path, std::uint64_t bytes, std::uint64_t ke
     }
     out.Close();
 }
+
+std::u16string NewVersionKey(std::uint64_t index, std::uint64_t keyRows)
+{
+    Random random(0xC0DEull ^ (index * 0x100000001B3ull) ^ keyRows);
+    const std::uint64_t row = random.Below(keyRows);
+    std::u16string key = DictionaryEnglish(row);
+    // The ways a menu text changes from one version to the next.
+    switch (random.Below(6)) {
+    case 0:
+        key += u"...";
+        break;
+    case 1:
+        key = WithAmpersand(GeneratedEnglish(row), random.Next()) + u" " +
+              std::u16string(kWords[random.Below(kWords.size())].english);
+        break;
+    case 2:
+        key = std::u16string(kWords[random.Below(kWords.size())].english) + u" " + GeneratedEnglish(row) + u"\\tCtrl+" +
+              std::u16string(kShortcuts[random.Below(kShortcuts.size())]);
+        break;
+    case 3:
+        if (key.size() > 2)
+            key.erase(random.Below(key.size()), 1);
+        break;
+    case 4:
+        key[random.Below(key.size())] = u'x';
+        break;
+    default:
+        key += u" All";
+        break;
+    }
+    return key;
+}
+
+void WriteNewVersionIniFile(const std::string& path, std::uint64_t keys, std::uint64_t keyRows)
+{
+    Utf16Writer out(path);
+    out.Put(u"\xFEFF[Menu]\r\n");
+    for (std::uint64_t i = 0; i < keys; ++i) {
+        const std::u16string key = NewVersionKey(i, keyRows);
+        out.Put(u"\"");
+        out.Put(key);
+        out.Put(u"\"=\"");
+        out.Put(key);
+        out.Put(u"\"\r\n");
+    }
+    out.Close();
+}

@@ -16,3 +16,11 @@ void WriteDictionaryFile(const std::string& path, std::uint64_t rows);
 /// drawn from the first `keyRows` generated rows: hits, hits through the '&' and "\tCtrl" /
 /// "\t " fallbacks, and misses, among section headers, comments and blank lines.
 void WriteIniFile(const std::string& path, std::uint64_t bytes, std::uint64_t keyRows);
+
+/// Key `index` of a new product version's menu: one of the first `keyRows` generated rows
+/// changed as versions change them (an ellipsis, a word or a shortcut added, a letter lost or
+/// changed), so that most have no exact row but close ones.
+std::u16string NewVersionKey(std::uint64_t index, std::uint64_t keyRows);
+
+/// Writes a UTF-16 LE QUORL INI file (with mark) of `keys` entries, key i NewVersionKey(i).
+void WriteNewVersionIniFile(const std::string& path, std::uint64_t keys, std::uint64_t keyRows);

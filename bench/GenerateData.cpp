@@ -1,6 +1,7 @@
 // glossmith_gen: writes the benchmark data, always the same bytes for the same arguments.
 //   glossmith_gen dictionary ROWS PATH
 //   glossmith_gen ini BYTES KEY_ROWS PATH
+//   glossmith_gen new-version KEYS KEY_ROWS PATH
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,7 +15,8 @@ int Usage()
 {
     std::fputs(
         "usage: glossmith_gen dictionary ROWS PATH\n"
-        "       glossmith_gen ini BYTES KEY_ROWS PATH\n",
+        "       glossmith_gen ini BYTES KEY_ROWS PATH\n"
+        "       glossmith_gen new-version KEYS KEY_ROWS PATH\n",
         stderr);
     return 2;
 }
@@ -39,6 +41,10 @@ int main(int argc, char** argv)
         }
         if (what == "ini" && argc == 5 && ParseCount(argv[2], a) && ParseCount(argv[3], b) && b > 0) {
             WriteIniFile(argv[4], a, b);
+            return 0;
+        }
+        if (what == "new-version" && argc == 5 && ParseCount(argv[2], a) && ParseCount(argv[3], b) && b > 0) {
+            WriteNewVersionIniFile(argv[4], a, b);
             return 0;
         }
         return Usage();

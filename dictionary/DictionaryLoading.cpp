@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "formats/FormatReader.h"
 #include "text/AnsiLineReader.h"
 #include "text/ByteLineReader.h"
 #include "text/FileError.h"
@@ -126,6 +127,13 @@ void DictionaryPiece::ParseLine(std::u16string_view line, std::size_t firstUnits
                 description = t.substr(0, quote);
         }
     }
+    AddRow(english, translated, level, description, lineCount);
+}
+
+void DictionaryPiece::AddRow(std::u16string_view english, std::u16string_view translated, std::u16string_view level,
+                             std::u16string_view description, std::size_t line)
+{
+    english = TrimView(english);
     translated = TrimView(translated);
     // AddEntry's rules, in its order; only the test against earlier rows waits for the index.
     if (english.empty() || english == translated)
@@ -134,7 +142,7 @@ void DictionaryPiece::ParseLine(std::u16string_view line, std::size_t firstUnits
     ReplaceQuotes(store.MutableText(record, DictionaryStore::kTranslated));
     hashes.push_back(HashNoCase(english));
     if (wantLines)
-        lines.push_back(lineCount);
+        lines.push_back(line);
 }
 
 void DictionaryPiece::ParseLines(std::u16string_view text)
@@ -234,11 +242,34 @@ void ReadInParallel(InputFile& file, bool wantLines, std::size_t blockUnits, con
         [&](std::size_t slot) { take(pieces[slot], readAfter[slot] + blocks[slot].length * 2); });
 }
 
+// The rows of a file in an exchange format, through pieces of bounded size as the lines of
+// a CSV file go. Their lines are the file's own: such a piece counts no lines.
+void ReadFormatPieces(InputFile& file, DictionaryFormat format, const WarningCallback& warn, bool wantLines,
+                      std::size_t blockUnits, const DictionaryPieceTaker& take)
+{
+    DictionaryPiece piece;
+    piece.wantLines = wantLines;
+    const std::size_t pieceUnits = LineBlockUnits(blockUnits);
+    ReadFormatRows(file, format, warn, [&](const FormatRow& row) {
+        piece.AddRow(row.english, row.translated, row.level, row.description, row.line);
+        if (piece.store.Units() >= pieceUnits) {
+            take(piece, file.Consumed());
+            piece.Clear();
+        }
+    });
+    take(piece, file.Consumed());
+}
+
 } // namespace
 
 void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wantLines, unsigned threads,
                           std::size_t blockUnits, const DictionaryPieceTaker& take)
 {
+    // A format that declares its encoding inside gets no warning about a missing mark.
+    if (const DictionaryFormat format = DetectDictionaryFormat(file); format != DictionaryFormat::Csv) {
+        ReadFormatPieces(file, format, warn, wantLines, blockUnits, take);
+        return;
+    }
     std::size_t markSize = 0;
     const Encoding encoding = DetectEncoding(file, markSize);
     if (encoding == Encoding::Ansi)

@@ -30,15 +30,21 @@ struct DictionaryPiece {
     void ParseLine(std::u16string_view line, std::size_t firstUnits = 1);
     /// Every line of text (each but the last ends in U+000A).
     void ParseLines(std::u16string_view text);
+    /// Appends a row found at line when it passes the rules of a row read from a line.
+    void AddRow(std::u16string_view english, std::u16string_view translated, std::u16string_view level,
+                std::u16string_view description, std::size_t line);
 };
 
 /// Takes a piece (which it may empty) and the bytes of the file read up to its end.
 using DictionaryPieceTaker = std::function<void(DictionaryPiece& piece, std::uint64_t bytesRead)>;
 
-/// Reads the rows of a dictionary file that is open, from its first byte, in its encoding
-/// (UTF-16 of either order or UTF-8 by their marks, else after warn(path + "Is ANSI File")
-/// UTF-8 when the text is well-formed UTF-8 throughout, or Windows-1252), and gives them to take piece by piece in file
-/// order; a UTF-16 LE file is parsed on up to threads threads in blocks of about blockUnits units (threads + 2 of them
+/// Reads the rows of a dictionary file that is open, from its first byte: a file in an
+/// exchange format (PO, XLIFF, TMX, TBX, told by its content) by that format's rules, whose
+/// rows' lines are the file's and whose pieces count no lines; else the CSV lines in their
+/// encoding (UTF-16 of either order or UTF-8 by their marks, else after
+/// warn(path + "Is ANSI File") UTF-8 when the text is well-formed UTF-8 throughout, or
+/// Windows-1252). Gives the rows to take piece by piece in file order; a UTF-16 LE file is
+/// parsed on up to threads threads in blocks of about blockUnits units (threads + 2 of them
 /// and their pieces under way). Throws FileError.
 void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wantLines, unsigned threads,
                           std::size_t blockUnits, const DictionaryPieceTaker& take);

@@ -1,11 +1,15 @@
 #include "suggest/SuggestionIndex.h"
 
 #include "dictionary/DictionaryStore.h"
+#include "suggest/BoundedDistance.h"
 #include "suggest/MenuTextForm.h"
 #include "text/WorkerThreads.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -46,17 +50,424 @@ bool ValidMinimum(const SuggestionQuery& query)
     return query.minimum >= 1 && query.minimum <= 100 && query.count > 0;
 }
 
+// Two code points in a row, as one of a fixed number of buckets: ASCII pairs each have
+// their own, other pairs share by a hash. Sharing only makes a count larger, never smaller,
+// so the count filter below still drops no row that can reach the minimum.
+constexpr std::size_t kAsciiBuckets = 128 * 128;
+constexpr std::size_t kHashedBuckets = 1 << 16;
+constexpr std::size_t kBuckets = kAsciiBuckets + kHashedBuckets;
+
+std::uint32_t BucketOf(char32_t a, char32_t b)
+{
+    if (a < 128 && b < 128)
+        return static_cast<std::uint32_t>(a * 128 + b);
+    const std::uint64_t mixed = (std::uint64_t{a} << 21 | b) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::uint32_t>(kAsciiBuckets + (mixed >> 48));
+}
+
+// The buckets of a form's pairs, ascending (a pair twice in the form is there twice).
+void AppendBuckets(std::u32string_view form, std::vector<std::uint32_t>& buckets)
+{
+    for (std::size_t i = 1; i < form.size(); ++i)
+        buckets.push_back(BucketOf(form[i - 1], form[i]));
+}
+
+// The fewest pairs a form of `length` code points shares with a key of `keyLength` (counted
+// with repeats) when their distance is at most maxDistance: an edit touches at most two
+// pairs of the longer one, which has longer - 1. Zero or less: the count tells nothing.
+std::ptrdiff_t LeastSharedPairs(std::size_t longer, std::size_t maxDistance)
+{
+    return static_cast<std::ptrdiff_t>(longer) - 1 - 2 * static_cast<std::ptrdiff_t>(maxDistance);
+}
+
+std::size_t Gap(std::size_t a, std::size_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+// The highest score a form may reach when it shares `shared` pairs with the key.
+int ScoreBound(std::size_t keyLength, std::size_t formLength, std::size_t shared)
+{
+    const std::size_t longer = std::max(keyLength, formLength);
+    const std::size_t unshared = longer - 1 > shared ? longer - 1 - shared : 0;
+    const std::size_t least = std::max(Gap(keyLength, formLength), (unshared + 1) / 2);
+    return *MatchScore(longer, longer, std::min(least, longer));
+}
+
+// Per thread, reused by every query: a count per form, zero between queries. One byte a
+// form when no count can pass 255 (keys up to 256 code points), so that the counts of a
+// million forms stay in the core's cache; two bytes otherwise.
+template <class Count>
+class CountsInUse {
+public:
+    CountsInUse(std::size_t forms, std::uint32_t first, std::uint32_t end)
+        : m_counts(Local()), m_first(first), m_end(end)
+    {
+        if (m_counts.size() < forms)
+            m_counts.resize(forms);
+    }
+    ~CountsInUse() { std::fill(m_counts.begin() + m_first, m_counts.begin() + m_end, Count{0}); }
+    CountsInUse(const CountsInUse&) = delete;
+    CountsInUse& operator=(const CountsInUse&) = delete;
+    Count* Counts() { return m_counts.data(); }
+
+private:
+    static std::vector<Count>& Local()
+    {
+        thread_local std::vector<Count> counts;
+        return counts;
+    }
+    std::vector<Count>& m_counts;
+    std::uint32_t m_first, m_end;
+};
+
 } // namespace
 
 struct SuggestionIndex::Data {
     std::size_t rows = 0;
-    // The distinct normalised forms of the candidates, in code points, ordered by length.
-    std::vector<std::u32string> forms;
+    // The distinct normalised forms of the candidates, ordered by their length in code
+    // points: their units one after another, where each begins (one more at the end), and
+    // the first form of each length (lengths 0 to the longest, one more at the end).
+    std::vector<char16_t> units;
+    std::vector<std::uint32_t> formStart;
+    std::vector<std::uint16_t> formLength;
+    std::vector<std::uint32_t> lengthStart;
     // The candidate rows of each form, ascending.
-    std::vector<std::vector<std::uint32_t>> formRows;
+    std::vector<std::uint32_t> rowStart;
+    std::vector<std::uint32_t> formRows;
+    // For each bucket of pairs, the forms holding such a pair, ascending, each once; and
+    // the forms holding it more than once, once for each further time.
+    std::vector<std::uint32_t> bucketStart;
+    std::vector<std::uint32_t> bucketForms;
+    std::vector<std::uint32_t> repeatStart;
+    std::vector<std::uint32_t> repeatForms;
+
+    std::size_t Forms() const { return formLength.size(); }
+    std::u16string_view Form(std::size_t form) const
+    {
+        return {units.data() + formStart[form], formStart[form + 1] - formStart[form]};
+    }
+    std::size_t LongestForm() const { return lengthStart.size() - 2; }
+    void Build(std::size_t rows, const SuggestionRowText& english, const SuggestionRowText& translated,
+               unsigned threads);
+    void IndexPairs(unsigned threads);
+    void Query(std::u32string_view key, const SuggestionQuery& query, BestSuggestions& best) const;
+    /// Every form with a score of at least minimum offered to best.
+    void Search(std::u32string_view key, const SuggestionQuery& query, int minimum, BestSuggestions& best) const;
+    template <class Count>
+    void CountPairs(std::u32string_view key, std::uint32_t firstForm, std::uint32_t endForm, Count* counts) const;
+    void Offer(std::size_t form, int score, const SuggestionQuery& query, BestSuggestions& best) const;
 };
 
-SuggestionIndex::SuggestionIndex() : m_data(std::make_unique<Data>()) {}
+void SuggestionIndex::Data::Build(std::size_t count, const SuggestionRowText& english,
+                                  const SuggestionRowText& translated, unsigned threads)
+{
+    if (count > 0xFFFFFFFFu)
+        throw std::length_error("suggestion index too large");
+    rows = count;
+    // Each piece of the rows normalises into a buffer of its own: where each row's form
+    // begins there, and its length in code points (0: the row is no candidate).
+    const std::size_t pieces = std::max(1u, threads);
+    std::vector<std::vector<char16_t>> pieceUnits(pieces);
+    std::vector<std::uint32_t> offsets(count + pieces);
+    std::vector<std::uint16_t> lengths(count);
+    const auto pieceOf = [&](std::size_t piece) {
+        return std::make_pair(count * piece / pieces, count * (piece + 1) / pieces);
+    };
+    ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t piece = begin; piece < end; ++piece) {
+            const auto [first, last] = pieceOf(piece);
+            std::vector<char16_t>& buffer = pieceUnits[piece];
+            for (std::size_t row = first; row < last; ++row) {
+                offsets[row + piece] = static_cast<std::uint32_t>(buffer.size());
+                if (translated(row).empty())
+                    continue;
+                const std::u16string form = NormaliseMenuText(english(row));
+                const std::size_t length = CodePoints(form).size();
+                if (length == 0 || length > kMaxMatchedCodePoints)
+                    continue;
+                if (buffer.size() + form.size() > 0xFFFFFFFFu)
+                    throw std::length_error("suggestion index too large");
+                buffer.insert(buffer.end(), form.begin(), form.end());
+                lengths[row] = static_cast<std::uint16_t>(length);
+            }
+            offsets[last + piece] = static_cast<std::uint32_t>(buffer.size());
+        }
+    });
+    std::vector<std::size_t> rowPiece(pieces + 1);
+    const auto formOfRow = [&](std::size_t row) {
+        const std::size_t piece =
+            static_cast<std::size_t>(std::upper_bound(rowPiece.begin(), rowPiece.end(), row) - rowPiece.begin()) - 1;
+        const std::uint32_t begin = offsets[row + piece];
+        return std::u16string_view(pieceUnits[piece].data() + begin, offsets[row + piece + 1] - begin);
+    };
+    for (std::size_t piece = 0; piece <= pieces; ++piece)
+        rowPiece[piece] = count * piece / pieces;
+
+    // The rows by the length of their forms, in row order within a length.
+    const std::size_t longest = count == 0 ? 0 : *std::max_element(lengths.begin(), lengths.end());
+    lengthStart.assign(longest + 2, 0);
+    std::vector<std::uint32_t> rowsByLength;
+    {
+        std::vector<std::size_t> next(longest + 2, 0);
+        for (std::size_t row = 0; row < count; ++row)
+            if (lengths[row] != 0)
+                ++next[lengths[row] + 1];
+        for (std::size_t length = 1; length < next.size(); ++length)
+            next[length] += next[length - 1];
+        rowsByLength.resize(next[longest + 1]);
+        for (std::size_t row = 0; row < count; ++row)
+            if (lengths[row] != 0)
+                rowsByLength[next[lengths[row]]++] = static_cast<std::uint32_t>(row);
+    }
+
+    // Equal forms of one length become one, in the order their first rows come.
+    std::vector<std::uint32_t> formOf(rowsByLength.size());
+    std::vector<std::uint32_t> firstRowOf;
+    std::unordered_map<std::u16string_view, std::uint32_t> seen;
+    std::size_t at = 0;
+    for (std::size_t length = 1; length <= longest; ++length) {
+        lengthStart[length] = static_cast<std::uint32_t>(firstRowOf.size());
+        seen.clear();
+        for (; at < rowsByLength.size() && lengths[rowsByLength[at]] == length; ++at) {
+            const auto [found, added] =
+                seen.try_emplace(formOfRow(rowsByLength[at]), static_cast<std::uint32_t>(firstRowOf.size()));
+            if (added)
+                firstRowOf.push_back(rowsByLength[at]);
+            formOf[at] = found->second;
+        }
+    }
+    lengthStart[longest + 1] = static_cast<std::uint32_t>(firstRowOf.size());
+    seen = {};
+    lengths = {};
+    const std::size_t forms = firstRowOf.size();
+    std::size_t totalUnits = 0;
+    for (const std::uint32_t row : firstRowOf)
+        totalUnits += formOfRow(row).size();
+    if (totalUnits > 0xFFFFFFFFu)
+        throw std::length_error("suggestion index too large");
+    units.reserve(totalUnits);
+    formStart.reserve(forms + 1);
+    formLength.reserve(forms);
+    for (std::size_t length = 1; length <= longest; ++length)
+        for (std::size_t form = lengthStart[length]; form < lengthStart[length + 1]; ++form) {
+            const std::u16string_view text = formOfRow(firstRowOf[form]);
+            formStart.push_back(static_cast<std::uint32_t>(units.size()));
+            formLength.push_back(static_cast<std::uint16_t>(length));
+            units.insert(units.end(), text.begin(), text.end());
+        }
+    formStart.push_back(static_cast<std::uint32_t>(units.size()));
+    pieceUnits = {};
+    offsets = {};
+    firstRowOf = {};
+
+    // The rows of each form, ascending: rowsByLength is in row order within a length.
+    rowStart.assign(forms + 1, 0);
+    for (const std::uint32_t form : formOf)
+        ++rowStart[form + 1];
+    for (std::size_t form = 0; form < forms; ++form)
+        rowStart[form + 1] += rowStart[form];
+    formRows.resize(rowsByLength.size());
+    {
+        std::vector<std::uint32_t> next(rowStart.begin(), rowStart.end() - 1);
+        for (std::size_t i = 0; i < rowsByLength.size(); ++i)
+            formRows[next[formOf[i]]++] = rowsByLength[i];
+    }
+    rowsByLength = {};
+    formOf = {};
+    IndexPairs(threads);
+}
+
+void SuggestionIndex::Data::IndexPairs(unsigned threads)
+{
+    // Each piece of the forms counts its pairs per bucket, then writes them to its own part
+    // of each bucket, so every bucket's forms come out ascending.
+    const std::size_t pieces = std::max(1u, threads);
+    struct Piece {
+        std::vector<std::uint32_t> firsts, repeats; // per bucket: counts, then where to write
+    };
+    std::vector<Piece> perPiece(pieces);
+    const auto pieceForms = [&](std::size_t piece, auto&& each) {
+        std::u32string form;
+        std::vector<std::uint32_t> buckets;
+        for (std::size_t f = Forms() * piece / pieces; f < Forms() * (piece + 1) / pieces; ++f) {
+            form = CodePoints(Form(f));
+            buckets.clear();
+            AppendBuckets(form, buckets);
+            std::sort(buckets.begin(), buckets.end());
+            for (std::size_t i = 0; i < buckets.size(); ++i)
+                each(static_cast<std::uint32_t>(f), buckets[i], i > 0 && buckets[i] == buckets[i - 1]);
+        }
+    };
+    ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t piece = begin; piece < end; ++piece) {
+            Piece& counts = perPiece[piece];
+            counts.firsts.assign(kBuckets, 0);
+            counts.repeats.assign(kBuckets, 0);
+            pieceForms(piece, [&](std::uint32_t, std::uint32_t bucket, bool repeat) {
+                ++(repeat ? counts.repeats : counts.firsts)[bucket];
+            });
+        }
+    });
+    const auto place = [&](std::vector<std::uint32_t> Piece::*which, std::vector<std::uint32_t>& starts) {
+        starts.assign(kBuckets + 1, 0);
+        std::size_t total = 0;
+        for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+            starts[bucket] = static_cast<std::uint32_t>(total);
+            for (Piece& piece : perPiece) {
+                const std::uint32_t here = (piece.*which)[bucket];
+                (piece.*which)[bucket] = static_cast<std::uint32_t>(total);
+                total += here;
+            }
+            if (total > 0xFFFFFFFFu)
+                throw std::length_error("suggestion index too large");
+        }
+        starts[kBuckets] = static_cast<std::uint32_t>(total);
+        return total;
+    };
+    bucketForms.resize(place(&Piece::firsts, bucketStart));
+    repeatForms.resize(place(&Piece::repeats, repeatStart));
+    ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t piece = begin; piece < end; ++piece) {
+            Piece& at = perPiece[piece];
+            pieceForms(piece, [&](std::uint32_t f, std::uint32_t bucket, bool repeat) {
+                if (repeat)
+                    repeatForms[at.repeats[bucket]++] = f;
+                else
+                    bucketForms[at.firsts[bucket]++] = f;
+            });
+            at = {};
+        }
+    });
+}
+
+void SuggestionIndex::Data::Offer(std::size_t form, int score, const SuggestionQuery& query,
+                                  BestSuggestions& best) const
+{
+    std::size_t offered = 0;
+    for (std::size_t i = rowStart[form]; i < rowStart[form + 1] && offered < query.count; ++i)
+        if (!Skipped(query, formRows[i])) {
+            best.Offer({score, formRows[i]});
+            ++offered;
+        }
+}
+
+void SuggestionIndex::Data::Query(std::u32string_view key, const SuggestionQuery& query, BestSuggestions& best) const
+{
+    // A high minimum filters hard and costs little; when it already fills the list, no
+    // lower score can enter it, so the lower minimum is never searched.
+    if (query.minimum < 100) {
+        BestSuggestions trial(query.count);
+        Search(key, query, 100, trial);
+        if (trial.Full()) {
+            best = std::move(trial);
+            return;
+        }
+    }
+    Search(key, query, query.minimum, best);
+}
+
+template <class Count>
+void SuggestionIndex::Data::CountPairs(std::u32string_view key, std::uint32_t firstForm, std::uint32_t endForm,
+                                       Count* counts) const
+{
+    // The pairs each form shares with the key, a pair the key holds k times counting at
+    // most k times.
+    std::vector<std::uint32_t> keyBuckets;
+    AppendBuckets(key, keyBuckets);
+    std::sort(keyBuckets.begin(), keyBuckets.end());
+    const auto part = [&](const std::vector<std::uint32_t>& starts, const std::vector<std::uint32_t>& forms,
+                          std::uint32_t bucket) {
+        const std::uint32_t* list = forms.data() + starts[bucket];
+        const std::uint32_t* listEnd = forms.data() + starts[bucket + 1];
+        const std::uint32_t* begin = std::lower_bound(list, listEnd, firstForm);
+        return std::make_pair(begin, std::lower_bound(begin, listEnd, endForm));
+    };
+    for (std::size_t i = 0; i < keyBuckets.size();) {
+        const std::uint32_t bucket = keyBuckets[i];
+        std::size_t times = 0;
+        for (; i < keyBuckets.size() && keyBuckets[i] == bucket; ++i)
+            ++times;
+        const auto [begin, end] = part(bucketStart, bucketForms, bucket);
+        for (const std::uint32_t* at = begin; at != end; ++at)
+            ++counts[*at];
+        if (times == 1)
+            continue;
+        const auto [repeatBegin, repeatEnd] = part(repeatStart, repeatForms, bucket);
+        std::size_t run = 0;
+        for (const std::uint32_t* at = repeatBegin; at != repeatEnd; ++at) {
+            run = at != repeatBegin && *at == at[-1] ? run + 1 : 1;
+            if (run < times)
+                ++counts[*at];
+        }
+    }
+}
+
+void SuggestionIndex::Data::Search(std::u32string_view key, const SuggestionQuery& query, int minimum,
+                                   BestSuggestions& best) const
+{
+    if (Forms() == 0)
+        return;
+    const std::size_t n = key.size();
+    // The lengths a form may have and still reach the minimum: the difference of the
+    // lengths is a distance already.
+    const std::size_t shortest = std::max<std::size_t>(1, n - MaxDistanceFor(n, minimum));
+    std::size_t longest = n;
+    while (longest + 1 <= LongestForm() && longest + 1 - n <= MaxDistanceFor(longest + 1, minimum))
+        ++longest;
+    if (shortest > LongestForm())
+        return;
+    longest = std::min(longest, LongestForm());
+    const std::uint32_t firstForm = lengthStart[shortest];
+    const std::uint32_t endForm = lengthStart[longest + 1];
+    if (firstForm == endForm)
+        return;
+
+    // The forms that pass the count filter, by the highest score each may reach.
+    std::vector<std::vector<std::uint32_t>> byBound(101);
+    const auto filter = [&](auto* counts) {
+        CountPairs(key, firstForm, endForm, counts);
+        for (std::size_t length = shortest; length <= longest; ++length) {
+            const std::size_t longer = std::max(n, length);
+            const std::ptrdiff_t need = LeastSharedPairs(longer, MaxDistanceFor(longer, minimum));
+            for (std::uint32_t form = lengthStart[length]; form < lengthStart[length + 1]; ++form) {
+                if (static_cast<std::ptrdiff_t>(counts[form]) < need)
+                    continue;
+                const int bound = ScoreBound(n, length, counts[form]);
+                if (bound >= minimum)
+                    byBound[static_cast<std::size_t>(bound)].push_back(form);
+            }
+        }
+    };
+    if (n <= 256) {
+        CountsInUse<std::uint8_t> counts(Forms(), firstForm, endForm);
+        filter(counts.Counts());
+    } else {
+        CountsInUse<std::uint16_t> counts(Forms(), firstForm, endForm);
+        filter(counts.Counts());
+    }
+
+    // Compare the most promising first; once the best list is full, its last score is the
+    // minimum for the rest (a tie may still enter by its row).
+    const BoundedDistance distance(key);
+    for (int bound = 100; bound >= minimum; --bound) {
+        for (const std::uint32_t form : byBound[static_cast<std::size_t>(bound)]) {
+            const int floor = std::max(minimum, best.Floor());
+            if (bound < floor)
+                return;
+            const std::size_t length = formLength[form];
+            const std::size_t longer = std::max(n, length);
+            const std::optional<std::size_t> d = distance.Within(Form(form), length, MaxDistanceFor(longer, floor));
+            if (d)
+                Offer(form, *MatchScore(n, length, *d), query, best);
+        }
+    }
+}
+
+SuggestionIndex::SuggestionIndex() : m_data(std::make_unique<Data>())
+{
+    m_data->lengthStart.assign(2, 0);
+}
 SuggestionIndex::~SuggestionIndex() = default;
 SuggestionIndex::SuggestionIndex(SuggestionIndex&&) noexcept = default;
 SuggestionIndex& SuggestionIndex::operator=(SuggestionIndex&&) noexcept = default;
@@ -65,36 +476,7 @@ SuggestionIndex::SuggestionIndex(std::size_t rows, const SuggestionRowText& engl
                                  const SuggestionRowText& translated, unsigned threads)
     : m_data(std::make_unique<Data>())
 {
-    m_data->rows = rows;
-    std::vector<std::u32string> forms(rows);
-    std::vector<std::uint8_t> candidate(rows);
-    ParallelFor(threads, rows, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t row = begin; row < end; ++row) {
-            if (translated(row).empty())
-                continue;
-            std::u32string form = CodePoints(NormaliseMenuText(english(row)));
-            if (form.empty() || form.size() > kMaxMatchedCodePoints)
-                continue;
-            forms[row] = std::move(form);
-            candidate[row] = 1;
-        }
-    });
-    std::vector<std::uint32_t> order;
-    for (std::size_t row = 0; row < rows; ++row)
-        if (candidate[row])
-            order.push_back(static_cast<std::uint32_t>(row));
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (forms[a].size() != forms[b].size())
-            return forms[a].size() < forms[b].size();
-        return forms[a] < forms[b];
-    });
-    for (std::uint32_t row : order) {
-        if (m_data->forms.empty() || m_data->forms.back() != forms[row]) {
-            m_data->forms.push_back(std::move(forms[row]));
-            m_data->formRows.emplace_back();
-        }
-        m_data->formRows.back().push_back(row);
-    }
+    m_data->Build(rows, english, translated, threads);
 }
 
 SuggestionIndex SuggestionIndex::OfStore(const DictionaryStore& store, unsigned threads)
@@ -112,20 +494,7 @@ std::vector<Suggestion> SuggestionIndex::Query(std::u16string_view key, const Su
     if (keyForm.empty() || keyForm.size() > kMaxMatchedCodePoints)
         return {};
     BestSuggestions best(query.count);
-    for (std::size_t f = 0; f < m_data->forms.size(); ++f) {
-        const std::u32string& form = m_data->forms[f];
-        const std::size_t longer = std::max(form.size(), keyForm.size());
-        const std::size_t gap =
-            form.size() > keyForm.size() ? form.size() - keyForm.size() : keyForm.size() - form.size();
-        if (gap > MaxDistanceFor(longer, query.minimum))
-            continue;
-        const int score = *MatchScore(form.size(), keyForm.size(), EditDistance(keyForm, form));
-        if (score < query.minimum)
-            continue;
-        for (std::uint32_t row : m_data->formRows[f])
-            if (!Skipped(query, row))
-                best.Offer({score, row});
-    }
+    m_data->Query(keyForm, query, best);
     return best.Take();
 }
 
@@ -136,12 +505,11 @@ std::size_t SuggestionIndex::Rows() const
 
 std::size_t SuggestionIndex::MemoryBytes() const
 {
-    std::size_t bytes = m_data->forms.capacity() * sizeof(std::u32string);
-    for (const std::u32string& form : m_data->forms)
-        bytes += form.capacity() * sizeof(char32_t);
-    for (const auto& rows : m_data->formRows)
-        bytes += rows.capacity() * sizeof(std::uint32_t) + sizeof rows;
-    return bytes;
+    const Data& d = *m_data;
+    return d.units.capacity() * sizeof(char16_t) + d.formLength.capacity() * sizeof(std::uint16_t) +
+           (d.formStart.capacity() + d.lengthStart.capacity() + d.rowStart.capacity() + d.formRows.capacity() +
+            d.bucketStart.capacity() + d.bucketForms.capacity()) *
+               sizeof(std::uint32_t);
 }
 
 std::vector<Suggestion> SuggestionsByEveryRow(std::u16string_view key, std::size_t rows,

@@ -19,6 +19,8 @@ const char* ModeName(Mode mode)
         return "Report";
     case Mode::Missing:
         return "Missing";
+    case Mode::Suggest:
+        return "Suggest";
     case Mode::Harvest:
         return "Harvest";
     case Mode::Check:
@@ -169,6 +171,48 @@ TEST(ParseCommandLine, ConvertTakesInputOutputAndALanguage)
     }
 }
 
+TEST(ParseCommandLine, SuggestTakesAMinimumOfOneToAHundred)
+{
+    struct Case {
+        std::vector<std::string> args;
+        Mode mode;
+        int minimum;
+    };
+    const Case cases[] = {
+        {{"--suggest", "menu.ini", "german.csv"}, Mode::Suggest, 75},
+        {{"--suggest", "menu.ini", "german.csv", "1"}, Mode::Suggest, 1},
+        {{"--suggest", "menu.ini", "german.csv", "100"}, Mode::Suggest, 100},
+        {{"--suggest", "menu.ini", "german.csv", "060"}, Mode::Suggest, 60},
+        {{"--suggest", "menu.ini", "german.csv", "90", "ignored"}, Mode::Suggest, 90},
+        {{"--suggest", "menu.ini", "german.csv", "0"}, Mode::UsageError, 75},
+        {{"--suggest", "menu.ini", "german.csv", "101"}, Mode::UsageError, 75},
+        {{"--suggest", "menu.ini", "german.csv", "abc"}, Mode::UsageError, 75},
+        {{"--suggest", "menu.ini", "german.csv", "75x"}, Mode::UsageError, 75},
+        {{"--suggest", "menu.ini", "german.csv", "-5"}, Mode::UsageError, 75},
+        {{"--suggest", "menu.ini", "german.csv", "+5"}, Mode::UsageError, 75},
+        {{"--suggest", "menu.ini", "german.csv", " 75"}, Mode::UsageError, 75},
+        {{"--suggest", "menu.ini", "german.csv", ""}, Mode::UsageError, 75},
+        {{"--suggest", "menu.ini", "german.csv", "-"}, Mode::UsageError, 75},
+        {{"--suggest", "menu.ini", "german.csv", "0000075"}, Mode::UsageError, 75},
+        {{"--suggest", "menu.ini"}, Mode::UsageError, 75},
+        {{"--suggest", "-", "german.csv"}, Mode::UsageError, 75},
+        {{"--suggest"}, Mode::UsageError, 75},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& arg : c.args)
+            trace += "[" + arg + "] ";
+        SCOPED_TRACE(trace);
+        const CommandLine result = ParseCommandLine(c.args);
+        EXPECT_STREQ(ModeName(result.mode), ModeName(c.mode));
+        EXPECT_EQ(result.minimum, c.minimum);
+        if (c.mode == Mode::Suggest) {
+            EXPECT_EQ(result.iniPath, u"menu.ini");
+            EXPECT_EQ(result.dictionaryPath, u"german.csv");
+        }
+    }
+}
+
 TEST(ParseCommandLine, SaysWhatIsWrongAndWhichOptionsAreIgnored)
 {
     struct Case {
@@ -192,6 +236,10 @@ TEST(ParseCommandLine, SaysWhatIsWrongAndWhichOptionsAreIgnored)
         {{"--convert", "-", "b.po"}, "missing INPUT", {}},
         {{"--convert", "a.csv", " "}, "missing OUTPUT", {}},
         {{"--convert", "a.csv", "b.po", "de", "--x"}, "--convert takes INPUT, OUTPUT and LANGUAGE only", {}},
+        {{"--suggest", "menu.ini"}, "missing DICTIONARY", {}},
+        {{"--suggest", "menu.ini", "german.csv", "0"}, "MINIMUM must be a whole number from 1 to 100, not '0'", {}},
+        {{"--suggest", "menu.ini", "german.csv", ""}, "MINIMUM must be a whole number from 1 to 100, not ''", {}},
+        {{"--suggest", "menu.ini", "german.csv", "90", "-v"}, "", {u"-v"}},
         // A lone first argument that looks like an option is most likely a mistyped one.
         {{"--HELP"}, "unknown option --HELP", {}},
         {{"-v", ""}, "unknown option -v", {}},

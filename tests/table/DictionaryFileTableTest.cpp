@@ -61,6 +61,11 @@ TEST(ReadDictionaryTable, GivesTheRowsTheDictionaryLoads)
         {"UTF-8", "\xEF\xBB\xBF\"\xC3\xBC\",\"ue\",1,\"\"\n\"a\",\"b\",,\"\"\n"},
         {"8-bit", "\"a\",\"\xE9\",1,\"\"\r\n"},
         {"empty", ""},
+        {"PO", "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"A\"\nmsgstr \"c\"\n\nmsgid \"x\"\nmsgstr \"y\"\n"},
+        {"TMX",
+         "<tmx><body><tu><tuv xml:lang=\"en\"><seg>a</seg></tuv><tuv xml:lang=\"de\"><seg>b</seg></tuv></tu>"
+         "<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv><tuv xml:lang=\"de\"><seg>c</seg></tuv></tu>"
+         "<tu><tuv xml:lang=\"en\"><seg>x</seg></tuv><tuv xml:lang=\"de\"><seg>y</seg></tuv></tu></body></tmx>"},
     };
     TempFolder folder;
     for (const Case& c : cases) {

@@ -1,0 +1,119 @@
+// Benchmarks of the suggestions: building the index of a generated dictionary's rows, and
+// the queries of a new version's keys against it on 1, 2 and all threads. The counter
+// index/file is the index's memory over the dictionary file's size.
+//   glossmith_suggest_bench [--small] [benchmark flags]
+// The data is generated into a private folder under $BENCH_DATA (default /tmp/glossmith-bench)
+// and removed at the end; --small uses small data, for a quick smoke run.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/DataGenerator.h"
+#include "dictionary/TranslationDictionary.h"
+#include "suggest/SuggestionIndex.h"
+#include "text/Text.h"
+#include "text/WorkerThreads.h"
+
+namespace {
+
+SuggestionIndex IndexOf(const TranslationDictionary& dictionary, unsigned threads)
+{
+    const auto text = [&](bool english) {
+        return [&dictionary, english](std::size_t row) {
+            std::u16string_view e, t;
+            dictionary.GetTexts(static_cast<int>(row), e, t);
+            return english ? e : t;
+        };
+    };
+    return SuggestionIndex(static_cast<std::size_t>(dictionary.GetCount()), text(true), text(false), threads);
+}
+
+void BenchBuild(benchmark::State& state, const TranslationDictionary* dictionary, std::uintmax_t fileBytes)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const SuggestionIndex index = IndexOf(*dictionary, WorkerThreadCount());
+        bytes = index.MemoryBytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["index/file"] = static_cast<double>(bytes) / static_cast<double>(fileBytes);
+    state.SetItemsProcessed(state.iterations() * dictionary->GetCount());
+}
+
+void BenchQueries(benchmark::State& state, const SuggestionIndex* index, const std::vector<std::u16string>* keys)
+{
+    const unsigned threads = static_cast<unsigned>(state.range(0));
+    std::atomic<std::size_t> found{0};
+    for (auto _ : state) {
+        std::atomic<std::size_t> next{0};
+        ParallelFor(threads, threads, [&](std::size_t, std::size_t) {
+            for (std::size_t key = next++; key < keys->size(); key = next++)
+                found += index->Query((*keys)[key]).size();
+        });
+    }
+    state.counters["suggestions"] = static_cast<double>(found.load()) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys->size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bool small = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--small") == 0) {
+            small = true;
+        } else {
+            std::fprintf(stderr, "glossmith_suggest_bench: unknown argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+
+    const char* base = std::getenv("BENCH_DATA");
+    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
+    std::filesystem::create_directories(root);
+    std::string pattern = (root / "suggest-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("glossmith_suggest_bench: mkdtemp");
+        return 1;
+    }
+    const std::string folder = pattern + "/";
+    const std::uint64_t rows = small ? 5000 : 1'000'000;
+    const std::uint64_t keyCount = small ? 50 : 10'000;
+    int status = 0;
+    try {
+        const std::string path = folder + "dict.csv";
+        WriteDictionaryFile(path, rows);
+        const TranslationDictionary dictionary(DecodeUtf8Lossless(path));
+        std::vector<std::u16string> keys;
+        for (std::uint64_t i = 0; i < keyCount; ++i)
+            keys.push_back(NewVersionKey(i, rows));
+        const SuggestionIndex index = IndexOf(dictionary, WorkerThreadCount());
+        const std::string size = "/" + std::to_string(rows);
+        benchmark::RegisterBenchmark(("BuildIndex" + size).c_str(), BenchBuild, &dictionary,
+                                     std::filesystem::file_size(path))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Query" + std::to_string(keyCount) + "Keys" + size).c_str(), BenchQueries, &index,
+                                     &keys)
+            ->Arg(1)
+            ->Arg(2)
+            ->Arg(WorkerThreadCount())
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "glossmith_suggest_bench: %s\n", e.what());
+        status = 1;
+    }
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return status;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What every reader of a format does with an entry it has found: TAB made the dictionary's
+// "\t", entries that a row cannot hold counted and left out, and the user told once at the end.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "formats/FormatReader.h"
+
+class InputFile;
+
+/// The longest text of one entry a reader keeps (UTF-8 bytes); a longer one fails the file,
+/// so that a single huge element cannot take all memory.
+inline constexpr std::size_t kMaxEntryTextBytes = 16u << 20;
+
+/// The fields of one entry as the format gave them, in UTF-16.
+struct FormatEntry {
+    std::u16string english, translated, level, description;
+    std::size_t line = 0;
+    bool inlineMarkup = false; // some text came from inside inline elements, or was left out with them
+
+    void Clear();
+};
+
+class FormatEntrySink {
+public:
+    FormatEntrySink(const InputFile& file, const FormatWarning& warn, const FormatRowTaker& take);
+    FormatEntrySink(const FormatEntrySink&) = delete;
+    FormatEntrySink& operator=(const FormatEntrySink&) = delete;
+
+    /// Gives the entry to the taker unless its English or Translated Text holds a line break;
+    /// a line break in Level or Description becomes one space. Changes entry.
+    void Take(FormatEntry& entry);
+    /// The warnings for what was counted; call once when the file is read.
+    void Finish();
+
+private:
+    const InputFile& m_file;
+    const FormatWarning& m_warn;
+    const FormatRowTaker& m_take;
+    std::size_t m_lineBreaks = 0;
+    std::size_t m_inlineMarkup = 0;
+};
+
+/// The error of a file that breaks its format's grammar: "<path>: line N: <reason>" (no line
+/// when line is 0).
+[[noreturn]] void ThrowFormatError(const InputFile& file, std::size_t line, std::string_view reason);
+
+void ReadPoEntries(InputFile& file, FormatEntrySink& sink);
+void ReadXmlEntries(InputFile& file, DictionaryFormat format, FormatEntrySink& sink);

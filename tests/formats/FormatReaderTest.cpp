@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "formats/FormatReader.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestProcess.h"
+#include "text/FileError.h"
+#include "text/InputFile.h"
+#include "text/Text.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+struct Row {
+    std::u16string english, translated, level, description;
+    std::size_t line = 0;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row)
+{
+    return out << '{' << EncodeUtf8Lossless(row.english) << '|' << EncodeUtf8Lossless(row.translated) << '|'
+               << EncodeUtf8Lossless(row.level) << '|' << EncodeUtf8Lossless(row.description) << '@' << row.line << '}';
+}
+
+struct Read {
+    DictionaryFormat format = DictionaryFormat::Csv;
+    std::vector<Row> rows;
+    std::vector<std::string> warnings; // without the path
+};
+
+class FormatFile : public ::testing::Test {
+protected:
+    std::string Write(std::string_view bytes, const std::string& name = "dict")
+    {
+        const std::string path = m_dir / name;
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    Read ReadBytes(std::string_view bytes)
+    {
+        const std::string path = Write(bytes);
+        InputFile file(U16(path));
+        Read read;
+        read.format = DetectDictionaryFormat(file);
+        EXPECT_EQ(file.Consumed(), 0u);
+        ReadFormatRows(
+            file, read.format,
+            [&](const std::u16string& message) {
+                const std::u16string prefix = U16(path) + u": ";
+                EXPECT_EQ(message.substr(0, prefix.size()), prefix);
+                read.warnings.push_back(EncodeUtf8Lossless(message.substr(prefix.size())));
+            },
+            [&](const FormatRow& row) {
+                read.rows.push_back(Row{std::u16string(row.english), std::u16string(row.translated),
+                                        std::u16string(row.level), std::u16string(row.description), row.line});
+            });
+        return read;
+    }
+
+    // The reason of the failure to read bytes, without the path.
+    std::string Failure(std::string_view bytes)
+    {
+        const std::string path = Write(bytes);
+        const std::string what = What([&] {
+            InputFile file(U16(path));
+            ReadFormatRows(file, DetectDictionaryFormat(file), {}, [](const FormatRow&) {});
+        });
+        return what.starts_with(path + ": ") ? what.substr(path.size() + 2) : what;
+    }
+
+    TempFolder m_dir;
+};
+
+} // namespace
+
+TEST_F(FormatFile, IsToldByContent)
+{
+    const std::string tmx = "<tmx version=\"1.4\"><header srclang=\"en\"/><body/></tmx>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        DictionaryFormat format;
+    } cases[] = {
+        {"empty", "", DictionaryFormat::Csv},
+        {"CSV rows", "\"Open\",\"Öffnen\",,\"\"\r\n", DictionaryFormat::Csv},
+        {"CSV row before a msgid line", "\"a\",\"b\",,\"\"\nmsgid \"x\"\nmsgstr \"y\"\n", DictionaryFormat::Csv},
+        {"a word that only starts like msgid", "msgidx \"a\"\n", DictionaryFormat::Csv},
+        {"PO", "msgid \"a\"\nmsgstr \"b\"\n", DictionaryFormat::Po},
+        {"PO after comments", "# \"a\",\"b\"\n#. x\n\nmsgctxt \"c\"\nmsgid\"a\"\nmsgstr \"b\"\n", DictionaryFormat::Po},
+        {"PO with a UTF-8 mark", "\xEF\xBB\xBFmsgid \"a\"\nmsgstr \"b\"\n", DictionaryFormat::Po},
+        {"PO in UTF-16 (gettext has no such charset)", Utf16Le(u"\xFEFFmsgid \"a\"\nmsgstr \"b\"\n"),
+         DictionaryFormat::Csv},
+        {"TMX", tmx, DictionaryFormat::Tmx},
+        {"TMX after a declaration, a comment and a DTD",
+         "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n" + tmx,
+         DictionaryFormat::Tmx},
+        {"TMX in UTF-16 LE", Utf16Le(u"\xFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><tmx/>"),
+         DictionaryFormat::Tmx},
+        {"XLIFF in UTF-16 BE", Utf16Be(u"\xFEFF<xliff version=\"2.0\"/>"), DictionaryFormat::Xliff},
+        {"XLIFF with a prefix", "\xEF\xBB\xBF<x:xliff xmlns:x=\"urn:oasis:names:tc:xliff:document:1.2\"/>",
+         DictionaryFormat::Xliff},
+        {"TBX v2", "<martif type=\"TBX-Basic\"/>", DictionaryFormat::Tbx},
+        {"TBX v3", "<?xml version=\"1.0\"?><tbx type=\"TBX-Basic\"/>", DictionaryFormat::Tbx},
+        {"other XML", "<html><body/></html>", DictionaryFormat::Csv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.bytes);
+        InputFile file(U16(path));
+        EXPECT_EQ(DetectDictionaryFormat(file), c.format);
+        EXPECT_EQ(file.Consumed(), 0u);
+    }
+}
+
+TEST_F(FormatFile, PoEntriesBecomeRows)
+{
+    const Read read = ReadBytes(
+        "# translator's comment\n"
+        "msgid \"\"\n"
+        "msgstr \"\"\n"
+        "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        "\"Language: de\\n\"\n"
+        "\n"
+        "#. File menu\n"
+        "#. Level: 2\n"
+        "#.  second note \n"
+        "#: src/menu.c:12\n"
+        "#, c-format\n"
+        "msgid \"&Open...\\tCtrl+O\"\n"
+        "msgstr \"Ö&ffnen...\\tStrg+O\"\n"
+        "\n"
+        "#, fuzzy\n"
+        "msgid \"Unsure\"\n"
+        "msgstr \"Unsicher\"\n"
+        "\n"
+        "msgid \"Empty\"\n"
+        "msgstr \"\"\n"
+        "\n"
+        "msgctxt \"Toolbar\"\n"
+        "msgid \"Cut\"\n"
+        "msgstr \"Aus\" \"schneiden\"\n"
+        "\n"
+        "msgid \"%d file\"\n"
+        "msgid_plural \"%d files\"\n"
+        "msgstr[0] \"%d Datei\"\n"
+        "msgstr[1] \"%d Dateien\"\n"
+        "\n"
+        "msgid \"Two\\nlines\"\n"
+        "msgstr \"Zwei\\nZeilen\"\n"
+        "\n"
+        "#~ msgid \"Gone\"\n"
+        "#~ msgstr \"Weg\"\n");
+    EXPECT_EQ(read.format, DictionaryFormat::Po);
+    const std::vector<Row> expected = {
+        {u"&Open...\\tCtrl+O", u"Ö&ffnen...\\tStrg+O", u"2", u"File menu second note", 12},
+        {u"Unsure", u"", u"", u"", 16},
+        {u"Empty", u"", u"", u"", 19},
+        {u"Cut", u"Ausschneiden", u"", u"Toolbar", 23},
+        {u"%d file", u"%d Datei", u"", u"", 26},
+        {u"Gone", u"", u"", u"", 34},
+    };
+    EXPECT_EQ(read.rows, expected);
+    EXPECT_EQ(read.warnings, std::vector<std::string>{"1 entries with line breaks left out"});
+}
+
+TEST_F(FormatFile, PoCharsetOfTheHeader)
+{
+    const std::string header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string translated; // or
+        std::string failure;
+    } cases[] = {
+        {"CP1252 with CR LF lines", header + "CP1252\\n\"\r\n\r\nmsgid \"Open\"\r\nmsgstr \"\xD6\x66\x66nen \x80\"\r\n",
+         u"Öffnen €", ""},
+        {"ISO-8859-1", header + "ISO-8859-1\\n\"\n\nmsgid \"Open\"\nmsgstr \"\xD6\x66\x66nen\"\n", u"Öffnen", ""},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + header + "UTF-8\\n\"\n\nmsgid \"Open\"\nmsgstr \"Öffnen 😀\"\n",
+         u"Öffnen 😀", ""},
+        {"no header: UTF-8", "msgid \"Open\"\nmsgstr \"Öffnen\"\n", u"Öffnen", ""},
+        {"a template's placeholder", header + "CHARSET\\n\"\n\nmsgid \"Open\"\nmsgstr \"\"\n", u"", ""},
+        {"unknown charset", header + "KLINGON\\n\"\n\nmsgid \"Open\"\nmsgstr \"x\"\n", u"",
+         "unknown charset \"KLINGON\" in the header"},
+        {"bytes that are not of the charset", header + "CP1252\\n\"\n\nmsgid \"Open\"\nmsgstr \"\x81\"\n", u"",
+         "line 5: invalid multibyte sequence"},
+        {"invalid UTF-8", header + "UTF-8\\n\"\n\nmsgid \"Open\"\nmsgstr \"\xC3\x28\"\n", u"",
+         "line 5: invalid multibyte sequence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.failure.empty()) {
+            EXPECT_EQ(Failure(c.bytes), c.failure);
+            continue;
+        }
+        const Read read = ReadBytes(c.bytes);
+        ASSERT_EQ(read.rows.size(), 1u);
+        EXPECT_EQ(read.rows[0].english, u"Open");
+        EXPECT_EQ(read.rows[0].translated, c.translated);
+    }
+}
+
+TEST_F(FormatFile, PoGrammarErrorsNameTheLine)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string failure;
+    } cases[] = {
+        {"a string not closed", "msgid \"a\"\nmsgstr \"b\n", "line 3: end-of-line within string"},
+        {"a keyword missing", "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"c\"\n\"d\"\n", "line 4: missing 'msgstr' section"},
+        {"a duplicate", "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
+         "line 4: duplicate message definition"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Failure(c.bytes), c.failure);
+    }
+}
+
+// A large catalogue goes to the parser in pieces: every entry still comes once, in order, with
+// its own line, and an error in a later piece names the file's line.
+TEST_F(FormatFile, PoInPieces)
+{
+    std::string bytes = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CP1252\\n\"\n\n";
+    const int entries = 60000;
+    for (int i = 0; i < entries; ++i)
+        bytes += "#. n" + std::to_string(i) + "\nmsgid \"k" + std::to_string(i) + "\"\nmsgstr \"\xE4" +
+                 std::to_string(i) + "\"\n\n";
+    ASSERT_GT(bytes.size(), 2u << 20);
+    const Read read = ReadBytes(bytes);
+    ASSERT_EQ(read.rows.size(), static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; i += 997) {
+        const Row& row = read.rows[static_cast<std::size_t>(i)];
+        const std::u16string number = U16(std::to_string(i));
+        EXPECT_EQ(row.english, u'k' + number);
+        EXPECT_EQ(row.translated, u'ä' + number);
+        EXPECT_EQ(row.description, u'n' + number);
+        EXPECT_EQ(row.line, static_cast<std::size_t>(5 + 4 * i));
+    }
+    bytes += "msgid \"last\"\nmsgstr \"oops\n";
+    // gettext counts the line break that ends the string, as msgfmt says.
+    const std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    EXPECT_EQ(Failure(bytes), "line " + std::to_string(lines + 1) + ": end-of-line within string");
+}
+
+TEST_F(FormatFile, XliffUnitsBecomeRows)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Row> rows;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"XLIFF 1.2",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+         "<file original=\"m\" source-language=\"en\" target-language=\"de\" datatype=\"plaintext\"><body>\n"
+         "<group>\n"
+         "<trans-unit id=\"1\">\n"
+         "  <source>&amp;Open...\tCtrl+O</source>\n"
+         "  <target state=\"translated\">Ö&amp;ffnen...\tStrg+O</target>\n"
+         "  <note>File\n   menu</note><note from=\"level\">2</note><note></note><note>&lt;b&gt; &quot;x&quot;</note>\n"
+         "  <alt-trans><source>Open</source><target>Offen</target><note>other</note></alt-trans>\n"
+         "</trans-unit>\n"
+         "</group>\n"
+         "<trans-unit id=\"0\" restype=\"x-gettext-domain-header\"><source>Content-Type: text/plain\n"
+         "</source></trans-unit>"
+         "<trans-unit id=\"2\"><source>Save <g id=\"1\">all</g><x id=\"2\"/></source><target/></trans-unit>\n"
+         "<trans-unit id=\"3\"><source>Two\nlines</source><target>Zwei</target></trans-unit>\n"
+         "<trans-unit id=\"4\"><source>😀 &#x10000;</source></trans-unit>\n"
+         "</body></file></xliff>\n",
+         {{u"&Open...\\tCtrl+O", u"Ö&ffnen...\\tStrg+O", u"2", u"File    menu <b> \"x\"", 5},
+          {u"Save all", u"", u"", u"", 14},
+          {u"😀 \U00010000", u"", u"", u"", 17}},
+         {"1 entries with inline markup read as their text", "1 entries with line breaks left out"}},
+        {"XLIFF 2.0",
+         "<xliff xmlns=\"urn:oasis:names:tc:xliff:document:2.0\" version=\"2.0\" srcLang=\"en\" trgLang=\"fr\">\n"
+         "<file id=\"f\"><unit id=\"u1\">\n"
+         "<notes><note category=\"level\">1</note><note>First</note><note>second</note></notes>\n"
+         "<originalData><data id=\"d1\">&lt;br/&gt;</data></originalData>\n"
+         "<segment><source>Open </source><target>Ouvrir </target></segment>\n"
+         "<ignorable><source> </source></ignorable>\n"
+         "<segment><source>file<cp hex=\"0009\"/>now</source><target>le <pc id=\"1\">fichier</pc></target></segment>\n"
+         "</unit></file></xliff>\n",
+         {{u"Open  file\\tnow", u"Ouvrir le fichier", u"1", u"First second", 2}},
+         {"1 entries with inline markup read as their text"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = ReadBytes(c.bytes);
+        EXPECT_EQ(read.format, DictionaryFormat::Xliff);
+        EXPECT_EQ(read.rows, c.rows);
+        EXPECT_EQ(read.warnings, c.warnings);
+    }
+}
+
+TEST_F(FormatFile, TmxUnitsBecomeRows)
+{
+    const std::string tmx =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+        "<tmx version=\"1.4\"><header srclang=\"EN-US\" creationtool=\"t\" segtype=\"phrase\"/><body>\n"
+        "<tu tuid=\"1\"><prop type=\"x-level\">3</prop><prop type=\"other\">no</prop><note>a</note>\n"
+        "  <tuv xml:lang=\"fr-FR\"><seg>Ouvrir</seg></tuv>\n"
+        "  <tuv xml:lang=\"en-US\"><note>b</note><seg>Open</seg></tuv>\n"
+        "  <tuv xml:lang=\"de-DE\"><seg>\xD6\x66\x66nen</seg></tuv>\n"
+        "</tu>\n"
+        "<tu><tuv xml:lang=\"de-DE\"><seg>Speichern</seg></tuv><tuv xml:lang=\"en-us\"><seg>Save <bpt i=\"1\">&lt;b&gt;"
+        "</bpt>all<ept i=\"1\">&lt;/b&gt;</ept><ph/></seg></tuv></tu>\n"
+        "<tu><tuv lang=\"EN-US\"><seg>Close</seg></tuv><tuv lang=\"fr-fr\"><seg>Fermer</seg></tuv></tu>\n"
+        "<tu><tuv xml:lang=\"it\"><seg>Chiudi</seg></tuv></tu>\n"
+        "</body></tmx>\n";
+    const Read read = ReadBytes(tmx);
+    EXPECT_EQ(read.format, DictionaryFormat::Tmx);
+    // The first other language in the file is the translation's.
+    EXPECT_EQ(read.rows, (std::vector<Row>{{u"Open", u"Ouvrir", u"3", u"a b", 3},
+                                           {u"Save <b>all</b>", u"", u"", u"", 8},
+                                           {u"Close", u"Fermer", u"", u"", 9},
+                                           {u"", u"", u"", u"", 10}}));
+    EXPECT_EQ(read.warnings, std::vector<std::string>{"1 entries with inline markup read as their text"});
+
+    // Another is chosen by its tag, or by a language whose regions it names.
+    for (const char* language : {"de-DE", "de"}) {
+        SCOPED_TRACE(language);
+        const Read german = [&] {
+            const ScopedEnvironment chosen("GLOSSMITH_TARGET_LANGUAGE", language);
+            return ReadBytes(tmx);
+        }();
+        ASSERT_EQ(german.rows.size(), 4u);
+        EXPECT_EQ(german.rows[0].translated, u"Öffnen");
+        EXPECT_EQ(german.rows[1].translated, u"Speichern");
+        EXPECT_EQ(german.rows[2].translated, u"");
+    }
+}
+
+TEST_F(FormatFile, TbxConceptsBecomeRows)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"TBX v2",
+         "<martif type=\"TBX-Basic\" xml:lang=\"en\"><martifHeader/><text><body>\n"
+         "<termEntry id=\"c1\"><descrip type=\"definition\">To open</descrip>"
+         "<descrip type=\"subjectField\">2</descrip>\n"
+         "<langSet xml:lang=\"en\"><tig><term>Open</term></tig><tig><term>Unclose</term></tig></langSet>\n"
+         "<langSet xml:lang=\"de\"><ntig><termGrp><term>Öffnen</term></termGrp></ntig>"
+         "<note>verb</note></langSet>\n"
+         "</termEntry>\n"
+         "</body></text></martif>\n"},
+        {"TBX v3",
+         "<tbx type=\"TBX-Basic\" style=\"dca\" xml:lang=\"en\" xmlns=\"urn:iso:std:iso:30042:ed-2\"><text><body>\n"
+         "<conceptEntry id=\"c1\"><descrip type=\"definition\">To open</descrip>"
+         "<descrip type=\"subjectField\">2</descrip>\n"
+         "<langSec xml:lang=\"en\"><termSec><term>Open</term></termSec><termSec><term>Unclose</term></termSec>"
+         "</langSec>\n"
+         "<langSec xml:lang=\"de\"><termSec><term>Öffnen</term></termSec><note>verb</note></langSec>\n"
+         "</conceptEntry>\n"
+         "</body></text></tbx>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = ReadBytes(c.bytes);
+        EXPECT_EQ(read.format, DictionaryFormat::Tbx);
+        EXPECT_EQ(read.rows, (std::vector<Row>{{u"Open", u"Öffnen", u"2", u"To open verb", 2}}));
+        EXPECT_TRUE(read.warnings.empty());
+    }
+}
+
+TEST_F(FormatFile, BrokenXmlFailsNamingTheLine)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string failure;
+    } cases[] = {
+        {"truncated", "<tmx>\n<body>\n<tu><tuv xml:lang=\"en\"><seg>Op", "line 3: no element found"},
+        {"elements crossed", "<xliff>\n<file></xliff>", "line 2: mismatched tag"},
+        {"an undefined entity", "<tbx>\n\n<text>&nbsp;</text></tbx>", "line 3: undefined entity"},
+        {"invalid UTF-8", "<tmx>\n<body>\xC3\x28</body></tmx>", "line 2: not well-formed (invalid token)"},
+        {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"KLINGON\"?><tmx/>", "line 1: unknown encoding"},
+        {"an entity bomb",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE tmx [\n <!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
+         " <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+         " <!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
+         " <!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n"
+         "]>\n<tmx><body><tu><tuv xml:lang=\"en\"><seg>&d;&d;&d;&d;&d;&d;&d;</seg></tuv></tu></body></tmx>\n",
+         "line 3: entity declarations are not read"},
+        {"an external entity",
+         "<!DOCTYPE xliff [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>\n<xliff>&secret;</xliff>",
+         "line 1: entity declarations are not read"},
+        {"an external DTD with a reference", "<!DOCTYPE tmx SYSTEM \"file:///etc/passwd\">\n<tmx>&x;</tmx>",
+         "line 2: undefined entity \"x\" (no DTD is read)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Failure(c.bytes), c.failure);
+    }
+}
+
+// One element of any size fails cleanly instead of taking all memory.
+TEST_F(FormatFile, AHugeTextFails)
+{
+    std::string bytes = "<xliff><file><body><trans-unit>\n<source>";
+    bytes.append(17u << 20, 'x');
+    bytes += "</source></trans-unit></body></file></xliff>";
+    EXPECT_EQ(Failure(bytes), "line 2: text longer than 16 MiB");
+    std::string po = "msgid \"";
+    po.append(65u << 20, 'x');
+    po += "\"\nmsgstr \"\"\n";
+    EXPECT_EQ(Failure(po), "line 1: line longer than 64 MiB");
+}
