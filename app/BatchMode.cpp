@@ -259,7 +259,7 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         SuggestionCounts counts;
         const int status = RunFileOperation(err, ini, [&] {
             counts = WriteSuggestionTable(commandLine.iniPath, commandLine.dictionaryPath, commandLine.minimum, out,
-                                          WarnOn(err));
+                                          WarnOn(err), &watcher);
         });
         if (status == 0)
             err << "glossmith: " << EscapeForTerminal(ini) << ": " << FormatSuggestionSummary(counts) << '\n'

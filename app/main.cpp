@@ -28,6 +28,9 @@ int main(int argc, char** argv)
     if (commandLine.mode == CommandLine::Mode::Interactive)
         return RunInteractive(argc, argv);
 #endif
+    // A run whose output is renamed into place has succeeded: a signal from then on must not
+    // end it with 128 + n.
+    KeepSignalsHeldOnceAnOutputIsInPlace();
     // Without the GUI, no argument is a usage error of batch mode.
     return RunBatch(commandLine, std::cout, std::cerr);
 }

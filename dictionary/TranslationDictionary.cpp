@@ -346,7 +346,7 @@ std::size_t TranslationDictionary::RunAttempts(std::span<const std::u16string_vi
 void TranslationDictionary::SaveFile(const std::u16string& path, DictionaryFormat format,
                                      std::u16string_view language) const
 {
-    AtomicOutputFile out(path, true);
+    AtomicOutputFile out(path);
     WriteDictionaryRows(
         out, format, m_arrEnglish.size(),
         [this](std::size_t row) {

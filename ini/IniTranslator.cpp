@@ -196,8 +196,7 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
     const TranslationDictionary dictionary(dictionaryFile, warn);
     TellDictionaryLoaded(watcher, dictionaryName, dictionary);
 
-    // The translated copy can be made again, so it is not fsync'ed.
-    AtomicOutputFile output(outputPath, false);
+    AtomicOutputFile output(outputPath);
     const std::uint64_t entryLines = LineTranslator(dictionary, &output, observer).Run(iniFile);
     if (watcher)
         watcher->OnIniRead(ini, entryLines);

@@ -60,8 +60,7 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
     const std::u16string listPath = WordListPath(iniPath);
     RefuseIfSameFile(listPath, {iniFile.Identity()});
 
-    // The word list can be made again, so it is not fsync'ed.
-    AtomicOutputFile output(listPath, false);
+    AtomicOutputFile output(listPath);
     Utf16LineReader reader(iniFile);
     std::vector<std::u16string> found;
     std::u16string line;

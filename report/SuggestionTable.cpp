@@ -15,6 +15,13 @@
 
 namespace {
 
+void Write(std::ostream& out, std::string_view text)
+{
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out)
+        throw FileError(u"standard output", "write error");
+}
+
 // Keys are looked up in batches of this many on the worker threads, then written in order.
 constexpr std::size_t kBatchKeys = 2048;
 
@@ -25,7 +32,6 @@ public:
         : m_dictionary(dictionary), m_index(index), m_out(out)
     {
         m_query.minimum = minimum;
-        Write("line\tkey\tscore\tenglish\ttranslation\n");
     }
 
     void OnEntry(const TranslatedEntry& entry) override
@@ -82,15 +88,9 @@ private:
                 AppendUtf8(text, row);
             }
         }
-        Write(text);
+        Write(m_out, text);
         m_lines.clear();
         m_keys.clear();
-    }
-    void Write(std::string_view text)
-    {
-        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!m_out)
-            throw FileError(u"standard output", "write error");
     }
 
     const TranslationDictionary& m_dictionary;
@@ -105,13 +105,16 @@ private:
 } // namespace
 
 SuggestionCounts WriteSuggestionTable(const std::u16string& iniPath, const std::u16string& dictionaryPath, int minimum,
-                                      std::ostream& out, const WarningCallback& warn)
+                                      std::ostream& out, const WarningCallback& warn, InputWatcher* watcher)
 {
-    // The translation's steps, without its output.
+    // The header comes first, whatever follows, as the report's does; then the translation's
+    // steps, without its output.
+    Write(out, "line\tkey\tscore\tenglish\ttranslation\n");
     const std::u16string ini = CleanUpPath(iniPath);
     InputFile iniFile(ini);
     InputFile dictionaryFile(CleanUpPath(dictionaryPath));
     const TranslationDictionary dictionary(dictionaryFile, warn);
+    TellDictionaryLoaded(watcher, dictionaryFile.Path(), dictionary);
     const SuggestionIndex index(
         static_cast<std::size_t>(dictionary.GetCount()),
         [&](std::size_t row) {
@@ -126,7 +129,9 @@ SuggestionCounts WriteSuggestionTable(const std::u16string& iniPath, const std::
         },
         WorkerThreadCount());
     SuggestionWriter writer(dictionary, index, minimum, out);
-    LookUpIniEntries(iniFile, dictionary, writer);
+    const std::uint64_t entryLines = LookUpIniEntries(iniFile, dictionary, writer);
+    if (watcher)
+        watcher->OnIniRead(ini, entryLines);
     return writer.Counts();
 }
 

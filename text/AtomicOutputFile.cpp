@@ -1,7 +1,11 @@
 #include "text/AtomicOutputFile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,6 +54,64 @@ std::string ResolveLinks(std::string path, const std::u16string& target)
     throw FileError::FromErrno(target, ELOOP);
 }
 
+// ".<name>.XXXXXX" with the X's random, <name> cut so the whole is a valid file name; the
+// path does not count, since the file is made in the folder's descriptor.
+constexpr std::size_t kNameMax = 255;
+constexpr std::size_t kRandomChars = 6;
+
+std::string TemporaryName(const std::string& name)
+{
+    const std::size_t kept = std::min(name.size(), kNameMax - 2 - kRandomChars);
+    std::string temp;
+    temp.reserve(kept + 2 + kRandomChars);
+    temp.push_back('.');
+    temp.append(name, 0, kept);
+    temp.push_back('.');
+    temp.append(kRandomChars, 'X');
+    return temp;
+}
+
+// The folder as a descriptor the temporary file is made, renamed and removed in. A folder the
+// user may not read but may write into works too (O_PATH), only without the folder's fsync.
+int OpenFolder(const std::string& folder)
+{
+    const char* path = folder.empty() ? "." : folder.c_str();
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+    if (fd < 0 && errno == EACCES)
+        return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
+    return fd;
+}
+
+// mkostemp within a folder's descriptor: the X's at the end of name replaced until a name is
+// free; -1 with errno when none could be made.
+int CreateExclusively(int folderFd, std::string& name)
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t state = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                          static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                          (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        for (std::size_t i = name.size() - kRandomChars; i < name.size(); ++i) {
+            // A step of splitmix64: a new, well-mixed number per character.
+            state += 0x9E3779B97F4A7C15ull;
+            std::uint64_t z = state;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            name[i] = kChars[(z ^ (z >> 31)) % (sizeof kChars - 1)];
+        }
+        const int fd = ::openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void (*g_afterRename)() = nullptr;
+
 mode_t CurrentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -59,14 +121,14 @@ mode_t CurrentUmask()
 
 } // namespace
 
-AtomicOutputFile::AtomicOutputFile(std::u16string targetPath, bool sync) : m_target(std::move(targetPath)), m_sync(sync)
+AtomicOutputFile::AtomicOutputFile(std::u16string targetPath) : m_target(std::move(targetPath))
 {
     if (m_target.empty())
         throw FileError::FromErrno(m_target, ENOENT);
     m_finalPath = ResolveLinks(NativePath(m_target), m_target);
     const std::string folder = FolderOf(m_finalPath);
-    std::string name = m_finalPath.substr(folder.size());
-    if (name.empty())
+    m_finalName = m_finalPath.substr(folder.size());
+    if (m_finalName.empty())
         throw FileError::FromErrno(m_target, EISDIR);
 
     mode_t mode = 0666 & ~CurrentUmask();
@@ -85,24 +147,29 @@ AtomicOutputFile::AtomicOutputFile(std::u16string targetPath, bool sync) : m_tar
         throw FileError::FromErrno(m_target, errno);
     }
 
-    // ".<name>.XXXXXX" must still be a valid file name when <name> is near the limit.
-    constexpr std::size_t kNameMax = 255;
-    if (name.size() + 8 > kNameMax)
-        name.resize(kNameMax - 8);
-    std::string temp = folder + "." + name + ".XXXXXX";
-    // Everything that can throw comes before the file exists: no destructor removes it if
-    // the constructor fails.
+    m_tempName = TemporaryName(m_finalName);
+    // Everything that can throw comes before the folder and the file are open: no destructor
+    // closes or removes them if the constructor fails.
     m_buffer.resize(kBufferSize);
-    m_tempPath.reserve(temp.size());
+    m_folderFd = OpenFolder(folder);
+    if (m_folderFd < 0) {
+        const int error = errno;
+        m_tempName.clear();
+        throw FileError::FromErrno(m_target, error);
+    }
     {
         // Known to the signal handler from the moment it exists.
         const SignalsHeld held;
-        m_fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (m_fd < 0)
-            throw FileError::FromErrno(m_target, errno);
-        m_tempSlot = RegisterTemporaryFile(temp.c_str());
+        m_fd = CreateExclusively(m_folderFd, m_tempName);
+        if (m_fd < 0) {
+            const int error = errno;
+            m_tempName.clear();
+            ::close(m_folderFd);
+            m_folderFd = -1;
+            throw FileError::FromErrno(m_target, error);
+        }
+        m_tempSlot = RegisterTemporaryFile(m_folderFd, m_tempName.c_str());
     }
-    m_tempPath = temp;
     if (exists) {
         // Replacing a file should not take it from its owner; only root can give it to
         // another owner, so for anyone else a failure here just leaves the new file theirs.
@@ -113,6 +180,8 @@ AtomicOutputFile::AtomicOutputFile(std::u16string targetPath, bool sync) : m_tar
         ::close(m_fd);
         m_fd = -1;
         RemoveTemporaryFile();
+        ::close(m_folderFd);
+        m_folderFd = -1;
         throw FileError::FromErrno(m_target, error);
     }
 }
@@ -123,17 +192,19 @@ AtomicOutputFile::~AtomicOutputFile()
         ::close(m_fd);
     if (!m_committed)
         RemoveTemporaryFile();
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
 }
 
 void AtomicOutputFile::RemoveTemporaryFile()
 {
-    if (m_tempPath.empty())
+    if (m_tempName.empty())
         return;
     const SignalsHeld held;
-    ::unlink(m_tempPath.c_str());
+    ::unlinkat(m_folderFd, m_tempName.c_str(), 0);
     ForgetTemporaryFile(m_tempSlot);
     m_tempSlot = -1;
-    m_tempPath.clear();
+    m_tempName.clear();
 }
 
 void AtomicOutputFile::WriteAll(const char* data, std::size_t size)
@@ -234,7 +305,9 @@ void AtomicOutputFile::Commit()
         throw FileError::FromErrno(m_target, error);
     };
     Flush();
-    if (m_sync && ::fsync(m_fd) != 0)
+    // The data is on the disk before the name points to it, so a power cut leaves the old
+    // file or the new one, never a new name over lost data.
+    if (::fsync(m_fd) != 0)
         fail(errno);
     const int fd = m_fd;
     m_fd = -1;
@@ -242,23 +315,27 @@ void AtomicOutputFile::Commit()
         fail(errno);
     {
         // Once renamed, the name is the target's: the handler must not remove it any more.
-        const SignalsHeld held;
-        if (::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0)
+        SignalsHeld held;
+        if (::renameat(m_folderFd, m_tempName.c_str(), m_folderFd, m_finalName.c_str()) != 0)
             fail(errno);
         ForgetTemporaryFile(m_tempSlot);
         m_tempSlot = -1;
+        m_tempName.clear();
+        m_committed = true;
+        if (SignalsStayHeldOnceAnOutputIsInPlace())
+            held.KeepHeld();
+        if (g_afterRename != nullptr)
+            g_afterRename();
     }
-    m_committed = true;
-    if (m_sync) {
-        // The new name is durable once its folder is; the data already is, so a failure here
-        // cannot lose the user's work and is not reported.
-        const std::string folder = FolderOf(m_finalPath);
-        const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            (void)::fsync(dir);
-            ::close(dir);
-        }
-    }
+    // The new name is durable once its folder is; the data already is, and the target is
+    // replaced whatever comes now, so a failure here is not reported (nor could a folder
+    // opened without read access be synced).
+    (void)::fsync(m_folderFd);
+}
+
+void AtomicOutputFile::SetAfterRenameForTests(void (*hook)())
+{
+    g_afterRename = hook;
 }
 
 void RefuseIfSameFile(const std::u16string& outputPath, std::initializer_list<FileIdentity> inputs)

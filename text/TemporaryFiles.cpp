@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -14,15 +15,17 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 enum SlotState : int { kFree = 0, kFilling = 1, kActive = 2 };
 
 constexpr int kSlots = 16;
-constexpr std::size_t kPathSize = 4096; // PATH_MAX: a longer path cannot have been created
+constexpr std::size_t kNameSize = 256; // NAME_MAX and its NUL: a longer name cannot have been created
 
 struct Slot {
     std::atomic<int> state{kFree};
-    char path[kPathSize];
+    int folderFd = -1;
+    char name[kNameSize];
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch lock-free atomics");
 
 Slot g_slots[kSlots];
+std::atomic<bool> g_keepHeldOnceInPlace{false};
 
 sigset_t HandledSignals()
 {
@@ -33,12 +36,12 @@ sigset_t HandledSignals()
     return set;
 }
 
-// Async-signal-safe: atomics, unlink, sigaction, sigprocmask and raise only.
+// Async-signal-safe: atomics, unlinkat, sigaction, sigprocmask and raise only.
 extern "C" void RemoveTemporariesAndReraise(int signalNumber)
 {
     for (Slot& slot : g_slots)
         if (slot.state.load(std::memory_order_acquire) == kActive)
-            ::unlink(slot.path);
+            ::unlinkat(slot.folderFd, slot.name, 0);
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -68,16 +71,17 @@ void RemoveTemporaryFilesOnSignals()
     }
 }
 
-int RegisterTemporaryFile(const char* path)
+int RegisterTemporaryFile(int folderFd, const char* name)
 {
-    const std::size_t length = std::strlen(path);
-    if (length >= kPathSize)
+    const std::size_t length = std::strlen(name);
+    if (length >= kNameSize)
         return -1;
     for (int i = 0; i < kSlots; ++i) {
         int expected = kFree;
         if (!g_slots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire))
             continue;
-        std::memcpy(g_slots[i].path, path, length + 1);
+        g_slots[i].folderFd = folderFd;
+        std::memcpy(g_slots[i].name, name, length + 1);
         g_slots[i].state.store(kActive, std::memory_order_release);
         return i;
     }
@@ -98,5 +102,16 @@ SignalsHeld::SignalsHeld()
 
 SignalsHeld::~SignalsHeld()
 {
-    ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    if (!m_keep)
+        ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+}
+
+void KeepSignalsHeldOnceAnOutputIsInPlace()
+{
+    g_keepHeldOnceInPlace.store(true);
+}
+
+bool SignalsStayHeldOnceAnOutputIsInPlace()
+{
+    return g_keepHeldOnceInPlace.load();
 }

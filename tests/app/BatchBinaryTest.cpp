@@ -199,6 +199,21 @@ TEST_F(BatchBinaryTest, AThreadCountThatCannotBeUsedGivesOneWarningLineAndTheRun
     }
 }
 
+TEST_F(BatchBinaryTest, OutputsWhosePathIsAsLongAsAPathMayBe)
+{
+    // The word list's path is the INI's, as long as a path may be (4095 bytes and the NUL).
+    for (const std::size_t length : {std::size_t(4088), std::size_t(4095)}) {
+        SCOPED_TRACE(length);
+        const std::string folder = FoldersForPathOfLength(m_folder.Path(), length, 8);
+        WriteBytes(folder + "/menu.ini", Utf16Le(kMenu));
+        const ProcessResult harvest = RunGlossmith({"--harvest", folder + "/menu.ini"});
+        EXPECT_EQ(harvest.status, 0);
+        EXPECT_EQ(harvest.err, "");
+        EXPECT_EQ(ReadBytes(folder + "/menu.txt"), "&File\r\n&Open...\\tCtrl+O\r\nE&xit\\t Alt+F4\r\nUnknown\r\n");
+        EXPECT_EQ(Names(folder), (Names_{"menu.ini", "menu.txt"}));
+    }
+}
+
 TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
 {
     mkdir(Dir("folder.ini").c_str(), 0755);
@@ -521,6 +536,13 @@ TEST_F(BatchBinaryTest, WarnsOfArgumentsThatLookMistakenAndStillDoWhatWasAsked)
              ": 0 entries: 0 translated (0 exact, 0 no-ampersand, 0 no-ctrl-suffix, 0 no-tab-suffix), 0 "
              "untranslated, 0 missing\n",
          Dir("german_other.ini")},
+        {"--suggest",
+         {"--suggest", Dir("german.csv"), Dir("other.ini"), "90", "-v"},
+         0,
+         warning("-v", ignored) + ansi(Dir("other.ini")) + warning(Dir("other.ini"), noRow) +
+             warning(Dir("german.csv"), noEntry) + "glossmith: " + Dir("german.csv") +
+             ": 0 keys without translation, 0 with suggestions\n",
+         ""},
         {"--harvest",
          {"--harvest", Dir("notes.ini"), "-v"},
          0,

@@ -274,6 +274,42 @@ TEST_F(FaultsTest, ASignalDuringAWriteRemovesTheTemporaryFileAndEndsTheRunByThat
     }
 }
 
+TEST_F(FaultsTest, ASignalThatArrivesDuringTheRenameLeavesTheRunSuccessful)
+{
+    // strace sends the signal as the rename returns, the moment a slow rename over a large
+    // file would take one: the output is in place, so the run ends 0 all the same.
+    const std::string strace = "/usr/bin/strace";
+    if (::access(strace.c_str(), X_OK) != 0 || RunProgram({strace, "-o", "/dev/null", "/bin/true"}).status != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    WriteBytes(Dir("menu.ini"), Utf16Le(u"\"File\"=\"File\"\r\n"));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"translation", {Dir("menu.ini"), Dir("german.csv")}, "menu_german.ini"},
+        {"--report", {"--report", Dir("menu.ini"), Dir("german.csv")}, "menu_german.ini"},
+        {"--missing", {"--missing", Dir("menu.ini"), Dir("german.csv")}, "menu_german_missing.csv"},
+        {"--harvest", {"--harvest", Dir("menu.ini")}, "menu.txt"},
+    };
+    for (const Case& c : cases) {
+        for (const char* signal : {"INT", "TERM", "HUP", "PIPE"}) {
+            SCOPED_TRACE(std::string(c.name) + ", SIG" + signal);
+            WriteBytes(Dir(c.output), "earlier");
+            std::vector<std::string> argv{strace,      "-f", "-o",
+                                          "/dev/null", "-e", std::string("inject=/^rename(at2?)?$:signal=") + signal};
+            for (const std::string& arg : GlossmithArgv(c.args))
+                argv.push_back(arg);
+            const ProcessResult run = RunProgram(argv);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(ReadBytes(Dir(c.output)), "earlier");
+            EXPECT_EQ(Names(m_folder.Path()), (Names_{"german.csv", "menu.ini", c.output}));
+            ::unlink(Dir(c.output).c_str());
+        }
+    }
+}
+
 TEST_F(FaultsTest, ASignalIgnoredAtTheStartStaysIgnored)
 {
     // As under nohup: the closed terminal's SIGHUP does not end the run.

@@ -22,7 +22,7 @@ protected:
     std::string Write(const std::vector<Row>& rows, DictionaryFormat format, std::u16string_view language = u"de",
                       const std::string& name = "out")
     {
-        AtomicOutputFile out(U16(m_folder / name), false);
+        AtomicOutputFile out(U16(m_folder / name));
         WriteDictionaryRows(
             out, format, rows.size(),
             [&rows](std::size_t i) {

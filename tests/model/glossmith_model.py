@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A second, independent reading of what glossmith does with a dictionary and an
-INI file: plain translation, --report, --missing and --check. It generates inputs
+INI file: plain translation, --report, --missing, --suggest and --check. It generates inputs
 from a fixed seed, runs the built binary on them and compares every output with
 its own: files byte for byte, table rows and finding lines field by field.
 
@@ -304,6 +304,99 @@ def report_summary(ini_path, entries):
                 ini_path, len(entries), t, counts["exact"], counts["no-ampersand"],
                 counts["no-ctrl-suffix"], counts["no-tab-suffix"], counts["untranslated"],
                 counts["missing"])).encode()
+
+
+# --- suggestions -------------------------------------------------------------
+
+LONGEST_MATCHED = 10000
+
+
+def normalised(text):
+    """The form a menu text is compared in, as code points (ints)."""
+    cut = text.find("\\t")
+    if cut >= 0:
+        text = text[:cut]
+    kept = []
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c == "&" and i + 1 < len(text):
+            if text[i + 1] == "&":
+                kept.append("&")
+                i += 2
+            else:
+                i += 1
+            continue
+        kept.append("..." if c == "\u2026" else c)
+        i += 1
+    words, word = [], []
+    for c in "".join(kept):
+        if c in WHITE:
+            if word:
+                words.append("".join(word))
+            word = []
+        else:
+            word.append(c)
+    if word:
+        words.append("".join(word))
+    units = fold(" ".join(words))
+    points = []
+    i = 0
+    while i < len(units):
+        a = ord(units[i])
+        if 0xD800 <= a <= 0xDBFF and i + 1 < len(units) and 0xDC00 <= ord(units[i + 1]) <= 0xDFFF:
+            points.append(0x10000 + ((a - 0xD800) << 10) + ord(units[i + 1]) - 0xDC00)
+            i += 2
+        else:
+            points.append(a)
+            i += 1
+    return points
+
+
+def levenshtein(a, b):
+    previous = list(range(len(b) + 1))
+    for i, x in enumerate(a, 1):
+        current = [i]
+        for j, y in enumerate(b, 1):
+            current.append(min(previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (x != y)))
+        previous = current
+    return previous[-1]
+
+
+def suggestions(dictionary, key, minimum):
+    """[(score, row)] of the key: every row with a translation compared, best first."""
+    form = normalised(key)
+    if not form or len(form) > LONGEST_MATCHED:
+        return []
+    found = []
+    for number, row in enumerate(dictionary.rows):
+        if not row.translated:
+            continue
+        other = normalised(row.english)
+        longer = max(len(form), len(other))
+        if len(other) > LONGEST_MATCHED or 100 * (longer - abs(len(form) - len(other))) < minimum * longer:
+            continue  # the lengths alone keep it under the minimum
+        score = 100 * (longer - levenshtein(form, other)) // longer
+        if score >= minimum:
+            found.append((-score, number, row))
+    found.sort(key=lambda f: (f[0], f[1]))
+    return [(-f[0], f[2]) for f in found[:5]]
+
+
+def suggestion_table(dictionary, entries, minimum):
+    """(stdout, keys without translation, keys with suggestions)."""
+    out = [b"line\tkey\tscore\tenglish\ttranslation\n"]
+    keys = with_suggestions = 0
+    for e in entries:
+        if isinstance(e.result, int):
+            continue
+        keys += 1
+        found = suggestions(dictionary, e.key, minimum)
+        with_suggestions += bool(found)
+        for score, row in found:
+            out.append(b"\t".join([str(e.line).encode(), table_field(e.key), str(score).encode(),
+                                   table_field(row.english), table_field(row.translated)]) + b"\n")
+    return b"".join(out), keys, with_suggestions
 
 
 def missing_file(ini_base, entries):
@@ -1026,8 +1119,40 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
     if got != want:
         problems.append(describe_bytes("--missing file", got or b"", want))
 
+    problems += compare_suggestions(binary, folder, dictionary, entries, warning, ini_path, ini_arg, dictionary_arg)
+
     return problems + compare_checks(binary, folder, dictionary, entries, (dictionary_warning, warning), ini_path,
                                      dictionary_path, ini_arg, dictionary_arg)
+
+
+def compare_suggestions(binary, folder, dictionary, entries, warning, ini_path, ini_arg, dictionary_arg):
+    """--suggest against the brute-force model, at a minimum chosen by the case."""
+    untranslated = sum(1 for e in entries if not isinstance(e.result, int))
+    if untranslated * len(dictionary.rows) > 400000:
+        return []  # too slow for the plain comparisons here
+    minimum = [75, 1, 50, 90, 100][(len(entries) + len(dictionary.rows)) % 5]
+    before = sorted(os.listdir(folder))
+    rc, out, err = run(binary, ["--suggest", ini_arg, dictionary_arg] + ([] if minimum == 75 else [str(minimum)]),
+                       folder)
+    problems = []
+    if sorted(os.listdir(folder)) != before:
+        problems.append("--suggest changed the folder")
+    want, keys, with_suggestions = suggestion_table(dictionary, entries, minimum)
+    if rc != 0:
+        problems.append("--suggest %d: rc %d stderr %r" % (minimum, rc, err[:300]))
+    if out != want:
+        got_rows, want_rows = out.split(b"\n"), want.split(b"\n")
+        for g, w in zip(got_rows, want_rows):
+            if g != w:
+                problems.append("--suggest %d row: binary %r, model %r" % (minimum, g, w))
+                break
+        else:
+            problems.append("--suggest %d table: %d lines, model %d" % (minimum, len(got_rows), len(want_rows)))
+    summary = warning + ("glossmith: %s: %d keys without translation, %d with suggestions\n" % (
+        shown(ini_path), keys, with_suggestions)).encode()
+    if err != summary:
+        problems.append("--suggest stderr %r, model %r" % (err, summary))
+    return problems
 
 
 def compare_checks(binary, folder, dictionary, entries, warnings, ini_path, dictionary_path, ini_arg,
@@ -1094,6 +1219,9 @@ def compare_failures(binary, folder):
         rc, out, err = run(binary, ["--missing", ini, dictionary], folder)
         if rc != 1 or err != want_err or out:
             problems.append("--missing %s %s: %r" % (ini, dictionary, (rc, out, err)))
+        rc, out, err = run(binary, ["--suggest", ini, dictionary], folder)
+        if rc != 1 or err != want_err or out not in (b"", b"line\tkey\tscore\tenglish\ttranslation\n"):
+            problems.append("--suggest %s %s: %r" % (ini, dictionary, (rc, out, err)))
         check_args = [dictionary, ini]
         named = nope_dictionary if dictionary == nope_dictionary else nope_ini
         rc, out, err = run(binary, ["--check"] + check_args, folder)
@@ -1108,7 +1236,11 @@ def compare_failures(binary, folder):
                        (["--missing", ini_path, "-"], "missing DICTIONARY"), (["--missing", "", dictionary_path], "missing INI"),
                        (["--check"], "missing DICTIONARY"), (["--check", "-"], "missing DICTIONARY"),
                        (["--check", "  "], "missing DICTIONARY"), (["--ckeck"], "unknown option --ckeck"),
-                       (["--help", ini_path], "--help takes no argument")):
+                       (["--help", ini_path], "--help takes no argument"),
+                       (["--suggest"], "missing INI and DICTIONARY"), (["--suggest", ini_path], "missing DICTIONARY"),
+                       (["--suggest", "-", dictionary_path], "missing INI")) + tuple(
+            (["--suggest", ini_path, dictionary_path, m], "MINIMUM must be a whole number from 1 to 100, not '%s'" % m)
+            for m in ("0", "101", "abc", "75x", "")):
         rc, out, err = run(binary, args, folder)
         if rc != 2 or out or err != ("glossmith: %s\nTry 'glossmith --help'.\n" % what).encode():
             problems.append("%r: %r" % (args, (rc, out, err[:80])))
@@ -1121,7 +1253,8 @@ def compare_failures(binary, folder):
     for args, want in ((["--check", dictionary_path, "-"], 0), (["--check", dictionary_path, " "], 0),
                        (["--check", dictionary_path, ini_path, "ignored"], 3),
                        (["--report", ini_path, dictionary_path, "ignored", "too"], 0),
-                       (["--missing", ini_path, dictionary_path, "ignored"], 0)):
+                       (["--missing", ini_path, dictionary_path, "ignored"], 0),
+                       (["--suggest", ini_path, dictionary_path, "100", "ignored"], 0)):
         rc, out, err = run(binary, args, folder)
         if rc != want:
             problems.append("%r: status %d, not %d" % (args, rc, want))

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -146,6 +147,26 @@ std::string What(const std::function<void()>& body)
 bool RunningAsRoot()
 {
     return ::geteuid() == 0;
+}
+
+std::string FoldersForPathOfLength(const std::string& root, std::size_t pathLength, std::size_t nameLength)
+{
+    std::string folder = root;
+    int depth = 0;
+    while (folder.size() + 1 + nameLength < pathLength) {
+        const std::size_t left = pathLength - nameLength - folder.size() - 1;
+        // Never leave a single byte for the last folder's "/" alone.
+        const std::size_t part = left > 201 ? 200 : left - 1;
+        if (part == 0)
+            throw std::logic_error("no folder fits the length");
+        folder.push_back('/');
+        folder.append(part, static_cast<char>('a' + depth++ % 26));
+        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+            throw std::runtime_error("mkdir " + folder);
+    }
+    if (folder.size() + 1 + nameLength != pathLength)
+        throw std::logic_error("no folder fits the length");
+    return folder;
 }
 
 std::string RunInChild(const std::function<std::string()>& body, bool unprivileged)

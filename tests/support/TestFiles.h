@@ -44,6 +44,10 @@ std::string DictionaryBytes(std::u16string_view rows);
 /// A UTF-8 path as the UTF-16 the core takes.
 std::u16string U16(const std::string& utf8);
 
+/// Makes folders under root (each name at most 200 bytes) so that root + "/.../" + a name of
+/// nameLength bytes is exactly pathLength bytes long, and returns that folder.
+std::string FoldersForPathOfLength(const std::string& root, std::size_t pathLength, std::size_t nameLength);
+
 /// What() of the FileError that body throws, or "no error".
 std::string What(const std::function<void()>& body);
 

@@ -5,15 +5,18 @@
 #include <cstring>
 #include <fcntl.h>
 #include <set>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestProcess.h"
 #include "text/AnsiLineReader.h"
 #include "text/AtomicOutputFile.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
+#include "text/TemporaryFiles.h"
 #include "text/Text.h"
 #include "text/Utf16LineReader.h"
 
@@ -309,7 +312,7 @@ TEST(AtomicOutputFile, WritesAndReplacesOnlyOnCommit)
     TempFolder dir;
     const mode_t oldMask = ::umask(022);
     {
-        AtomicOutputFile out(U16(dir / "new.ini"), false);
+        AtomicOutputFile out(U16(dir / "new.ini"));
         out.WriteUtf16(u"\uFEFFab");
         out.Write("\x01", 1);
         EXPECT_FALSE(Exists(dir / "new.ini"));
@@ -326,7 +329,7 @@ TEST(AtomicOutputFile, WritesAndReplacesOnlyOnCommit)
     // Without Commit the target stays as it was and the temporary file goes.
     WriteBytes(dir / "old.ini", "old");
     {
-        AtomicOutputFile out(U16(dir / "old.ini"), true);
+        AtomicOutputFile out(U16(dir / "old.ini"));
         out.Write("new", 3);
         const std::set<std::string> names = Names(dir.Path());
         EXPECT_TRUE(std::any_of(names.begin(), names.end(),
@@ -341,7 +344,7 @@ TEST(AtomicOutputFile, LargeWritesPassTheBuffer)
     TempFolder dir;
     std::string expected;
     {
-        AtomicOutputFile out(U16(dir / "big"), false);
+        AtomicOutputFile out(U16(dir / "big"));
         for (int i = 0; i < 50; ++i) {
             const std::string piece(static_cast<std::size_t>(i) * 37'001 % 700'000, static_cast<char>('a' + i % 26));
             out.Write(piece.data(), piece.size());
@@ -361,7 +364,7 @@ TEST(AtomicOutputFile, EmptyPartsAtAnyFillOfTheBuffer)
     const std::u16string small(100, u's'), large(300'000, u'L'), room(131'000, u'r');
     std::u16string expected;
     {
-        AtomicOutputFile out(U16(dir / "parts"), false);
+        AtomicOutputFile out(U16(dir / "parts"));
         const auto write = [&](std::initializer_list<std::u16string_view> parts) {
             out.WriteUtf16(parts);
             for (const std::u16string_view part : parts)
@@ -385,7 +388,7 @@ TEST(AtomicOutputFile, KeepsTheModeOfTheTarget)
     TempFolder dir;
     WriteBytes(dir / "f", "old");
     ::chmod((dir / "f").c_str(), 0604);
-    AtomicOutputFile out(U16(dir / "f"), true);
+    AtomicOutputFile out(U16(dir / "f"));
     out.Write("new", 3);
     out.Commit();
     EXPECT_EQ(ReadBytes(dir / "f"), "new");
@@ -401,13 +404,13 @@ TEST(AtomicOutputFile, WritesThroughALink)
     ASSERT_EQ(::symlink("link.csv", (dir / "link2.csv").c_str()), 0);
     ASSERT_EQ(::symlink("real/absent.csv", (dir / "dangling.csv").c_str()), 0);
     for (const char* name : {"link.csv", "link2.csv"}) {
-        AtomicOutputFile out(U16(dir / name), false);
+        AtomicOutputFile out(U16(dir / name));
         out.Write(name, std::strlen(name));
         out.Commit();
         EXPECT_EQ(ReadBytes(dir / "real/target.csv"), name);
     }
     {
-        AtomicOutputFile out(U16(dir / "dangling.csv"), false);
+        AtomicOutputFile out(U16(dir / "dangling.csv"));
         out.Write("made", 4);
         out.Commit();
     }
@@ -437,9 +440,9 @@ TEST(AtomicOutputFile, RefusesTargetsTheOpenWouldRefuse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(What([&] { AtomicOutputFile out(U16(dir / c.name), false); }), dir / c.message);
+        EXPECT_EQ(What([&] { AtomicOutputFile out(U16(dir / c.name)); }), dir / c.message);
     }
-    EXPECT_EQ(What([&] { AtomicOutputFile out(u"", false); }), ": No such file or directory");
+    EXPECT_EQ(What([&] { AtomicOutputFile out(u""); }), ": No such file or directory");
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"fifo", "folder", "loop"}));
 }
 
@@ -453,7 +456,7 @@ TEST(AtomicOutputFile, FailedWriteLeavesTheTargetAndNoTemporaryFile)
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{4096, 4096};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            AtomicOutputFile out(U16(dir / "out.ini"), true);
+            AtomicOutputFile out(U16(dir / "out.ini"));
             const std::string written = What([&] {
                 const std::string chunk(1000, 'x');
                 for (int i = 0; i < 1000; ++i)
@@ -478,13 +481,88 @@ TEST(AtomicOutputFile, FolderOrTargetTheUserMayNotWrite)
     ::chmod(dir.Path().c_str(), 0555);
     const std::string result = RunInChild(
         [&] {
-            return What([&] { AtomicOutputFile out(U16(dir / "new.ini"), false); }) + "|" +
-                   What([&] { AtomicOutputFile out(U16(dir / "theirs.ini"), false); });
+            return What([&] { AtomicOutputFile out(U16(dir / "new.ini")); }) + "|" +
+                   What([&] { AtomicOutputFile out(U16(dir / "theirs.ini")); });
         },
         true);
     EXPECT_EQ(result, dir / "new.ini: Permission denied" + "|" + dir / "theirs.ini: Permission denied");
     EXPECT_EQ(ReadBytes(dir / "theirs.ini"), "theirs");
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"theirs.ini"}));
+}
+
+TEST(AtomicOutputFile, ASignalDuringTheRenameEndsARunWhoseOutputIsInPlaceWithItsOwnStatus)
+{
+    // The hook sends the signal while the rename holds the signals back: as one that arrives
+    // during a slow rename, it would be delivered the moment they are let through.
+    struct Case {
+        const char* name;
+        bool keepHeld; // the command line's way
+        int signal;
+        int status;
+    };
+    const Case cases[] = {
+        {"command line, SIGTERM", true, SIGTERM, 0},        {"command line, Ctrl+C", true, SIGINT, 0},
+        {"command line, SIGHUP", true, SIGHUP, 0},          {"command line, SIGPIPE", true, SIGPIPE, 0},
+        {"window, SIGTERM", false, SIGTERM, 128 + SIGTERM},
+    };
+    static int s_signal = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir, capture;
+        WriteBytes(dir / "out.ini", "earlier");
+        s_signal = c.signal;
+        const Process child = StartChild(capture, [&] {
+            RemoveTemporaryFilesOnSignals();
+            if (c.keepHeld)
+                KeepSignalsHeldOnceAnOutputIsInPlace();
+            AtomicOutputFile::SetAfterRenameForTests([] { ::kill(::getpid(), s_signal); });
+            AtomicOutputFile out(U16(dir / "out.ini"));
+            out.Write("new", 3);
+            out.Commit();
+            // What a run does after its output: a last line, then the exit.
+            std::fputs("done\n", stderr);
+            return 0;
+        });
+        EXPECT_EQ(WaitProcess(child), c.status);
+        EXPECT_EQ(ReadBytes(dir / "out.ini"), "new");
+        EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"out.ini"}));
+    }
+}
+
+TEST(AtomicOutputFile, TargetsAtTheLengthLimitsOfAPathAndAName)
+{
+    // The temporary name is made in the folder's descriptor: it fits wherever the target does.
+    TempFolder dir;
+    constexpr std::size_t kPathMax = 4095; // PATH_MAX less its NUL
+    struct Case {
+        std::size_t pathLength;
+        std::size_t nameLength;
+    };
+    const Case cases[] = {{4088, 10}, {4091, 10}, {kPathMax, 10}, {kPathMax, 1}, {kPathMax, 255}, {300, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pathLength) + " bytes, name of " + std::to_string(c.nameLength));
+        const std::string folder = FoldersForPathOfLength(dir.Path(), c.pathLength, c.nameLength);
+        const std::string name(c.nameLength, 'n');
+        std::string target = folder;
+        target.push_back('/');
+        target += name;
+        ASSERT_EQ(target.size(), c.pathLength);
+        WriteBytes(target, "old");
+        {
+            AtomicOutputFile out(U16(target));
+            out.Write("new", 3);
+            out.Commit();
+        }
+        EXPECT_EQ(ReadBytes(target), "new");
+        EXPECT_EQ(Names(folder), (std::set<std::string>{name}));
+        // Without Commit the shortened temporary file goes too.
+        {
+            AtomicOutputFile out(U16(target));
+            out.Write("lost", 4);
+        }
+        EXPECT_EQ(ReadBytes(target), "new");
+        EXPECT_EQ(Names(folder), (std::set<std::string>{name}));
+    }
 }
 
 TEST(RefuseIfSameFile, SameFileUnderAnyName)
