@@ -69,20 +69,28 @@ TranslationDictionary::~TranslationDictionary() = default;
 bool TranslationDictionary::AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
                                      const std::u16string& description)
 {
+    return TryAddEntry(english, translated, level, description) == EntryResult::Added;
+}
+
+TranslationDictionary::EntryResult TranslationDictionary::TryAddEntry(std::u16string& english,
+                                                                      std::u16string& translated,
+                                                                      const std::u16string& level,
+                                                                      const std::u16string& description)
+{
     Trim(english);
     if (english.empty())
-        return false;
+        return EntryResult::EmptyEnglish;
     Trim(translated);
     // Compared before the quotes are replaced.
     if (english == translated)
-        return false;
+        return EntryResult::SameAsEnglish;
     const std::size_t hash = HashNoCase(english);
     if (Find(english, hash) != kNone)
-        return false;
+        return EntryResult::RepeatedEnglish;
     ReplaceQuotes(translated);
     const std::uint32_t record = m_store.Append(english, translated, level, description);
     m_index.Insert(record, hash, [this](std::uint32_t moved) { return HashNoCase(EnglishAt(moved)); });
-    return true;
+    return EntryResult::Added;
 }
 
 std::size_t TranslationDictionary::Find(std::u16string_view english, std::size_t hash) const

@@ -62,7 +62,12 @@ public:
     /// XLIFF's target-language, the language of TMX's and TBX's translations); empty when it
     /// named none, as a CSV file never does.
     const std::u16string& Language() const { return m_language; }
+    /// Why AddEntry took a row or left it out.
+    enum class EntryResult { Added, EmptyEnglish, SameAsEnglish, RepeatedEnglish };
     /// Appends the row if the rules accept it; english and translated are left trimmed.
+    EntryResult TryAddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
+                            const std::u16string& description);
+    /// TryAddEntry; true when the row was appended.
     bool AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
                   const std::u16string& description);
     int GetCount() const;

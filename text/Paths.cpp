@@ -1,5 +1,8 @@
 #include "text/Paths.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "text/FileError.h"
 #include "text/Text.h"
 
@@ -64,4 +67,10 @@ std::u16string WithDefaultExtension(const std::u16string& path, const std::u16st
 std::string NativePath(std::u16string_view path)
 {
     return EncodeUtf8Lossless(path);
+}
+
+bool IsSameFile(std::u16string_view first, std::u16string_view second)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(NativePath(first), NativePath(second), error) && !error;
 }

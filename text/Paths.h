@@ -22,3 +22,5 @@ std::u16string BaseName(std::u16string_view path);
 std::u16string WithDefaultExtension(const std::u16string& path, const std::u16string& extension);
 /// The bytes the file system gets for a path (EncodeUtf8Lossless on POSIX).
 std::string NativePath(std::u16string_view path);
+/// Whether both paths name one existing file (the same path, or a link to it).
+bool IsSameFile(std::u16string_view first, std::u16string_view second);

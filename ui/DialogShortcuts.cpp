@@ -43,7 +43,7 @@ bool TranslationDialog::HandleShortcut(wxKeyEvent& event)
             OnLoadDictionary(none);
             return true;
         case 'S':
-            SaveDictionaryAs();
+            SaveDictionary();
             return true;
         case 'Q':
             CloseWith(wxID_CANCEL);
@@ -59,6 +59,10 @@ bool TranslationDialog::HandleShortcut(wxKeyEvent& event)
         default:
             break;
         }
+    }
+    if (key == 'S' && modifiers == (wxMOD_CONTROL | wxMOD_SHIFT)) {
+        SaveDictionaryAs();
+        return true;
     }
     if (key == WXK_F2 && modifiers == wxMOD_NONE && inGrid && !editing && m_pGrid->CanEnableCellControl()) {
         // wx opens the editor with the text selected; F2 is for adding to the text: the cursor
@@ -147,6 +151,9 @@ std::unique_ptr<wxMenu> TranslationDialog::MakeGridMenu() const
         ->Enable(editable && m_pGrid->m_bDeleteKeyDeletesRows && !first.empty() && first.front() >= 1);
     menu->AppendSeparator();
     menu->Append(wxID_FIND, IDS_MENU_FIND);
+    // Findable once a save has left rows out (they are looked for when the entry is chosen).
+    menu->Append(IDM_ROWS_LEFT_OUT_COMMAND, IDS_MENU_ROWS_LEFT_OUT)
+        ->Enable(m_lastSave && m_lastSave->LeftOut() > 0 && m_pGrid->GetRowCount() > 0);
     if (GridChecks* checks = GridChecks::Of(*m_pGrid)) {
         menu->AppendSeparator();
         checks->AppendMenuItems(*menu);
@@ -212,6 +219,9 @@ void TranslationDialog::OnGridMenuCommand(wxCommandEvent& event)
         break;
     case wxID_FIND:
         m_pFindBar->Open();
+        break;
+    case IDM_ROWS_LEFT_OUT_COMMAND:
+        GoToNextRowLeftOut();
         break;
     default:
         event.Skip();

@@ -6,6 +6,7 @@ inline constexpr int IDD_ABOUT_DIALOG = 100;
 inline constexpr int IDD_TRANSLATION_DIALOG = 102;
 inline constexpr int IDM_ABOUT_COMMAND = 0x10;
 inline constexpr int IDM_ADD_ROWS_COMMAND = 0x11;
+inline constexpr int IDM_ROWS_LEFT_OUT_COMMAND = 0x12;
 inline constexpr int IDC_LOAD_DICTIONARY = 1000;
 inline constexpr int IDC_SAVE_DICTIONARY = 1001;
 inline constexpr int IDC_DICTIONARY_GRID = 1002;
@@ -43,14 +44,17 @@ inline constexpr const char* IDS_ADD_ROWS_FAILED = "The rows could not be added.
 inline constexpr const char* IDS_OPERATION_FAILED = "The last operation could not be completed.";
 
 /// The box after a translation ("<path> written." and the counts) and after adding rows.
-inline constexpr const char* IDS_SUMMARY_ADD_KEYS = "Add the %llu keys to the grid";
+inline constexpr const char* IDS_SUMMARY_ADD_KEYS = "Add the %s keys to the grid";
+inline constexpr const char* IDS_SUMMARY_ADD_ONE_KEY = "Add the 1 key to the grid";
+inline constexpr const char* IDS_SUMMARY_ALL_IN_GRID = "The grid already holds every key left to translate.";
 inline constexpr const char* IDS_SUMMARY_CLOSE = "Close";
-inline constexpr const char* IDS_ROWS_ADDED = "%d rows added, %d translations filled in, %d rows already present.";
 
 inline constexpr const char* IDS_CLOSE_QUESTION = "Save changes to the dictionary before closing?";
 inline constexpr const char* IDS_LOAD_QUESTION = "Save changes to the dictionary before loading another?";
 inline constexpr const char* IDS_HARVEST_QUESTION =
     "Save changes to the dictionary before taking the words of an INI file?";
+inline constexpr const char* IDS_TRANSLATE_QUESTION = "Save changes to the dictionary before translating with it?";
+inline constexpr const char* IDS_TRANSLATE_AS_SAVED = "&Translate with the file as saved";
 inline constexpr const char* IDS_CLOSE_SAVE = "&Save";
 inline constexpr const char* IDS_CLOSE_DISCARD = "&Discard";
 inline constexpr const char* IDS_CLOSE_CANCEL = "&Cancel";
@@ -81,6 +85,7 @@ inline constexpr const char* IDS_MENU_COPY = "&Copy\tCtrl+C";
 inline constexpr const char* IDS_MENU_PASTE = "&Paste\tCtrl+V";
 inline constexpr const char* IDS_MENU_DELETE_ROWS = "&Delete rows\tDelete";
 inline constexpr const char* IDS_MENU_FIND = "&Find...\tCtrl+F";
+inline constexpr const char* IDS_MENU_ROWS_LEFT_OUT = "Go to rows &left out";
 
 /// Progress of long work (shown after about half a second).
 inline constexpr const char* IDS_PROGRESS_TITLE = "glossmith";

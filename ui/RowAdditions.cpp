@@ -5,6 +5,7 @@
 #include "DictionaryGrid.h"
 #include "DictionaryGridTable.h"
 #include "Resource.h"
+#include "StatusLine.h"
 #include "WxText.h"
 
 #include "dictionary/TranslationDictionary.h"
@@ -15,8 +16,14 @@ RowMerge AddRowsToGrid(DictionaryGrid& grid, const std::vector<DictionaryTable::
 {
     grid.CommitEdit();
     RowMerge merge = PlanRowMerge(grid.Table()->Data(), incoming);
+    ApplyRowMerge(grid, merge);
+    return merge;
+}
+
+void ApplyRowMerge(DictionaryGrid& grid, const RowMerge& merge)
+{
     if (!merge.ChangesTable())
-        return merge;
+        return;
     const std::uint64_t changes = grid.Table()->Data().ChangeCount();
     try {
         merge.ApplyTo(*grid.Table());
@@ -34,7 +41,6 @@ RowMerge AddRowsToGrid(DictionaryGrid& grid, const std::vector<DictionaryTable::
         grid.MakeCellVisible(merge.firstAdded, 0);
     }
     grid.RedrawAll();
-    return merge;
 }
 
 std::vector<DictionaryTable::Row> RowsOf(const TranslationDictionary& dictionary)
@@ -51,25 +57,38 @@ bool ShowTranslationSummary(wxWindow* parent, DictionaryGrid& grid, const std::u
                             const MissingKeys& missing)
 {
     const ResultCounts& counts = missing.Counts();
-    const wxString message = ToWx(outputPath) + " written.\n" + wxString::FromUTF8(FormatWindowSummary(counts));
-    const std::uint64_t left = counts.NotTranslated();
-    if (left == 0) {
+    wxString message = ToWx(outputPath) + " written.\n" + wxString::FromUTF8(FormatWindowSummary(counts));
+    if (counts.NotTranslated() == 0) {
+        wxMessageDialog box(parent, message, IDS_PROGRAM_NAME, wxOK | wxICON_INFORMATION);
+        box.SetOKLabel(IDS_SUMMARY_CLOSE);
+        box.ShowModal();
+        return false;
+    }
+    // The button names what it will do: keys the grid holds already (or that repeat) add no row.
+    grid.CommitEdit();
+    const RowMerge merge = PlanRowMerge(grid.Table()->Data(), RowsOf(missing.Rows()));
+    if (!merge.ChangesTable()) {
+        message += "\n";
+        message += IDS_SUMMARY_ALL_IN_GRID;
         wxMessageDialog box(parent, message, IDS_PROGRAM_NAME, wxOK | wxICON_INFORMATION);
         box.SetOKLabel(IDS_SUMMARY_CLOSE);
         box.ShowModal();
         return false;
     }
     wxMessageDialog box(parent, message, IDS_PROGRAM_NAME, wxYES_NO | wxICON_INFORMATION);
-    box.SetYesNoLabels(wxString::Format(IDS_SUMMARY_ADD_KEYS, static_cast<unsigned long long>(left)),
+    box.SetYesNoLabels(merge.added == 1 ? wxString(IDS_SUMMARY_ADD_ONE_KEY)
+                                        : wxString::Format(IDS_SUMMARY_ADD_KEYS, FormatCount(merge.added)),
                        IDS_SUMMARY_CLOSE);
     if (box.ShowModal() != wxID_YES)
         return false;
-    AddRowsToGrid(grid, RowsOf(missing.Rows()));
+    ApplyRowMerge(grid, merge);
     return true;
 }
 
 void ShowRowsAdded(wxWindow* parent, const RowMerge& merge)
 {
-    wxMessageBox(wxString::Format(IDS_ROWS_ADDED, merge.added, merge.filled, merge.present), IDS_PROGRAM_NAME,
-                 wxOK | wxICON_INFORMATION, parent);
+    const wxString text = FormatRows(merge.added) + " added, " + FormatCount(merge.filled) +
+                          (merge.filled == 1 ? " translation" : " translations") + " filled in, " +
+                          FormatRows(merge.present) + " already present.";
+    wxMessageBox(text, IDS_PROGRAM_NAME, wxOK | wxICON_INFORMATION, parent);
 }

@@ -17,15 +17,19 @@ class wxWindow;
 /// changed. Returns what was done.
 RowMerge AddRowsToGrid(DictionaryGrid& grid, const std::vector<DictionaryTable::Row>& incoming);
 
+/// Carries a merge planned on the grid's rows out as AddRowsToGrid does.
+void ApplyRowMerge(DictionaryGrid& grid, const RowMerge& merge);
+
 /// Every row of the dictionary, in its order.
 std::vector<DictionaryTable::Row> RowsOf(const TranslationDictionary& dictionary);
 
 /// The box after a successful translation: "<output path> written." and the counts. With
-/// untranslated or missing entries it offers "Add the <n> keys to the grid" beside "Close";
-/// true when the keys were added.
+/// untranslated or missing entries it offers "Add the <n> keys to the grid" beside "Close",
+/// n the rows that adds (or says that the grid holds every key already); true when the keys
+/// were added.
 bool ShowTranslationSummary(wxWindow* parent, DictionaryGrid& grid, const std::u16string& outputPath,
                             const MissingKeys& missing);
 
 /// The box after rows of a dictionary file were added:
-/// "<a> rows added, <f> translations filled in, <k> rows already present."
+/// "<a> rows added, <f> translations filled in, <k> rows already present." (1 as "1 row").
 void ShowRowsAdded(wxWindow* parent, const RowMerge& merge);

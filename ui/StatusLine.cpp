@@ -17,6 +17,30 @@ wxString FormatCount(long long value)
     return text;
 }
 
+wxString FormatRows(long long count)
+{
+    return FormatCount(count) + (count == 1 ? " row" : " rows");
+}
+
+wxString FormatSaveNote(const DictionarySaveCounts& counts)
+{
+    wxString text = "Saved " + FormatRows(counts.nWritten);
+    if (counts.LeftOut() == 0)
+        return text;
+    text += "; " + FormatCount(counts.LeftOut()) + " left out:";
+    const char* separator = " ";
+    const auto reason = [&](int count, const char* why) {
+        if (count == 0)
+            return;
+        text += separator + FormatCount(count) + why;
+        separator = ", ";
+    };
+    reason(counts.nEmptyEnglish, " without English Text");
+    reason(counts.nSameAsEnglish, " translated as the English Text");
+    reason(counts.nRepeatedEnglish, " with a repeated English Text");
+    return text;
+}
+
 wxString FormatWindowTitle(const std::u16string& path, bool modified)
 {
     wxString title = modified ? "*" : "";
@@ -29,10 +53,12 @@ wxString FormatStatusText(const std::u16string& path, const StatusCounts& counts
 {
     const wxString separator = "   |   ";
     wxString text = path.empty() ? wxString(IDS_STATUS_NO_FILE) : ToWx(path);
-    text += separator + FormatCount(counts.nRows) + (counts.nRows == 1 ? " row" : " rows");
+    text += separator + FormatRows(counts.nRows);
     text += separator + FormatCount(counts.nUntranslated) + " without translation";
     if (counts.nFindings)
         text += separator + FormatCount(*counts.nFindings) + " with findings";
+    if (counts.lastSave)
+        text += separator + FormatSaveNote(*counts.lastSave);
     return text;
 }
 

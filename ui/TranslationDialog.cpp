@@ -21,6 +21,7 @@
 #include "ini/IniWordExtractor.h"
 #include "report/MissingKeys.h"
 #include "table/DictionaryFileTable.h"
+#include "table/DictionarySave.h"
 #include "table/DictionaryTable.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
@@ -137,7 +138,8 @@ void TranslationDialog::OnInitDialog(wxInitDialogEvent& event)
     m_pGrid->Initialise();
     m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &TranslationDialog::OnGridCellRightClick, this);
     m_pFocusFrame = std::make_unique<GridFocusFrame>(*this, *m_pGrid);
-    for (int id : {wxID_UNDO, wxID_REDO, wxID_CUT, wxID_COPY, wxID_PASTE, wxID_DELETE, wxID_FIND})
+    for (int id : {int(wxID_UNDO), int(wxID_REDO), int(wxID_CUT), int(wxID_COPY), int(wxID_PASTE), int(wxID_DELETE),
+                   int(wxID_FIND), IDM_ROWS_LEFT_OUT_COMMAND})
         Bind(wxEVT_MENU, &TranslationDialog::OnGridMenuCommand, this, id);
     if (GridChecks* checks = GridChecks::Of(*m_pGrid))
         checks->SetCountListener([this](int rows) { SetFindingsCount(rows); });
@@ -194,12 +196,21 @@ void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
     }
     m_pGrid->AssignTable(rows);
     m_pGrid->SetModified(false);
+    m_lastSave.reset();
     SetDictionaryPath(*path);
 }
 
 void TranslationDialog::OnSaveDictionary(wxCommandEvent&)
 {
     SaveDictionaryAs();
+}
+
+bool TranslationDialog::SaveDictionary()
+{
+    if (m_strDictionaryPath.empty())
+        return SaveDictionaryAs();
+    m_pGrid->CommitEdit();
+    return WriteDictionaryFile(m_strDictionaryPath);
 }
 
 bool TranslationDialog::SaveDictionaryAs()
@@ -215,27 +226,42 @@ bool TranslationDialog::SaveDictionaryAs()
     const std::optional<std::u16string> path = AskFile(request);
     if (!path)
         return false;
+    return WriteDictionaryFile(*path);
+}
+
+bool TranslationDialog::WriteDictionaryFile(const std::u16string& path)
+{
+    DictionarySaveCounts counts;
     try {
-        // The acceptance rules drop empty rows, rows translated to themselves and repeated
-        // English Texts; AddEntry works on copies, the grid stays as it is.
+        // The file's rules leave some rows out; the grid keeps them, and the status line
+        // tells how many and why.
         WorkProgress progress(this, IDS_PROGRESS_SAVING, false);
-        TranslationDictionary dictionary;
-        const int count = m_pGrid->GetRowCount();
-        for (int row = 1; row <= count; ++row) {
-            if (row % 4096 == 0)
-                progress.Update(std::uint64_t(row), std::uint64_t(count));
-            std::u16string english = m_pGrid->GetValueText(row, 1);
-            std::u16string translated = m_pGrid->GetValueText(row, 2);
-            dictionary.AddEntry(english, translated, m_pGrid->GetValueText(row, 3), m_pGrid->GetValueText(row, 4));
-        }
-        dictionary.SaveFile(*path);
+        counts = SaveTableAsDictionary(
+            m_pGrid->Table()->Data(), path,
+            [&progress](std::uint64_t done, std::uint64_t total) { progress.Update(done, total); });
     } catch (...) {
-        ReportFailure(IDS_SAVE_FAILED, *path);
+        ReportFailure(IDS_SAVE_FAILED, path);
         return false;
     }
     m_pGrid->SetModified(false);
-    SetDictionaryPath(*path);
+    m_lastSave = counts;
+    m_nSavedChanges = m_pGrid->Table()->Data().ChangeCount();
+    SetDictionaryPath(path);
     return true;
+}
+
+void TranslationDialog::GoToNextRowLeftOut()
+{
+    m_pGrid->CommitEdit();
+    const std::vector<int> rows = RowsLeftOut(m_pGrid->Table()->Data());
+    if (rows.empty())
+        return;
+    // The first after the current row, round to the top again: each use goes one further.
+    const int current = m_pGrid->GetGridCursorRow();
+    const auto next = std::upper_bound(rows.begin(), rows.end(), current);
+    const int row = next == rows.end() ? rows.front() : *next;
+    m_pGrid->ClearSelection();
+    m_pGrid->GoToCell(row, 0);
 }
 
 void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
@@ -245,6 +271,8 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
         return;
     const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
     if (!iniPath)
+        return;
+    if (!QuerySaveBeforeTranslating(*dictionaryPath))
         return;
     MissingKeys missing(BaseName(CleanUpPath(*iniPath)));
     std::u16string written;
@@ -422,6 +450,24 @@ bool TranslationDialog::QuerySaveChanges(const char* questionText)
     }
 }
 
+bool TranslationDialog::QuerySaveBeforeTranslating(const std::u16string& dictionaryPath)
+{
+    // The translation reads the file: the grid's unsaved fixes to it would not be used.
+    m_pGrid->CommitEdit();
+    if (!m_pGrid->IsModified() || m_strDictionaryPath.empty() || !IsSameFile(dictionaryPath, m_strDictionaryPath))
+        return true;
+    wxMessageDialog question(this, IDS_TRANSLATE_QUESTION, IDS_PROGRAM_NAME, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    question.SetYesNoCancelLabels(IDS_CLOSE_SAVE, IDS_TRANSLATE_AS_SAVED, IDS_CLOSE_CANCEL);
+    switch (question.ShowModal()) {
+    case wxID_YES:
+        return WriteDictionaryFile(dictionaryPath);
+    case wxID_NO:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TranslationDialog::OnSize(wxSizeEvent& event)
 {
     event.Skip();
@@ -508,6 +554,10 @@ void TranslationDialog::UpdateStatus()
         }
     }
     counts.nFindings = m_nFindings;
+    // What the last save left out is told until the rows change.
+    counts.lastSave.reset();
+    if (m_lastSave && m_pGrid && m_pGrid->Table()->Data().ChangeCount() == m_nSavedChanges)
+        counts.lastSave = m_lastSave;
     m_lastCounts = counts;
     m_pStatusLine->ShowStatus(m_strDictionaryPath, counts);
 }

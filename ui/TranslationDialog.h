@@ -49,8 +49,15 @@ public:
     /// With unsaved changes, asks the question (Save runs the Save As flow, Discard goes on,
     /// Cancel stops); true when what comes next may replace the grid's content.
     bool QuerySaveChanges(const char* question);
+    /// Before translating with dictionaryPath: when that is the grid's own file and the grid has
+    /// unsaved changes, asks whether to save them first; true when the translation may go on.
+    bool QuerySaveBeforeTranslating(const std::u16string& dictionaryPath);
     /// The Save As flow; true when the dictionary file was written.
     bool SaveDictionaryAs();
+    /// Saves to the file the grid was loaded from or last saved to; Save As when there is none.
+    bool SaveDictionary();
+    /// Makes the next row (after the current one, round to the top) that a save leaves out current.
+    void GoToNextRowLeftOut();
 
     /// The checks' count of rows with findings for the status line; nothing while none ran.
     void SetFindingsCount(std::optional<int> findings);
@@ -97,6 +104,8 @@ private:
     void OnIdle(wxIdleEvent& event);
     void RestoreWindowPlace();
     void SaveWindowPlace();
+    /// Writes the grid's rows to path; true when written. Tells a failure.
+    bool WriteDictionaryFile(const std::u16string& path);
     /// Remembers the dictionary file that was loaded or saved and shows it.
     void SetDictionaryPath(const std::u16string& path);
 
@@ -113,5 +122,7 @@ private:
     StatusCounts m_lastCounts;
     std::uint64_t m_nCountedChanges = 0; // the table's change count when it was counted
     bool m_bCounted = false;
-    wxRect m_normalRect; // the frame while neither maximized nor minimized, to remember
+    std::optional<DictionarySaveCounts> m_lastSave; // what the last save wrote and left out
+    std::uint64_t m_nSavedChanges = 0;              // the table's change count then
+    wxRect m_normalRect;                            // the frame while neither maximized nor minimized, to remember
 };

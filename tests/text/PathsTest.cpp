@@ -4,6 +4,10 @@
 #include "text/Paths.h"
 #include "text/Text.h"
 
+#include <unistd.h>
+
+#include "tests/support/TestFiles.h"
+
 TEST(Paths, CutExtension)
 {
     struct Case {
@@ -152,5 +156,27 @@ TEST(DefaultExtension, OnlyANameWithoutAnyExtensionGetsOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(EncodeUtf8Lossless(c.path));
         EXPECT_EQ(WithDefaultExtension(c.path, u"csv"), c.expected);
+    }
+}
+
+TEST(Paths, IsSameFileFollowsLinksAndNeedsAFile)
+{
+    TempFolder folder;
+    WriteBytes(folder / "d.csv", "x");
+    WriteBytes(folder / "e.csv", "x");
+    ASSERT_EQ(symlink((folder / "d.csv").c_str(), (folder / "link.csv").c_str()), 0);
+    struct Case {
+        std::string first, second;
+        bool same;
+    } cases[] = {
+        {folder / "d.csv", folder / "d.csv", true},
+        {folder / "d.csv", folder.Path() + "/./d.csv", true},
+        {folder / "link.csv", folder / "d.csv", true},
+        {folder / "d.csv", folder / "e.csv", false}, // same bytes, another file
+        {folder / "gone.csv", folder / "gone.csv", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + " " + c.second);
+        EXPECT_EQ(IsSameFile(U16(c.first), U16(c.second)), c.same);
     }
 }

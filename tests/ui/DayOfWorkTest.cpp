@@ -105,7 +105,7 @@ TEST_F(DayOfWorkTest, AMillionRowsWithTheKeyboardOnly)
 
     // Save, then leave the grid and translate with the saved dictionary.
     m_pChooser->Answer(m_folder / "saved.csv");
-    Key('S', wxMOD_CONTROL);
+    Key('S', wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_TRUE(fs::exists(m_folder / "saved.csv"));
     EXPECT_EQ(m_pDialog->GetTitle(), "saved.csv - " + wxString(IDS_DIALOG_CAPTION));
     Key(WXK_TAB, wxMOD_CONTROL);

@@ -177,7 +177,7 @@ TEST_F(KeyboardTest, EscClosesTheBarAndTheGridHasTheFocusAgain)
 
 // ---- the window's keys -----------------------------------------------------------------------
 
-TEST_F(KeyboardTest, CtrlOLoadsCtrlSSavesCtrlQClosesThroughTheQuestion)
+TEST_F(KeyboardTest, CtrlOLoadsCtrlSSavesShiftCtrlSSavesAsCtrlQClosesThroughTheQuestion)
 {
     const fs::path path = m_folder / "d.csv";
     WriteDictionary(path, {{u"Yes", u"Ja", u"1", u""}});
@@ -187,12 +187,28 @@ TEST_F(KeyboardTest, CtrlOLoadsCtrlSSavesCtrlQClosesThroughTheQuestion)
     EXPECT_EQ(m_pGrid->GetValueText(1, 2), u"Ja");
     EXPECT_EQ(LastRequest().title, IDS_LOAD_TITLE);
 
+    // Ctrl+S writes to the file loaded, without asking; Shift+Ctrl+S asks for a file, and
+    // Ctrl+S then goes to that one.
     m_pGrid->SetValueText(1, 2, u"Jawohl");
-    m_pChooser->Answer(m_folder / "e.csv");
+    const std::size_t asked = m_pChooser->m_arrRequests.size();
     Key('S', wxMOD_CONTROL);
+    EXPECT_EQ(m_pChooser->m_arrRequests.size(), asked);
+    ASSERT_EQ(ReadDictionary(path).size(), 1u);
+    EXPECT_EQ(ReadDictionary(path)[0].translated, u"Jawohl");
+    EXPECT_FALSE(m_pGrid->IsModified());
+
+    m_pGrid->SetValueText(1, 2, u"Jawoll");
+    m_pChooser->Answer(m_folder / "e.csv");
+    Key('S', wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_EQ(LastRequest().title, IDS_SAVE_TITLE);
+    EXPECT_EQ(LastRequest().fileName, "d.csv") << "offered where the work came from";
     ASSERT_EQ(ReadDictionary(m_folder / "e.csv").size(), 1u);
     EXPECT_FALSE(m_pGrid->IsModified());
+    EXPECT_EQ(ReadDictionary(path)[0].translated, u"Jawohl");
+    m_pGrid->SetValueText(1, 2, u"Jepp");
+    Key('S', wxMOD_CONTROL);
+    EXPECT_EQ(ReadDictionary(m_folder / "e.csv")[0].translated, u"Jepp");
+    EXPECT_EQ(m_pChooser->m_arrRequests.size(), asked + 1);
 
     m_pGrid->SetValueText(1, 2, u"Jo");
     wxTEST_DIALOG(Key('Q', wxMOD_CONTROL), ExpectCloseQuestion(wxID_CANCEL));
@@ -298,6 +314,7 @@ TEST_F(KeyboardTest, RightClickOnACellMakesItCurrentAndShowsTheMenu)
                               {"Paste", true},
                               {"Delete rows", false},
                               {"Find...", true},
+                              {"Go to rows left out", false},
                               {"Next Finding", true},
                               {"Previous Finding", true},
                               {"Check translations...", true},
@@ -340,6 +357,59 @@ TEST_F(KeyboardTest, MenuEntriesDoWhatTheySay)
     EXPECT_EQ(m_pGrid->GetValueText(3, 4), u"");
     choose(wxID_FIND);
     EXPECT_TRUE(WaitUntil([&] { return Bar().IsShownOnScreen(); }));
+}
+
+TEST_F(KeyboardTest, ASaveTellsTheRowsLeftOutAndTheMenuGoesToThem)
+{
+    // Rows 3 and 6 the file's rules leave out: no English Text, and "Open" again.
+    m_pGrid->AssignRows({
+        {u"Open", u"Öffnen", u"1", u""},
+        {u"Close", u"Schließen", u"1", u""},
+        {u"", u"Leer", u"", u""},
+        {u"OK", u"OK", u"", u""},
+        {u"Save", u"Sichern", u"", u""},
+        {u"open", u"auf", u"", u""},
+    });
+    m_pChooser->Answer(m_folder / "d.csv");
+    Key('S', wxMOD_CONTROL);
+    ASSERT_EQ(ReadDictionary(m_folder / "d.csv").size(), 3u);
+    m_pDialog->UpdateStatus();
+    const wxString note =
+        "Saved 3 rows; 3 left out: 1 without English Text, 1 translated as the English Text, 1 with a repeated "
+        "English Text";
+    EXPECT_TRUE(m_pDialog->GetStatusLine()->GetLabel().EndsWith(note)) << m_pDialog->GetStatusLine()->GetLabel();
+
+    const auto menuEntry = [&] {
+        m_pDialog->m_arrGridMenu.clear();
+        Key(WXK_F10, wxMOD_SHIFT);
+        for (const RecordingDialog::MenuEntry& entry : m_pDialog->m_arrGridMenu)
+            if (entry.id == IDM_ROWS_LEFT_OUT_COMMAND)
+                return entry.enabled;
+        ADD_FAILURE() << "no Go to rows left out";
+        return false;
+    };
+    const auto goOn = [&] {
+        wxCommandEvent command(wxEVT_MENU, IDM_ROWS_LEFT_OUT_COMMAND);
+        m_pDialog->GetEventHandler()->ProcessEvent(command);
+        ProcessArrivedEvents();
+        return Current().nRow;
+    };
+    m_pGrid->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return HasFocusWithin(*m_pGrid); }));
+    m_pGrid->GoToCell(1, 1);
+    EXPECT_TRUE(menuEntry());
+    EXPECT_EQ(goOn(), 3);
+    EXPECT_EQ(goOn(), 4);
+    EXPECT_EQ(goOn(), 6);
+    EXPECT_EQ(goOn(), 3) << "round to the top";
+
+    // A change ends the note; fixed rows are no longer gone to.
+    m_pGrid->SetValueText(3, 1, u"Empty");
+    m_pGrid->SetValueText(4, 2, u"Okay");
+    m_pDialog->UpdateStatus();
+    EXPECT_FALSE(m_pDialog->GetStatusLine()->GetLabel().Contains("Saved")) << m_pDialog->GetStatusLine()->GetLabel();
+    EXPECT_EQ(goOn(), 6);
+    EXPECT_EQ(goOn(), 6);
 }
 
 TEST_F(KeyboardTest, TheMenuKeyInTheGridShowsTheGridsMenu)

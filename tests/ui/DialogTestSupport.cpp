@@ -131,7 +131,7 @@ int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const
 
 namespace {
 
-void CheckSaveQuestion(wxMessageDialog* dialog, const wxString& question)
+void CheckSaveQuestion(wxMessageDialog* dialog, const wxString& question, const wxString& noLabel = "Discard")
 {
     EXPECT_EQ(dialog->GetMessage(), question);
     EXPECT_EQ(dialog->GetCaption(), IDS_PROGRAM_NAME);
@@ -142,7 +142,7 @@ void CheckSaveQuestion(wxMessageDialog* dialog, const wxString& question)
         return label;
     };
     EXPECT_EQ(plain(dialog->GetYesLabel()), "Save");
-    EXPECT_EQ(plain(dialog->GetNoLabel()), "Discard");
+    EXPECT_EQ(plain(dialog->GetNoLabel()), noLabel);
     EXPECT_EQ(plain(dialog->GetCancelLabel()), "Cancel");
     EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxCANCEL);
 }
@@ -157,7 +157,7 @@ int ExpectCloseQuestion::OnInvoked(wxMessageDialog* dialog) const
 
 int ExpectSaveQuestion::OnInvoked(wxMessageDialog* dialog) const
 {
-    CheckSaveQuestion(dialog, m_question);
+    CheckSaveQuestion(dialog, m_question, m_noLabel);
     return m_answer;
 }
 

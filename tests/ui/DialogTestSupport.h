@@ -98,10 +98,13 @@ private:
 };
 
 /// Expects the unsaved-changes question with this text (the one before loading or harvesting,
-/// say), with the close question's buttons, and gives the answer.
+/// say), with the close question's buttons (or another label for the one that goes on without
+/// saving), and gives the answer.
 class ExpectSaveQuestion : public wxExpectModalBase<wxMessageDialog, ExpectSaveQuestion> {
 public:
-    ExpectSaveQuestion(const char* question, int answer) : m_question(question), m_answer(answer) {}
+    ExpectSaveQuestion(const char* question, int answer, const char* noLabel = "Discard")
+        : m_question(question), m_answer(answer), m_noLabel(noLabel)
+    {}
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override;
@@ -110,6 +113,7 @@ protected:
 private:
     wxString m_question;
     int m_answer;
+    wxString m_noLabel;
 };
 
 /// The main dialog with the About menu recorded instead of shown.

@@ -291,8 +291,30 @@ TEST(StatusTextTest, CountsWithThousandsSeparators)
     EXPECT_EQ(FormatWindowTitle(u"", false), "Edit Velmora Dictonary for translation");
     EXPECT_EQ(FormatWindowTitle(u"", true), "*Edit Velmora Dictonary for translation");
     EXPECT_EQ(FormatWindowTitle(u"/a/b/d.csv", true), "*d.csv - Edit Velmora Dictonary for translation");
-    EXPECT_EQ(FormatStatusText(u"/a/d.csv", {1000000, 2500, 12}),
+    EXPECT_EQ(FormatStatusText(u"/a/d.csv", {1000000, 2500, 12, {}}),
               "/a/d.csv   |   1,000,000 rows   |   2,500 without translation   |   12 with findings");
+
+    // After a save: what went to the file, and each reason a row was left out.
+    struct SaveCase {
+        DictionarySaveCounts counts;
+        const char* text;
+    };
+    const SaveCase saves[] = {
+        {{1, 0, 0, 0}, "Saved 1 row"},
+        {{1200, 0, 0, 0}, "Saved 1,200 rows"},
+        {{5, 1, 0, 0}, "Saved 5 rows; 1 left out: 1 without English Text"},
+        {{5, 0, 2, 1}, "Saved 5 rows; 3 left out: 2 translated as the English Text, 1 with a repeated English Text"},
+        {{0, 1, 1, 1},
+         "Saved 0 rows; 3 left out: 1 without English Text, 1 translated as the English Text, 1 with a "
+         "repeated English Text"},
+    };
+    for (const SaveCase& c : saves) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatSaveNote(c.counts), c.text);
+    }
+    EXPECT_EQ(
+        FormatStatusText(u"/a/d.csv", {2, 0, {}, DictionarySaveCounts{1, 1, 0, 0}}),
+        "/a/d.csv   |   2 rows   |   0 without translation   |   Saved 1 row; 1 left out: 1 without English Text");
 }
 
 } // namespace

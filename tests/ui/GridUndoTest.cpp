@@ -159,7 +159,7 @@ TEST_F(UndoTest, UndoBackToTheSavedStateNeedsNoCloseQuestion)
     m_pGrid->SetValueText(1, 2, u"Offen");
     ProcessArrivedEvents();
     m_pChooser->Answer(m_folder / "saved.csv");
-    Key('S', wxMOD_CONTROL);
+    Key('S', wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_FALSE(TitleMarked());
     m_pGrid->SetValueText(2, 2, u"Schließen");
     ProcessArrivedEvents();

@@ -107,7 +107,7 @@ TEST_F(RowAdditionsTest, SummaryBoxAddsTheKeysStillToTranslate)
     const wxString message = Written("menu_german.ini") +
                              "9 entries: 4 translated (1 exact, 1 without \"&\", 1 without the \"\\tCtrl\" "
                              "shortcut, 1 without the \"\\t \" suffix), 1 untranslated, 4 missing.";
-    wxTEST_DIALOG(Translate(m_folder / "menu.ini"), ExpectSummary(message, "Add the 5 keys to the grid", wxID_YES));
+    wxTEST_DIALOG(Translate(m_folder / "menu.ini"), ExpectSummary(message, "Add the 2 keys to the grid", wxID_YES));
 
     // One row per key the grid lacks (A-Z fold, trimmed), in INI order, at the end.
     EXPECT_EQ(GridRows(), (std::vector<GridRow>{{u"Keep", u"Behalten", u"1", u""},
@@ -163,6 +163,26 @@ TEST_F(RowAdditionsTest, CloseLeavesTheGridAsItWas)
                              "shortcut, 0 without the \"\\t \" suffix), 1 untranslated, 1 missing.";
     wxTEST_DIALOG(Translate(m_folder / "menu.ini"), ExpectSummary(message, "Add the 2 keys to the grid", wxID_NO));
     EXPECT_EQ(GridRows(), rows);
+    EXPECT_FALSE(m_pGrid->IsModified());
+}
+
+TEST_F(RowAdditionsTest, TheButtonCountsTheRowsItAddsAndAGridWithEveryKeySaysSo)
+{
+    SetGridRows({{u"Keep", u"Behalten", u"1", u""}, {u"Nope", u"", u"", u""}});
+    WriteIni(m_folder / "menu.ini", {u"\"Nope\"=\"\"", u"\"NOPE\"=\"\"", u"\"Options\"=\"\"", u"\"Keep\"=\"\""});
+    const wxString message = Written("menu_german.ini") +
+                             "4 entries: 0 translated (0 exact, 0 without \"&\", 0 without the \"\\tCtrl\" "
+                             "shortcut, 0 without the \"\\t \" suffix), 1 untranslated, 3 missing.";
+    // Options is the one key the grid lacks.
+    wxTEST_DIALOG(Translate(m_folder / "menu.ini"), ExpectSummary(message, "Add the 1 key to the grid", wxID_YES));
+    ASSERT_EQ(m_pGrid->GetRowCount(), 3);
+    EXPECT_EQ(m_pGrid->GetValueText(3, 1), u"Options");
+
+    // Now the grid holds them all: the box says so and offers nothing to add.
+    m_pGrid->SetModified(false);
+    wxTEST_DIALOG(Translate(m_folder / "menu.ini"),
+                  ExpectSummary(message + "\n" + IDS_SUMMARY_ALL_IN_GRID, "", wxID_OK));
+    EXPECT_EQ(m_pGrid->GetRowCount(), 3);
     EXPECT_FALSE(m_pGrid->IsModified());
 }
 
@@ -231,7 +251,7 @@ TEST_F(RowAdditionsTest, AddRowsFromADictionaryFile)
                  {u"Exit", u"", u"7", u""},
                  {u"Zoom", u"", u"", u""}});
     wxTEST_DIALOG((m_pChooser->Answer(wxString::FromUTF8(m_folder / "german.csv")), ChooseAddRows()),
-                  ExpectMessage("1 rows added, 1 translations filled in, 2 rows already present."));
+                  ExpectMessage("1 row added, 1 translation filled in, 2 rows already present."));
     // The Open dialog is Load's.
     ASSERT_EQ(m_pChooser->m_arrRequests.size(), 1u);
     EXPECT_EQ(m_pChooser->m_arrRequests[0].kind, FileRequest::Kind::Open);
@@ -275,7 +295,7 @@ TEST_F(RowAdditionsTest, AddRowsWarnsForAnAnsiFileAndLeavesTheGridOnFailure)
     WriteBytes(ansi, "\"Caf\xE9\",\"Kaffee\",,\"\"\r\n");
     wxTEST_DIALOG((m_pChooser->Answer(wxString::FromUTF8(ansi)), ChooseAddRows()),
                   ExpectMessage(wxString::FromUTF8(ansi) + "Is ANSI File"),
-                  ExpectMessage("1 rows added, 0 translations filled in, 0 rows already present."));
+                  ExpectMessage("1 row added, 0 translations filled in, 0 rows already present."));
     EXPECT_EQ(m_pGrid->GetValueText(2, 1), u"Caf\u00E9");
 
     m_pGrid->SetModified(false);

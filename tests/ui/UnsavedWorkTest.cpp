@@ -166,6 +166,65 @@ TEST_F(UnsavedWorkTest, LoadAndHarvestAskBeforeReplacingUnsavedWork)
     EXPECT_EQ(wxString(IDS_CLOSE_QUESTION), "Save changes to the dictionary before closing?");
 }
 
+TEST_F(UnsavedWorkTest, TranslatingWithTheGridsOwnFileAsksToSaveItsChangesFirst)
+{
+    WriteDictionary(m_folder / "d.csv", {{u"&File", u"&Alt", u"1", u""}});
+    WriteDictionary(m_folder / "other.csv", {{u"&File", u"&Anders", u"1", u""}});
+    WriteIni(m_folder / "menu.ini", {u"\"&File\"=\"&File\""});
+    m_pChooser->Answer(m_folder / "d.csv");
+    Click(IDC_LOAD_DICTIONARY);
+    // The translated line tells which text the translation used.
+    const auto translated = [&] {
+        const std::string bytes = ReadBytes(m_folder / "menu_d.ini");
+        return bytes.find(Utf16Le(u"&Neu")) != std::string::npos ? "fixed" : "as saved";
+    };
+    const auto translate = [&](const char* dictionary) {
+        std::remove((m_folder / "menu_d.ini").c_str());
+        std::remove((m_folder / "menu_other.ini").c_str());
+        m_pChooser->Answer(m_folder / dictionary);
+        m_pChooser->Answer(m_folder / "menu.ini");
+        Click(IDC_TRANSLATE_INI);
+    };
+    struct Case {
+        const char* name;
+        int answer;
+        const char* used; // nullptr: nothing translated
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Cancel", wxID_CANCEL, nullptr, false},
+        {"Translate with the file as saved", wxID_NO, "as saved", false},
+        {"Save", wxID_YES, "fixed", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pGrid->SetValueText(1, 2, u"&Neu");
+        ASSERT_TRUE(m_pGrid->IsModified());
+        wxTEST_DIALOG(translate("d.csv"),
+                      ExpectSaveQuestion(IDS_TRANSLATE_QUESTION, c.answer, "Translate with the file as saved"),
+                      wxExpectAny(wxID_CANCEL).Optional()); // the summary box after a translation
+        EXPECT_EQ(Exists(m_folder / "menu_d.ini"), c.used != nullptr);
+        if (c.used) {
+            EXPECT_EQ(translated(), std::string(c.used));
+        }
+        EXPECT_EQ(ReadDictionary(m_folder / "d.csv")[0].translated, c.saved ? u"&Neu" : u"&Alt");
+        EXPECT_EQ(m_pGrid->IsModified(), !c.saved);
+        if (!c.saved) {
+            m_pGrid->SetValueText(1, 2, u"&Alt");
+            m_pGrid->SetModified(false);
+        }
+    }
+    // Another dictionary file, or no unsaved changes: no question.
+    m_pGrid->SetValueText(1, 2, u"&Wieder");
+    wxTEST_DIALOG(translate("other.csv"), wxExpectAny(wxID_CANCEL).Optional());
+    EXPECT_TRUE(Exists(m_folder / "menu_other.ini"));
+    m_pGrid->SetValueText(1, 2, u"&Neu"); // what the file holds
+    m_pGrid->SetModified(false);
+    wxTEST_DIALOG(translate("d.csv"), wxExpectAny(wxID_CANCEL).Optional());
+    EXPECT_TRUE(Exists(m_folder / "menu_d.ini"));
+    EXPECT_EQ(wxString(IDS_TRANSLATE_QUESTION), "Save changes to the dictionary before translating with it?");
+}
+
 TEST_F(UnsavedWorkTest, AnEditThatChangesNothingLeavesNothingToSave)
 {
     WriteDictionary(m_folder / "d.csv", {{u"Open", u"Auf", u"1", u""}});

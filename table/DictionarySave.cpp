@@ -1,0 +1,60 @@
+#include "table/DictionarySave.h"
+
+namespace {
+
+constexpr int kProgressEvery = 4096;
+
+} // namespace
+
+DictionarySaveCounts FillDictionary(const DictionaryTable& table, TranslationDictionary& dictionary,
+                                    std::vector<int>* leftOut, const SaveProgress& progress)
+{
+    DictionarySaveCounts counts;
+    std::u16string english, translated, level, description;
+    const int rows = table.RowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (progress && row % kProgressEvery == kProgressEvery - 1)
+            progress(std::uint64_t(row), std::uint64_t(rows));
+        english = table.Text(row, 0);
+        translated = table.Text(row, 1);
+        level = table.Text(row, 2);
+        description = table.Text(row, 3);
+        using Result = TranslationDictionary::EntryResult;
+        const Result result = dictionary.TryAddEntry(english, translated, level, description);
+        switch (result) {
+        case Result::Added:
+            ++counts.nWritten;
+            break;
+        case Result::EmptyEnglish:
+            ++counts.nEmptyEnglish;
+            break;
+        case Result::SameAsEnglish:
+            ++counts.nSameAsEnglish;
+            break;
+        case Result::RepeatedEnglish:
+            ++counts.nRepeatedEnglish;
+            break;
+        }
+        if (result != Result::Added && leftOut)
+            leftOut->push_back(row);
+    }
+    return counts;
+}
+
+DictionarySaveCounts SaveTableAsDictionary(const DictionaryTable& table, const std::u16string& path,
+                                           const SaveProgress& progress, DictionaryFormat format,
+                                           std::u16string_view language)
+{
+    TranslationDictionary dictionary;
+    const DictionarySaveCounts counts = FillDictionary(table, dictionary, nullptr, progress);
+    dictionary.SaveFile(path, format, language);
+    return counts;
+}
+
+std::vector<int> RowsLeftOut(const DictionaryTable& table)
+{
+    TranslationDictionary dictionary;
+    std::vector<int> rows;
+    FillDictionary(table, dictionary, &rows);
+    return rows;
+}
