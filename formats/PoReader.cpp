@@ -171,7 +171,7 @@ Keyword KeywordOf(std::string_view line)
 }
 
 // Pieces of about this many bytes go to the parser at a time.
-constexpr std::size_t kPieceBytes = 1u << 20;
+constexpr std::size_t kPieceBytes = 256u << 10;
 
 class PoPieceReader {
 public:
@@ -393,6 +393,11 @@ private:
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libgettextpo_xmalloc\n";
+}
+// ... and says nothing of it on stderr, whose lines the tests compare.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
 }
 #endif
 

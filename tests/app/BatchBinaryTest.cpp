@@ -120,6 +120,108 @@ TEST_F(BatchBinaryTest, WarnsOfAnAnsiDictionaryOnOneLineWithoutWaiting)
     EXPECT_TRUE(Exists(Dir("menu_ansi.ini")));
 }
 
+// kGerman's rows in each exchange format, as the tools of the translation world keep them.
+struct FormatDictionary {
+    const char* name;
+    std::string bytes;
+};
+
+const FormatDictionary kGermanInFormats[] = {
+    {"german.po",
+     "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
+     "#. Level: 1\nmsgid \"File\"\nmsgstr \"&Datei\"\n\n"
+     "#. Level: 1\nmsgid \"Open...\"\nmsgstr \"\xD6\x66\x66nen...\"\n\n"
+     "#. Level: 1\nmsgid \"Exit\"\nmsgstr \"Beenden\"\n"},
+    {"german.xlf",
+     "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\"><file source-language=\"en\" target-language=\"de\"><body>\n"
+     "<trans-unit id=\"1\"><source>File</source><target>&amp;Datei</target><note from=\"level\">1</note></trans-unit>\n"
+     "<trans-unit id=\"2\"><source>Open...</source><target>Öffnen...</target><note from=\"level\">1</note>"
+     "</trans-unit>\n"
+     "<trans-unit id=\"3\"><source>Exit</source><target>Beenden</target><note from=\"level\">1</note></trans-unit>\n"
+     "</body></file></xliff>\n"},
+    {"german.tmx",
+     "<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n"
+     "<tu><prop type=\"x-level\">1</prop><tuv xml:lang=\"en\"><seg>File</seg></tuv>"
+     "<tuv xml:lang=\"de\"><seg>&amp;Datei</seg></tuv></tu>\n"
+     "<tu><prop type=\"x-level\">1</prop><tuv xml:lang=\"en\"><seg>Open...</seg></tuv>"
+     "<tuv xml:lang=\"de\"><seg>Öffnen...</seg></tuv></tu>\n"
+     "<tu><prop type=\"x-level\">1</prop><tuv xml:lang=\"en\"><seg>Exit</seg></tuv>"
+     "<tuv xml:lang=\"de\"><seg>Beenden</seg></tuv></tu>\n"
+     "</body></tmx>\n"},
+    {"german.tbx",
+     "<martif type=\"TBX-Basic\" xml:lang=\"en\"><text><body>\n"
+     "<termEntry id=\"c1\"><descrip type=\"subjectField\">1</descrip><langSet xml:lang=\"en\"><tig><term>File</term>"
+     "</tig></langSet><langSet xml:lang=\"de\"><tig><term>&amp;Datei</term></tig></langSet></termEntry>\n"
+     "<termEntry id=\"c2\"><descrip type=\"subjectField\">1</descrip><langSet xml:lang=\"en\"><tig><term>Open...</term>"
+     "</tig></langSet><langSet xml:lang=\"de\"><tig><term>Öffnen...</term></tig></langSet></termEntry>\n"
+     "<termEntry id=\"c3\"><descrip type=\"subjectField\">1</descrip><langSet xml:lang=\"en\"><tig><term>Exit</term>"
+     "</tig></langSet><langSet xml:lang=\"de\"><tig><term>Beenden</term></tig></langSet></termEntry>\n"
+     "</body></text></martif>\n"},
+};
+
+// Every command that reads a dictionary reads one in any format, with the CSV's results.
+TEST_F(BatchBinaryTest, DictionariesInTheExchangeFormatsWorkAsTheCsv)
+{
+    const ProcessResult csvReport = RunGlossmith({"--report", Dir("menu.ini"), Dir("german.csv")});
+    ASSERT_EQ(csvReport.status, 0);
+    const ProcessResult csvMissing = RunGlossmith({"--missing", Dir("menu.ini"), Dir("german.csv")});
+    ASSERT_EQ(csvMissing.status, 0);
+    const std::string missing = ReadBytes(Dir("menu_german_missing.csv"));
+    const ProcessResult csvCheck = RunGlossmith({"--check", Dir("german.csv"), Dir("menu.ini")});
+    for (const FormatDictionary& d : kGermanInFormats) {
+        SCOPED_TRACE(d.name);
+        TempFolder folder;
+        WriteBytes(folder / "menu.ini", Utf16Le(kMenu));
+        WriteBytes(folder / d.name, d.bytes);
+
+        const ProcessResult run = RunGlossmith({folder / "menu.ini", folder / d.name});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, ""); // the format names its encoding: no word about a mark
+        EXPECT_EQ(ReadBytes(folder / "menu_german.ini"), Utf16Le(kMenuGerman));
+
+        const ProcessResult report = RunGlossmith({"--report", folder / "menu.ini", folder / d.name});
+        EXPECT_EQ(report.status, 0);
+        EXPECT_EQ(report.out, csvReport.out);
+
+        EXPECT_EQ(RunGlossmith({"--missing", folder / "menu.ini", folder / d.name}).status, 0);
+        EXPECT_EQ(ReadBytes(folder / "menu_german_missing.csv"), missing);
+
+        const ProcessResult check = RunGlossmith({"--check", folder / d.name, folder / "menu.ini"});
+        EXPECT_EQ(check.status, csvCheck.status);
+        EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'),
+                  std::count(csvCheck.out.begin(), csvCheck.out.end(), '\n'));
+    }
+}
+
+TEST_F(BatchBinaryTest, ABrokenDictionaryInAnExchangeFormatNamesItsLineAndLeavesNothing)
+{
+    struct Case {
+        const char* name;
+        std::string bytes, reason;
+    } cases[] = {
+        {"broken.po", "msgid \"File\"\nmsgstr \"Datei\"\n\nmsgid \"Exit\"\n", "line 4: missing 'msgstr' section"},
+        {"broken.tmx", "<tmx><body>\n<tu><tuv xml:lang=\"en\"><seg>File</seg></tuv>\n", "line 3: no element found"},
+    };
+    const Names_ before = Names(m_folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Dir(c.name), c.bytes);
+        for (const std::vector<std::string>& args : {std::vector<std::string>{Dir("menu.ini"), Dir(c.name)},
+                                                     {"--report", Dir("menu.ini"), Dir(c.name)},
+                                                     {"--missing", Dir("menu.ini"), Dir(c.name)},
+                                                     {"--check", Dir(c.name)}}) {
+            SCOPED_TRACE(args[0]);
+            const ProcessResult run = RunGlossmith(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "glossmith: " + Dir(c.name) + ": " + c.reason + "\n");
+            // The report's table has begun with its header when the dictionary fails.
+            EXPECT_EQ(run.out, args[0] == "--report" ? "line\tresult\tkey\tfound as\ttranslation\n" : "");
+        }
+        std::remove(Dir(c.name).c_str());
+        EXPECT_EQ(Names(m_folder.Path()), before);
+    }
+}
+
 TEST_F(BatchBinaryTest, ControlCharactersInNamesAreEscapedOnStderr)
 {
     // One failure is one line, and no name sends a sequence to the terminal.
