@@ -51,11 +51,9 @@ void AppendShownText(std::string& out, std::u16string_view text)
 void ReportFindings(std::size_t line, Findings findings, std::u16string_view source, std::u16string_view translation,
                     const FindingCallback& report)
 {
-    for (unsigned kind = 0; kind < kFindingCount; ++kind) {
-        const auto finding = static_cast<Finding>(kind);
-        if (findings.Has(finding))
-            report(line, finding, DescribeFinding(finding, source, translation));
-    }
+    for (const FindingKind& kind : FindingKinds())
+        if (findings.Has(kind.finding))
+            report(line, kind.finding, DescribeFinding(kind.finding, source, translation));
 }
 
 } // namespace
@@ -130,11 +128,11 @@ std::size_t WriteDictionaryFindings(const std::u16string& dictionaryPath, const 
             CheckRows(
                 checked, piece * kPieceRows, std::min(rows, (piece + 1) * kPieceRows), checker,
                 [&](std::size_t line, Findings findings, std::u16string_view english, std::u16string_view translated) {
-                    for (unsigned kind = 0; kind < kFindingCount; ++kind) {
-                        const auto finding = static_cast<Finding>(kind);
-                        if (!findings.Has(finding))
+                    for (const FindingKind& kind : FindingKinds()) {
+                        if (!findings.Has(kind.finding))
                             continue;
-                        AppendFindingLine(out, shownPath, line, finding, DescribeFinding(finding, english, translated));
+                        AppendFindingLine(out, shownPath, line, kind.finding,
+                                          DescribeFinding(kind.finding, english, translated));
                         ++count;
                     }
                 });

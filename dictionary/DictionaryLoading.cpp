@@ -139,7 +139,7 @@ void DictionaryPiece::AddRow(std::u16string_view english, std::u16string_view tr
     if (english.empty() || english == translated)
         return;
     const std::uint32_t record = store.Append(english, translated, TrimView(level), TrimView(description));
-    ReplaceQuotes(store.MutableText(record, DictionaryStore::kTranslated));
+    ReplaceQuotes(store.MutableText(record, Col_Translated));
     hashes.push_back(HashNoCase(english));
     if (wantLines)
         lines.push_back(line);
@@ -380,7 +380,7 @@ void TranslationDictionary::BuildIndex(const std::vector<std::size_t>& hashes, s
     const bool dropped = IndexFirstOfEqual(
         m_index, hashes, threads, [this](std::size_t row) { return m_store.OffsetOf(row); },
         [this](std::uint32_t record, std::size_t row) {
-            return EqualsNoCase(EnglishAt(record), m_store.Text(row, DictionaryStore::kEnglish));
+            return EqualsNoCase(EnglishAt(record), m_store.Text(row, Col_English));
         },
         drop);
     if (!dropped)

@@ -129,7 +129,7 @@ std::u16string_view TranslationDictionary::TranslationOf(std::u16string_view eng
     const std::size_t slot = Find(english, hash);
     if (slot == kNone)
         return {};
-    return m_store.TextAt(m_index.Value(slot), DictionaryStore::kTranslated);
+    return m_store.TextAt(m_index.Value(slot), Col_Translated);
 }
 
 bool TranslationDictionary::Lookup(std::u16string_view english, std::u16string& translated) const
@@ -248,7 +248,7 @@ void TranslationDictionary::CompareAttempt(Attempt& attempt) const
             return;
     }
     attempt.english = EnglishAt(m_index.Value(slot));
-    attempt.translation = m_store.TextAt(m_index.Value(slot), DictionaryStore::kTranslated);
+    attempt.translation = m_store.TextAt(m_index.Value(slot), Col_Translated);
 }
 
 void TranslationDictionary::LookupMenuTexts(std::span<const std::u16string_view> texts,

@@ -110,10 +110,7 @@ private:
     /// Indexes the rows loaded; every row whose English Text an earlier row has under the
     /// fold is removed (and its line in lines, when there).
     void BuildIndex(const std::vector<std::size_t>& hashes, std::vector<std::size_t>* lines, unsigned threads);
-    std::u16string_view EnglishAt(std::uint32_t record) const
-    {
-        return m_store.TextAt(record, DictionaryStore::kEnglish);
-    }
+    std::u16string_view EnglishAt(std::uint32_t record) const { return m_store.TextAt(record, Col_English); }
     /// The slot of the row whose English Text equals english under the A-Z fold, or npos.
     std::size_t Find(std::u16string_view english, std::size_t hash) const;
     /// The translation of english, or an empty view (the work of Lookup).
@@ -127,10 +124,10 @@ private:
 
     DictionaryStore m_store;
     // The columns, as views over the store: m_arrEnglish[row] is a row's English Text.
-    DictionaryColumn m_arrEnglish{m_store, DictionaryStore::kEnglish};
-    DictionaryColumn m_arrTranslated{m_store, DictionaryStore::kTranslated};
-    DictionaryColumn m_arrLevel{m_store, DictionaryStore::kLevel};
-    DictionaryColumn m_arrDescription{m_store, DictionaryStore::kDescription};
+    DictionaryColumn m_arrEnglish{m_store, Col_English};
+    DictionaryColumn m_arrTranslated{m_store, Col_Translated};
+    DictionaryColumn m_arrLevel{m_store, Col_Level};
+    DictionaryColumn m_arrDescription{m_store, Col_Description};
     // Index of the folded English Texts; a value is the offset of the row's record.
     HashIndex m_index;
     mutable LookupScratch m_scratch;

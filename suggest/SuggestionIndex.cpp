@@ -500,8 +500,8 @@ SuggestionIndex::SuggestionIndex(std::size_t rows, const SuggestionRowText& engl
 SuggestionIndex SuggestionIndex::OfStore(const DictionaryStore& store, unsigned threads)
 {
     return SuggestionIndex(
-        store.Rows(), [&](std::size_t row) { return store.Text(row, DictionaryStore::kEnglish); },
-        [&](std::size_t row) { return store.Text(row, DictionaryStore::kTranslated); }, threads);
+        store.Rows(), [&](std::size_t row) { return store.Text(row, Col_English); },
+        [&](std::size_t row) { return store.Text(row, Col_Translated); }, threads);
 }
 
 std::vector<Suggestion> SuggestionIndex::Query(std::u16string_view key, const SuggestionQuery& query) const

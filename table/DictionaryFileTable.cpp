@@ -34,13 +34,13 @@ void ReadDictionaryTable(InputFile& file, const WarningCallback& warn, Dictionar
         ReadDictionaryPieces(file, warn, false, threads, kBlockUnits, [&](DictionaryPiece& piece, std::uint64_t) {
             const DictionaryStore& rows = piece.store;
             for (std::size_t row = 0; row < rows.Rows(); ++row)
-                table.AppendRow(rows.Text(row, DictionaryStore::kEnglish), rows.Text(row, DictionaryStore::kTranslated),
-                                rows.Text(row, DictionaryStore::kLevel), rows.Text(row, DictionaryStore::kDescription));
+                table.AppendRow(rows.Text(row, Col_English), rows.Text(row, Col_Translated), rows.Text(row, Col_Level),
+                                rows.Text(row, Col_Description));
             hashes.insert(hashes.end(), piece.hashes.begin(), piece.hashes.end());
         });
         // The duplicates go as the dictionary drops them, compared in the table's own texts.
         std::vector<std::uint8_t> drop;
-        const auto english = [&](std::size_t row) { return table.Text(first + static_cast<int>(row), 0); };
+        const auto english = [&](std::size_t row) { return table.Text(first + static_cast<int>(row), Col_English); };
         const auto equal = [&](std::size_t earlier, std::size_t row) {
             return EqualsNoCase(english(earlier), english(row));
         };

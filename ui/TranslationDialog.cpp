@@ -261,7 +261,7 @@ void TranslationDialog::GoToNextRowLeftOut()
     const auto next = std::upper_bound(rows.begin(), rows.end(), current);
     const int row = next == rows.end() ? rows.front() : *next;
     m_pGrid->ClearSelection();
-    m_pGrid->GoToCell(row, 0);
+    m_pGrid->GoToCell(row, Col_English);
 }
 
 void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
@@ -340,12 +340,10 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
         if (!key.empty() && key.back() == u'\n')
             key.pop_back();
     try {
-        m_pGrid->AssignColumn(1, words);
+        m_pGrid->AssignColumn(Col_English + 1, words);
     } catch (...) {
         ReportFailure(IDS_EXTRACT_FAILED, *iniPath); // out of memory: the grid is as it was
-        return;
     }
-    m_pGrid->SetModified(true);
 }
 
 void TranslationDialog::OnAbout(wxCommandEvent&)
@@ -547,7 +545,7 @@ void TranslationDialog::UpdateStatus()
             counts.nRows = table.RowCount();
             counts.nUntranslated = 0;
             for (int row = 0; row < counts.nRows; ++row)
-                if (!table.Text(row, 0).empty() && table.Text(row, 1).empty())
+                if (!table.Text(row, Col_English).empty() && table.Text(row, Col_Translated).empty())
                     ++counts.nUntranslated;
             m_nCountedChanges = table.ChangeCount();
             m_bCounted = true;
