@@ -48,6 +48,13 @@ int RunFileOperation(std::ostream& err, const std::u16string& subjectPath, Opera
     return 1;
 }
 
+/// Status 1 and the line "glossmith: standard output: same file as an input" when stdout is
+/// one of the inputs (`>> menu.ini`), 0 otherwise: checked before the first byte is printed.
+int RefuseStandardOutputAmong(std::ostream& err, std::initializer_list<std::u16string> inputs)
+{
+    return RunFileOperation(err, u"standard output", [&] { RefuseStandardOutputAmongInputs(inputs); });
+}
+
 /// The dictionary's warning does not wait for anyone: one line on stderr, and the run goes on.
 WarningCallback WarnOn(std::ostream& err)
 {
@@ -72,6 +79,9 @@ int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& er
     const bool withIni = !commandLine.iniPath.empty();
     const std::string shownPath =
         EscapeForTerminal(CleanUpPath(withIni ? commandLine.iniPath : commandLine.dictionaryPath));
+    if (const int refused =
+            RefuseStandardOutputAmong(err, {CleanUpPath(commandLine.dictionaryPath), CleanUpPath(commandLine.iniPath)}))
+        return refused;
     std::string line;
     bool any = false;
     const FindingCallback report = [&](std::size_t number, Finding finding, std::u16string_view message) {
@@ -174,8 +184,8 @@ const char* UsageText()
            "\"-\" stands for an empty argument.\n"
            "Exit status: 0 written, 1 not written (the reason is on stderr), 2 usage error;\n"
            "--check: 0 no findings, 3 findings (one line each on stdout), 1 and 2 as above.\n"
-           "A file name on stderr shows a control character as \\n, \\t, \\r or \\xHH and a\n"
-           "backslash as \\\\, so each message is one line.\n";
+           "A file name on stderr shows a control character as \\n, \\t, \\r or \\xHH, a byte\n"
+           "that is not UTF-8 as \\xHH and a backslash as \\\\, so each message is one line.\n";
 }
 
 int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
@@ -194,6 +204,8 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
     case CommandLine::Mode::Report: {
         // The table goes to stdout as the translation goes; the summary only after success.
         const std::u16string ini = CleanUpPath(commandLine.iniPath);
+        if (const int refused = RefuseStandardOutputAmong(err, {ini, CleanUpPath(commandLine.dictionaryPath)}))
+            return refused;
         ReportTableWriter table(out);
         const int status = RunFileOperation(err, ini, [&] {
             try {
@@ -216,6 +228,8 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         return RunConvert(commandLine, err, WarnOn(err));
     case CommandLine::Mode::Suggest: {
         const std::u16string ini = CleanUpPath(commandLine.iniPath);
+        if (const int refused = RefuseStandardOutputAmong(err, {ini, CleanUpPath(commandLine.dictionaryPath)}))
+            return refused;
         SuggestionCounts counts;
         const int status = RunFileOperation(err, ini, [&] {
             counts = WriteSuggestionTable(commandLine.iniPath, commandLine.dictionaryPath, commandLine.minimum, out,

@@ -315,6 +315,47 @@ TEST_F(BatchBinaryTest, OutputsWhosePathIsAsLongAsAPathMayBe)
     }
 }
 
+TEST_F(BatchBinaryTest, AStandardOutputThatIsAnInputIsRefusedBeforeAnythingIsPrinted)
+{
+    // `glossmith --report m.ini d.csv >> m.ini` would read its own table back as the INI.
+    ASSERT_EQ(symlink(Dir("menu.ini").c_str(), Dir("link.ini").c_str()), 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string stdoutFile; // opened for appending as the program's stdout
+    };
+    const Case cases[] = {
+        {"--report into its INI", {"--report", Dir("menu.ini"), Dir("german.csv")}, Dir("menu.ini")},
+        {"--report into its dictionary", {"--report", Dir("menu.ini"), Dir("german.csv")}, Dir("german.csv")},
+        {"--report into a link to its INI", {"--report", Dir("menu.ini"), Dir("german.csv")}, Dir("link.ini")},
+        {"--report of a quoted INI", {"--report", "\"" + Dir("menu.ini") + "\"", Dir("german.csv")}, Dir("menu.ini")},
+        {"--check into its INI", {"--check", Dir("german.csv"), Dir("menu.ini")}, Dir("menu.ini")},
+        {"--check into its dictionary", {"--check", Dir("german.csv")}, Dir("german.csv")},
+        {"--suggest into its INI", {"--suggest", Dir("menu.ini"), Dir("german.csv")}, Dir("menu.ini")},
+    };
+    const std::string menu = ReadBytes(Dir("menu.ini"));
+    const std::string german = ReadBytes(Dir("german.csv"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv{"/bin/sh", "-c", "out=$1; shift; exec \"$@\" >>\"$out\"", "sh", c.stdoutFile};
+        for (const std::string& arg : GlossmithArgv(c.args))
+            argv.push_back(arg);
+        const ProcessResult run = RunProgram(argv);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "glossmith: standard output: same file as an input\n");
+        EXPECT_EQ(ReadBytes(Dir("menu.ini")), menu);
+        EXPECT_EQ(ReadBytes(Dir("german.csv")), german);
+        EXPECT_EQ(Names(m_folder.Path()), (Names_{"german.csv", "link.ini", "menu.ini"}));
+    }
+    // Any other file takes the table, also when it is appended to.
+    WriteBytes(Dir("table.txt"), "earlier\n");
+    std::vector<std::string> argv{"/bin/sh", "-c", "out=$1; shift; exec \"$@\" >>\"$out\"", "sh", Dir("table.txt")};
+    for (const std::string& arg : GlossmithArgv({"--report", Dir("menu.ini"), Dir("german.csv")}))
+        argv.push_back(arg);
+    EXPECT_EQ(RunProgram(argv).status, 0);
+    EXPECT_EQ(ReadBytes(Dir("table.txt")).rfind("earlier\nline\tresult\t", 0), 0u);
+}
+
 TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
 {
     mkdir(Dir("folder.ini").c_str(), 0755);
