@@ -7,6 +7,7 @@
 #include "DictionaryGridTable.h"
 #include "FailureMessage.h"
 #include "FindBar.h"
+#include "FocusReturn.h"
 #include "GridChecks.h"
 #include "GridFocusFrame.h"
 #include "Resource.h"
@@ -215,6 +216,7 @@ void TranslationDialog::ReportFailure(const char* what, const std::u16string& su
 
 void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     if (!QuerySaveChanges(IDS_LOAD_QUESTION))
         return;
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
@@ -248,6 +250,7 @@ void TranslationDialog::OnSaveDictionary(wxCommandEvent&)
 
 bool TranslationDialog::SaveDictionary()
 {
+    const FocusReturn focusReturn;
     if (m_strDictionaryPath.empty())
         return SaveDictionaryAs();
     m_pGrid->CommitEdit();
@@ -256,6 +259,7 @@ bool TranslationDialog::SaveDictionary()
 
 bool TranslationDialog::SaveDictionaryAs()
 {
+    const FocusReturn focusReturn;
     m_pGrid->CommitEdit();
     FileRequest request = SaveDictionaryRequest();
     if (!m_strDictionaryPath.empty()) {
@@ -352,6 +356,7 @@ void TranslationDialog::GoToNextRowLeftOut()
 
 void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     const std::optional<std::u16string> dictionaryPath = AskFile(TranslateDictionaryRequest());
     if (!dictionaryPath)
         return;
@@ -377,6 +382,7 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
 
 void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
     if (!path)
         return;
@@ -404,6 +410,7 @@ void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
 
 void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     if (!QuerySaveChanges(IDS_HARVEST_QUESTION))
         return;
     const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
@@ -434,6 +441,7 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
 
 void TranslationDialog::OnAbout(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     AboutDialog about(this);
     about.ShowModal();
 }
@@ -500,6 +508,7 @@ void TranslationDialog::OnCloseWindow(wxCloseEvent& event)
 
 void TranslationDialog::CloseWith(int returnCode)
 {
+    const FocusReturn focusReturn;
     if (!QueryClose())
         return;
     SaveWindowPlace();
