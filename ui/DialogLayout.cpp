@@ -5,12 +5,13 @@
 #include <wx/window.h>
 
 DialogLayout::DialogLayout(wxWindow& dialog, wxWindow& grid, const std::vector<wxWindow*>& buttons, wxWindow* findBar,
-                           wxWindow* statusLine)
+                           wxWindow* statusLine, wxWindow* suggestions)
     : m_dialog(dialog),
       m_grid(grid),
       m_gridRect(grid.GetRect()),
       m_pFindBar(findBar),
       m_pStatusLine(statusLine),
+      m_pSuggestions(suggestions),
       m_templateClient(dialog.GetClientSize())
 {
     for (wxWindow* button : buttons)
@@ -35,12 +36,22 @@ void DialogLayout::Apply()
     const int extraHeight = std::max(client.y - minimum.y, 0);
 
     const int findHeight = (m_pFindBar && m_pFindBar->IsShown()) ? m_pFindBar->GetBestSize().y + 4 : 0;
+    // Five lines of suggestions, but never more than half of the grid's room.
+    const int gridRoom = m_gridRect.height + extraHeight - findHeight;
+    const int suggestionsHeight = (m_pSuggestions && m_pSuggestions->IsShown())
+                                      ? std::min(5 * (m_pSuggestions->GetCharHeight() + 8) + 4, gridRoom / 2)
+                                      : 0;
     wxRect grid = m_gridRect;
     grid.width += extraWidth;
-    grid.height += extraHeight - findHeight;
+    grid.height = gridRoom - suggestionsHeight;
     m_grid.SetSize(grid);
-    if (findHeight > 0)
-        m_pFindBar->SetSize(grid.x, grid.GetBottom() + 3, grid.width, findHeight - 4);
+    int below = grid.GetBottom() + 3;
+    if (findHeight > 0) {
+        m_pFindBar->SetSize(grid.x, below, grid.width, findHeight - 4);
+        below += findHeight;
+    }
+    if (suggestionsHeight > 0)
+        m_pSuggestions->SetSize(grid.x, below, grid.width, suggestionsHeight - 4);
 
     // The gaps between neighbouring buttons share the extra width; the outer ones stay at the
     // edges, as in the template.
