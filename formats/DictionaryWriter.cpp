@@ -238,6 +238,12 @@ std::string RevisionDate()
 void WritePoComment(Utf8Output& out, std::string_view start, std::u16string_view text)
 {
     out.Ascii(start);
+    if (text.empty()) {
+        out.Ascii("\n");
+        return;
+    }
+    if (start.back() != ' ')
+        out.Ascii(" ");
     out.Text(text, Escaping::None);
     out.Ascii(text.back() == u'\\' ? " \n" : "\n");
 }
@@ -259,10 +265,12 @@ void WritePo(Utf8Output& out, std::u16string_view name, std::u16string_view lang
         const FormatRow row = rowAt(i);
         out.StartRow(i);
         out.Ascii("\n");
+        // The first comment that begins with "Level:" is the Level, so it comes first, and
+        // stands there empty when the Description begins so.
+        if (!row.level.empty() || row.description.starts_with(u"Level:"))
+            WritePoComment(out, "#. Level:", row.level);
         if (!row.description.empty())
             WritePoComment(out, "#. ", row.description);
-        if (!row.level.empty())
-            WritePoComment(out, "#. Level: ", row.level);
         out.Ascii("msgid \"");
         out.Text(row.english, Escaping::PoString);
         out.Ascii("\"\nmsgstr \"");
