@@ -110,9 +110,11 @@ void CheckDictionaryFile(const std::u16string& dictionaryPath, const WarningCall
 }
 
 std::size_t WriteDictionaryFindings(const std::u16string& dictionaryPath, const WarningCallback& warn,
-                                    std::string_view shownPath, const std::function<void(std::string_view)>& write)
+                                    std::string_view shownPath, const std::function<void(std::string_view)>& write,
+                                    InputWatcher* watcher)
 {
     const CheckedDictionary checked(dictionaryPath, warn);
+    TellDictionaryLoaded(watcher, checked.file.Path(), checked.dictionary);
     // The rows in pieces checked and formatted on several threads, written in file order:
     // the load is spread over the cores, so the checks are too.
     constexpr std::size_t kPieceRows = 16384;
@@ -158,11 +160,12 @@ struct Reported {
 } // namespace
 
 void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& iniPath, const WarningCallback& warn,
-                  const FindingCallback& report)
+                  const FindingCallback& report, InputWatcher* watcher)
 {
     InputFile dictionaryFile(CleanUpPath(dictionaryPath));
     InputFile iniFile(CleanUpPath(iniPath));
     const TranslationDictionary dictionary(dictionaryFile, warn);
+    TellDictionaryLoaded(watcher, dictionaryFile.Path(), dictionary);
 
     // A clash is reported on the line of its letter's second entry but names every entry of
     // the section, so from the first clash of a section on its findings wait for the section's
@@ -191,6 +194,7 @@ void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& in
     std::u16string_view view;
     std::u16string key, translation;
     std::size_t line = 0;
+    std::uint64_t entryLines = 0;
     while (reader.ReadLineView(view)) {
         ++line;
         // A leading mark is not part of the first line.
@@ -200,7 +204,10 @@ void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& in
             clashes.OpenSection();
             reportWaiting(clashes.TakeClashes());
         }
-        if (!ini_line::KeyOfLine(view, key) || key.empty() || !dictionary.LookupMenuText(key, translation))
+        if (!ini_line::KeyOfLine(view, key))
+            continue;
+        ++entryLines;
+        if (key.empty() || !dictionary.LookupMenuText(key, translation))
             continue;
         // The line's own findings come before its clash, which Add may only now make.
         const Findings found = checker.Check(key, translation, CheckScope::IniEntry);
@@ -209,6 +216,8 @@ void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& in
         clashes.Add(line, translation);
     }
     reportWaiting(clashes.Finish());
+    if (watcher)
+        watcher->OnIniRead(iniFile.Path(), entryLines);
 }
 
 void AppendFindingLine(std::string& out, std::string_view shownPath, std::size_t line, Finding finding,

@@ -7,6 +7,7 @@
 #include "DictionaryGridTable.h"
 #include "FailureMessage.h"
 #include "FindBar.h"
+#include "FocusReturn.h"
 #include "GridChecks.h"
 #include "GridFocusFrame.h"
 #include "Resource.h"
@@ -176,6 +177,7 @@ void TranslationDialog::ReportFailure(const char* what, const std::u16string& su
 
 void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     if (!QuerySaveChanges(IDS_LOAD_QUESTION))
         return;
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
@@ -207,6 +209,7 @@ void TranslationDialog::OnSaveDictionary(wxCommandEvent&)
 
 bool TranslationDialog::SaveDictionary()
 {
+    const FocusReturn focusReturn;
     if (m_strDictionaryPath.empty())
         return SaveDictionaryAs();
     m_pGrid->CommitEdit();
@@ -215,6 +218,7 @@ bool TranslationDialog::SaveDictionary()
 
 bool TranslationDialog::SaveDictionaryAs()
 {
+    const FocusReturn focusReturn;
     m_pGrid->CommitEdit();
     FileRequest request = SaveDictionaryRequest();
     if (!m_strDictionaryPath.empty()) {
@@ -266,6 +270,7 @@ void TranslationDialog::GoToNextRowLeftOut()
 
 void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     const std::optional<std::u16string> dictionaryPath = AskFile(TranslateDictionaryRequest());
     if (!dictionaryPath)
         return;
@@ -291,6 +296,7 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
 
 void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
     if (!path)
         return;
@@ -318,6 +324,7 @@ void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
 
 void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     if (!QuerySaveChanges(IDS_HARVEST_QUESTION))
         return;
     const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
@@ -348,6 +355,7 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
 
 void TranslationDialog::OnAbout(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     AboutDialog about(this);
     about.ShowModal();
 }
@@ -413,6 +421,7 @@ void TranslationDialog::OnCloseWindow(wxCloseEvent& event)
 
 void TranslationDialog::CloseWith(int returnCode)
 {
+    const FocusReturn focusReturn;
     if (!QueryClose())
         return;
     SaveWindowPlace();
