@@ -252,7 +252,8 @@ TEST(SuggestionIndex, SameAsEveryRowOverManyForms)
     // lengths a key may match begin and end in different pages.
     Rows rows;
     for (std::size_t i = 0; i < 150000; ++i) {
-        std::u16string text = u"item " + std::u16string(std::to_string(i).begin(), std::to_string(i).end());
+        const std::string number = std::to_string(i);
+        std::u16string text = u"item " + std::u16string(number.begin(), number.end());
         if (i % 7 == 0)
             text += u" x";
         rows.Add(text);
