@@ -13,9 +13,11 @@ if(benchmark_FOUND)
   target_link_libraries(glossmith_core_bench PRIVATE glossmith_ini glossmith_benchdata benchmark::benchmark)
   glossmith_warnings(glossmith_core_bench)
   if(GLOSSMITH_TESTS)
-    # Smoke run on small data: the benchmarks work, the timings mean nothing.
+    # Smoke run on small data: the benchmarks work, the timings mean nothing. The smoke runs
+    # keep their data in the build tree, leaving nothing in /tmp.
     add_test(NAME bench_core_smoke COMMAND glossmith_core_bench --small --benchmark_min_time=0.01)
-    set_tests_properties(bench_core_smoke PROPERTIES LABELS bench TIMEOUT 300)
+    set_tests_properties(bench_core_smoke PROPERTIES LABELS bench TIMEOUT 300
+                         ENVIRONMENT BENCH_DATA=${CMAKE_CURRENT_BINARY_DIR}/bench-data)
   endif()
   # The grid's table without a window: a find step and the undo of a sort over 1M rows.
   add_executable(glossmith_table_bench TableBenchmarks.cpp)
@@ -23,7 +25,8 @@ if(benchmark_FOUND)
   glossmith_warnings(glossmith_table_bench)
   if(GLOSSMITH_TESTS)
     add_test(NAME bench_table_smoke COMMAND glossmith_table_bench --small --benchmark_min_time=0.01)
-    set_tests_properties(bench_table_smoke PROPERTIES LABELS bench TIMEOUT 300)
+    set_tests_properties(bench_table_smoke PROPERTIES LABELS bench TIMEOUT 300
+                         ENVIRONMENT BENCH_DATA=${CMAKE_CURRENT_BINARY_DIR}/bench-data)
   endif()
   # Suggestions: the index of 1M generated rows and 10,000 keys of a new version against it.
   add_executable(glossmith_suggest_bench SuggestBenchmarks.cpp)

@@ -8,6 +8,7 @@ if(benchmark_FOUND)
   if(GLOSSMITH_TESTS)
     # Smoke run on small data under the tests' display: the benchmarks work, the timings mean nothing.
     add_test(NAME bench_grid_smoke COMMAND glossmith_grid_bench --small --benchmark_min_time=0.01)
-    set_tests_properties(bench_grid_smoke PROPERTIES LABELS "bench;gui" TIMEOUT 300)
+    set_tests_properties(bench_grid_smoke PROPERTIES LABELS "bench;gui" TIMEOUT 300
+                         ENVIRONMENT BENCH_DATA=${CMAKE_CURRENT_BINARY_DIR}/bench-data)
   endif()
 endif()

@@ -45,17 +45,19 @@ target_include_directories(glossmith_ui PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJE
 target_link_libraries(glossmith_ui PUBLIC glossmith_grid glossmith_ini glossmith_report ${wxWidgets_LIBRARIES})
 
 # Installed like a desktop application: its menu entry, software-centre entry and icons
-# (app/ installs the binary and the man page).
-install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith.desktop
+# (app/ installs the binary and the man page), all named by the software-centre id as
+# AppStream asks.
+configure_file(${GLOSSMITH_RESOURCES_SRC}/glossmith.desktop.in
+               ${GLOSSMITH_RESOURCES_BIN}/${GLOSSMITH_APPSTREAM_ID}.desktop @ONLY)
+install(FILES ${GLOSSMITH_RESOURCES_BIN}/${GLOSSMITH_APPSTREAM_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# The software-centre entry, named by its component id.
 configure_file(${GLOSSMITH_RESOURCES_SRC}/glossmith.metainfo.xml.in
                ${GLOSSMITH_RESOURCES_BIN}/${GLOSSMITH_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${GLOSSMITH_RESOURCES_BIN}/${GLOSSMITH_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith-16.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps RENAME glossmith.png)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps RENAME ${GLOSSMITH_APPSTREAM_ID}.png)
 install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith-32.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME glossmith.png)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME ${GLOSSMITH_APPSTREAM_ID}.png)
 install(FILES ${GLOSSMITH_RESOURCES_SRC}/glossmith.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${GLOSSMITH_APPSTREAM_ID}.svg)

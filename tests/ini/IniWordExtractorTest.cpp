@@ -137,8 +137,8 @@ TEST_F(IniWordExtractorTest, FailsWithThePathAndTheReasonAndKeepsTheWords)
 {
     WriteBytes(m_folder / "words.txt", "\"A\"=\"B\"\r\n");
     WriteBytes(m_folder / "menu.txt", "earlier list\r\n");
-    mkdir((m_folder / "folder.ini").c_str(), 0755);
-    symlink("words.txt", (m_folder / "link.txt").c_str());
+    ASSERT_EQ(mkdir((m_folder / "folder.ini").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("words.txt", (m_folder / "link.txt").c_str()), 0);
     struct Case {
         const char* name;
         std::string ini;

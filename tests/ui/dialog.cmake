@@ -17,8 +17,9 @@ target_link_libraries(dialog_screenshots PRIVATE glossmith_ui glossmith_guiwaits
 glossmith_warnings(dialog_screenshots)
 
 # cmake --install gives the binary, the desktop and software-centre entries, the icons, the man
-# page and the copyright file.
+# page, the copyright file, the README and the examples.
 add_test(NAME dialog_install
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DAPPSTREAM_ID=${GLOSSMITH_APPSTREAM_ID}
+                 -DVERSION=${PROJECT_VERSION} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                  -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
 set_tests_properties(dialog_install PROPERTIES LABELS packaging)
