@@ -4,27 +4,14 @@
 
 #include "text/WorkerThreads.h"
 
-namespace {
-
-Findings FromBits(std::uint8_t bits)
-{
-    Findings findings;
-    for (unsigned kind = 0; kind < kFindingCount; ++kind)
-        if ((bits >> kind) & 1u)
-            findings.Add(static_cast<Finding>(kind));
-    return findings;
-}
-
-} // namespace
-
 void FindingMarks::Count(Findings findings, int delta)
 {
     if (findings.Empty())
         return;
     m_nRowsWithFindings += delta;
-    for (unsigned kind = 0; kind < kFindingCount; ++kind)
-        if (findings.Has(static_cast<Finding>(kind)))
-            m_arrCounts[kind] += delta;
+    for (const FindingKind& kind : FindingKinds())
+        if (findings.Has(kind.finding))
+            m_arrCounts[static_cast<unsigned>(kind.finding)] += delta;
 }
 
 void FindingMarks::CheckAll(int rows, const RowTexts& texts)
@@ -43,8 +30,8 @@ void FindingMarks::CheckAll(int rows, const RowTexts& texts)
                 m_arrMarks[row] = checker.Check(english, translated, CheckScope::DictionaryRow).Bits();
         }
     });
-    for (const std::uint8_t mark : m_arrMarks)
-        Count(FromBits(mark), +1);
+    for (const FindingBits mark : m_arrMarks)
+        Count(Findings::FromBits(mark), +1);
 }
 
 void FindingMarks::CheckRow(int row, std::u16string_view english, std::u16string_view translated)
@@ -56,8 +43,8 @@ void FindingMarks::CheckRow(int row, std::u16string_view english, std::u16string
     const Findings findings = (translated.empty() || english.empty())
                                   ? Findings()
                                   : m_checker.Check(english, translated, CheckScope::DictionaryRow);
-    std::uint8_t& mark = m_arrMarks[static_cast<std::size_t>(row)];
-    Count(FromBits(mark), -1);
+    FindingBits& mark = m_arrMarks[static_cast<std::size_t>(row)];
+    Count(Findings::FromBits(mark), -1);
     mark = findings.Bits();
     Count(findings, +1);
 }
@@ -66,7 +53,7 @@ Findings FindingMarks::At(int row) const
 {
     if (row < 0 || row >= RowCount())
         return {};
-    return FromBits(m_arrMarks[static_cast<std::size_t>(row)]);
+    return Findings::FromBits(m_arrMarks[static_cast<std::size_t>(row)]);
 }
 
 int FindingMarks::Next(int from, bool forward) const

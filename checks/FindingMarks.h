@@ -33,8 +33,8 @@ public:
 private:
     void Count(Findings findings, int delta);
 
-    // One byte a row: a million rows cost a megabyte.
-    std::vector<std::uint8_t> m_arrMarks;
+    // Two bytes a row: a million rows cost two megabytes.
+    std::vector<FindingBits> m_arrMarks;
     std::array<int, kFindingCount> m_arrCounts{};
     int m_nRowsWithFindings = 0;
     TranslationChecker m_checker;

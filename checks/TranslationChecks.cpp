@@ -1,6 +1,7 @@
 #include "checks/TranslationChecks.h"
 
 #include <algorithm>
+#include <array>
 
 #include "text/Text.h"
 
@@ -180,52 +181,6 @@ TextFacts FactsOf(std::u16string_view text)
 
 } // namespace
 
-const char* FindingName(Finding finding)
-{
-    switch (finding) {
-    case Finding::AcceleratorMissing:
-        return "accelerator-missing";
-    case Finding::AcceleratorExtra:
-        return "accelerator-extra";
-    case Finding::AcceleratorSeveral:
-        return "accelerator-several";
-    case Finding::ShortcutMissing:
-        return "shortcut-missing";
-    case Finding::Ellipsis:
-        return "ellipsis";
-    case Finding::Colon:
-        return "colon";
-    case Finding::Placeholders:
-        return "placeholders";
-    case Finding::AcceleratorClash:
-        return "accelerator-clash";
-    }
-    return "";
-}
-
-const char* FindingDescription(Finding finding)
-{
-    switch (finding) {
-    case Finding::AcceleratorMissing:
-        return "The English text has an accelerator (&), the translation has none.";
-    case Finding::AcceleratorExtra:
-        return "The translation has an accelerator (&), the English text has none.";
-    case Finding::AcceleratorSeveral:
-        return "The translation has more than one accelerator (&).";
-    case Finding::ShortcutMissing:
-        return "The English text has a shortcut suffix (\\t...), the translation has none.";
-    case Finding::Ellipsis:
-        return "Only one of the English text and the translation ends in \"...\".";
-    case Finding::Colon:
-        return "Only one of the English text and the translation ends in \":\".";
-    case Finding::Placeholders:
-        return "The placeholders (such as %s or %d) of the translation differ from those of the English text.";
-    case Finding::AcceleratorClash:
-        return "Another entry of the same section has the same accelerator letter.";
-    }
-    return "";
-}
-
 AcceleratorScan ScanAccelerators(std::u16string_view text)
 {
     AcceleratorScan scan;
@@ -317,6 +272,82 @@ std::vector<std::u16string_view> FindPlaceholders(std::u16string_view text)
     return found;
 }
 
+namespace {
+
+constexpr std::array<FindingKind, kFindingCount> kFindingKinds{{
+    {Finding::AcceleratorMissing, "accelerator-missing",
+     "The English text has an accelerator (&), the translation has none.", true,
+     [](std::u16string_view source, std::u16string_view translation) {
+         return Pair(source, u"has an accelerator", translation, u"has none");
+     }},
+    {Finding::AcceleratorExtra, "accelerator-extra",
+     "The translation has an accelerator (&), the English text has none.", false,
+     [](std::u16string_view source, std::u16string_view translation) {
+         return Pair(source, u"has no accelerator", translation, u"has one");
+     }},
+    {Finding::AcceleratorSeveral, "accelerator-several", "The translation has more than one accelerator (&).", true,
+     [](std::u16string_view source, std::u16string_view translation) {
+         const std::vector<std::u16string_view> letters = AcceleratorLetters(translation);
+         return Pair(source, AcceleratorCount(AcceleratorLetters(source).size()), translation,
+                     u"has " + Number(letters.size()) + u": " + Joined(letters, u"&"));
+     }},
+    {Finding::ShortcutMissing, "shortcut-missing",
+     "The English text has a shortcut suffix (\\t...), the translation has none.", true,
+     [](std::u16string_view source, std::u16string_view translation) {
+         return Pair(source, u"has the shortcut suffix " + Quoted(ShortcutSuffix(source)), translation, u"has none");
+     }},
+    {Finding::Ellipsis, "ellipsis", "Only one of the English text and the translation ends in \"...\".", true,
+     [](std::u16string_view source, std::u16string_view translation) {
+         return EndsInEllipsis(Label(source)) ? Pair(source, u"ends in an ellipsis", translation, u"does not")
+                                              : Pair(source, u"does not end in an ellipsis", translation, u"does");
+     }},
+    {Finding::Colon, "colon", "Only one of the English text and the translation ends in \":\".", true,
+     [](std::u16string_view source, std::u16string_view translation) {
+         return EndsInColon(Label(source)) ? Pair(source, u"ends in a colon", translation, u"does not")
+                                           : Pair(source, u"does not end in a colon", translation, u"does");
+     }},
+    {Finding::Placeholders, "placeholders",
+     "The placeholders (such as %s or %d) of the translation differ from those of the English text.", true,
+     [](std::u16string_view source, std::u16string_view translation) {
+         return Pair(source, PlaceholderList(source, u"has no placeholder"), translation,
+                     PlaceholderList(translation, u"has none"));
+     }},
+    {Finding::AcceleratorClash, "accelerator-clash",
+     "Another entry of the same section has the same accelerator letter.", false, nullptr},
+}};
+
+// A kind left out of the table would leave a row of defaults (the first kind, no name).
+constexpr bool EveryKindInOrder()
+{
+    for (unsigned kind = 0; kind < kFindingCount; ++kind)
+        if (kFindingKinds[kind].finding != static_cast<Finding>(kind) || kFindingKinds[kind].name == nullptr ||
+            kFindingKinds[kind].description == nullptr)
+            return false;
+    return true;
+}
+static_assert(EveryKindInOrder(), "every kind of finding needs its row in kFindingKinds, in the order of Finding");
+
+constexpr FindingBits ScopeBits(CheckScope scope)
+{
+    FindingBits bits = 0;
+    for (const FindingKind& kind : kFindingKinds)
+        if (scope == CheckScope::IniEntry || kind.dictionaryRow)
+            bits = static_cast<FindingBits>(bits | (1u << static_cast<unsigned>(kind.finding)));
+    return bits;
+}
+
+} // namespace
+
+std::span<const FindingKind> FindingKinds()
+{
+    return kFindingKinds;
+}
+
+const FindingKind& KindOf(Finding finding)
+{
+    return kFindingKinds[static_cast<unsigned>(finding) % kFindingCount];
+}
+
 bool TranslationChecker::PlaceholdersDiffer(std::u16string_view source, std::u16string_view translation)
 {
     m_source.clear();
@@ -338,7 +369,7 @@ Findings TranslationChecker::Check(std::u16string_view source, std::u16string_vi
     const TextFacts s = FactsOf(source), t = FactsOf(translation);
     if (s.accelerators > 0 && t.accelerators == 0)
         findings.Add(Finding::AcceleratorMissing);
-    if (scope == CheckScope::IniEntry && s.accelerators == 0 && t.accelerators > 0)
+    if (s.accelerators == 0 && t.accelerators > 0)
         findings.Add(Finding::AcceleratorExtra);
     if (t.accelerators > 1)
         findings.Add(Finding::AcceleratorSeveral);
@@ -353,34 +384,11 @@ Findings TranslationChecker::Check(std::u16string_view source, std::u16string_vi
         findings.Add(Finding::Colon);
     if ((s.percent || t.percent) && PlaceholdersDiffer(source, translation))
         findings.Add(Finding::Placeholders);
-    return findings;
+    return Findings::FromBits(static_cast<FindingBits>(findings.Bits() & ScopeBits(scope)));
 }
 
 std::u16string DescribeFinding(Finding finding, std::u16string_view source, std::u16string_view translation)
 {
-    switch (finding) {
-    case Finding::AcceleratorMissing:
-        return Pair(source, u"has an accelerator", translation, u"has none");
-    case Finding::AcceleratorExtra:
-        return Pair(source, u"has no accelerator", translation, u"has one");
-    case Finding::AcceleratorSeveral: {
-        const std::vector<std::u16string_view> letters = AcceleratorLetters(translation);
-        return Pair(source, AcceleratorCount(AcceleratorLetters(source).size()), translation,
-                    u"has " + Number(letters.size()) + u": " + Joined(letters, u"&"));
-    }
-    case Finding::ShortcutMissing:
-        return Pair(source, u"has the shortcut suffix " + Quoted(ShortcutSuffix(source)), translation, u"has none");
-    case Finding::Ellipsis:
-        return EndsInEllipsis(Label(source)) ? Pair(source, u"ends in an ellipsis", translation, u"does not")
-                                             : Pair(source, u"does not end in an ellipsis", translation, u"does");
-    case Finding::Colon:
-        return EndsInColon(Label(source)) ? Pair(source, u"ends in a colon", translation, u"does not")
-                                          : Pair(source, u"does not end in a colon", translation, u"does");
-    case Finding::Placeholders:
-        return Pair(source, PlaceholderList(source, u"has no placeholder"), translation,
-                    PlaceholderList(translation, u"has none"));
-    case Finding::AcceleratorClash:
-        break;
-    }
-    return {};
+    const FindingKind& kind = KindOf(finding);
+    return kind.describe ? kind.describe(source, translation) : std::u16string();
 }

@@ -96,14 +96,14 @@ void DictionaryPiece::Clear()
     lineCount = 0;
 }
 
-void DictionaryPiece::ParseLine(std::u16string_view line)
+void DictionaryPiece::ParseLine(std::u16string_view line, std::size_t firstUnits)
 {
     ++lineCount;
     // The first character is dropped whatever it is: it is the opening quote of a row as
     // written. (Made a space and trimmed away, as it was, it leaves the same text.)
     if (line.empty())
         return;
-    const std::u16string_view text = TrimView(line.substr(1));
+    const std::u16string_view text = TrimView(line.substr(std::min(firstUnits, line.size())));
     if (text.size() < 6)
         return;
     // Each field ends at the first separator of its kind: "\",\"", "\",", ",\"", '"'.
@@ -139,7 +139,7 @@ void DictionaryPiece::AddRow(std::u16string_view english, std::u16string_view tr
     if (english.empty() || english == translated)
         return;
     const std::uint32_t record = store.Append(english, translated, TrimView(level), TrimView(description));
-    ReplaceQuotes(store.MutableText(record, DictionaryStore::kTranslated));
+    ReplaceQuotes(store.MutableText(record, Col_Translated));
     hashes.push_back(HashNoCase(english));
     if (wantLines)
         lines.push_back(line);
@@ -245,29 +245,34 @@ void ReadInParallel(InputFile& file, bool wantLines, std::size_t blockUnits, con
 // The rows of a file in an exchange format, through pieces of bounded size as the lines of
 // a CSV file go. Their lines are the file's own: such a piece counts no lines.
 void ReadFormatPieces(InputFile& file, DictionaryFormat format, const WarningCallback& warn, bool wantLines,
-                      std::size_t blockUnits, const DictionaryPieceTaker& take)
+                      std::size_t blockUnits, const DictionaryPieceTaker& take, std::u16string* language)
 {
     DictionaryPiece piece;
     piece.wantLines = wantLines;
     const std::size_t pieceUnits = LineBlockUnits(blockUnits);
-    ReadFormatRows(file, format, warn, [&](const FormatRow& row) {
-        piece.AddRow(row.english, row.translated, row.level, row.description, row.line);
-        if (piece.store.Units() >= pieceUnits) {
-            take(piece, file.Consumed());
-            piece.Clear();
-        }
-    });
+    ReadFormatRows(
+        file, format, warn,
+        [&](const FormatRow& row) {
+            piece.AddRow(row.english, row.translated, row.level, row.description, row.line);
+            if (piece.store.Units() >= pieceUnits) {
+                take(piece, file.Consumed());
+                piece.Clear();
+            }
+        },
+        language);
     take(piece, file.Consumed());
 }
 
 } // namespace
 
 void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wantLines, unsigned threads,
-                          std::size_t blockUnits, const DictionaryPieceTaker& take)
+                          std::size_t blockUnits, const DictionaryPieceTaker& take, std::u16string* language)
 {
+    if (language)
+        language->clear();
     // A format that declares its encoding inside gets no warning about a missing mark.
     if (const DictionaryFormat format = DetectDictionaryFormat(file); format != DictionaryFormat::Csv) {
-        ReadFormatPieces(file, format, warn, wantLines, blockUnits, take);
+        ReadFormatPieces(file, format, warn, wantLines, blockUnits, take, language);
         return;
     }
     std::size_t markSize = 0;
@@ -313,7 +318,8 @@ void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wan
         ReadLines(file, wantLines, blockUnits, take, [&](DictionaryPiece& piece) {
             if (!reader.ReadLine(line))
                 return false;
-            piece.ParseLine(line);
+            // Read as UTF-8, the first character may be a pair: a code point goes whole.
+            piece.ParseLine(line, line.size() >= 2 && IsHighSurrogate(line[0]) && IsLowSurrogate(line[1]) ? 2 : 1);
             return true;
         });
         break;
@@ -328,8 +334,10 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     const unsigned threads = WorkerThreadCount();
     ReadDictionaryPieces(
         file, warn, loaded.wantLines, threads, kBlockUnits,
-        [&](DictionaryPiece& piece, std::uint64_t bytesRead) { TakeRows(piece, loaded, file, bytesRead); });
+        [&](DictionaryPiece& piece, std::uint64_t bytesRead) { TakeRows(piece, loaded, file, bytesRead); },
+        &m_language);
     BuildIndex(loaded.hashes, rowLines ? &loaded.lines : nullptr, threads);
+    m_fileLineCount = loaded.lineCount;
     if (rowLines)
         rowLines->swap(loaded.lines);
 }
@@ -380,7 +388,7 @@ void TranslationDictionary::BuildIndex(const std::vector<std::size_t>& hashes, s
     const bool dropped = IndexFirstOfEqual(
         m_index, hashes, threads, [this](std::size_t row) { return m_store.OffsetOf(row); },
         [this](std::uint32_t record, std::size_t row) {
-            return EqualsNoCase(EnglishAt(record), m_store.Text(row, DictionaryStore::kEnglish));
+            return EqualsNoCase(EnglishAt(record), m_store.Text(row, Col_English));
         },
         drop);
     if (!dropped)

@@ -18,7 +18,7 @@ void PutLength(char16_t* at, std::size_t length)
 std::u16string_view DictionaryStore::TextAt(std::uint32_t offset, Field field) const
 {
     std::size_t at = offset + kHeaderUnits;
-    for (int f = kEnglish; f < field; ++f)
+    for (int f = Col_English; f < field; ++f)
         at += LengthAt(offset, static_cast<Field>(f));
     return {m_units.data() + at, LengthAt(offset, field)};
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/DictionaryColumns.h"
+
 /// The texts of a dictionary's rows in one contiguous UTF-16 store. A row is a record: the
 /// lengths of its four texts (two units each), then English, Translated, Level and
 /// Description Text one after the other. A record is known by its offset, so the index can
@@ -13,7 +15,7 @@
 /// leave its record behind, unused.
 class DictionaryStore {
 public:
-    enum Field { kEnglish, kTranslated, kLevel, kDescription };
+    using Field = Column;
 
     std::size_t Rows() const { return m_rows.size(); }
     std::uint32_t OffsetOf(std::size_t row) const { return m_rows[row]; }

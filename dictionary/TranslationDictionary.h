@@ -71,6 +71,9 @@ public:
     bool AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
                   const std::u16string& description);
     int GetCount() const;
+    /// The lines of the file the dictionary was loaded from, counted before the load rules
+    /// drop lines: 0 for a file without text (empty, or a mark only) and for one made empty.
+    std::size_t FileLineCount() const { return m_fileLineCount; }
     /// The row's texts in logical order; outputs unchanged when index is not a row.
     void GetEntry(int index, std::u16string& english, std::u16string& translated, std::u16string& level,
                   std::u16string& description) const;
@@ -110,10 +113,7 @@ private:
     /// Indexes the rows loaded; every row whose English Text an earlier row has under the
     /// fold is removed (and its line in lines, when there).
     void BuildIndex(const std::vector<std::size_t>& hashes, std::vector<std::size_t>* lines, unsigned threads);
-    std::u16string_view EnglishAt(std::uint32_t record) const
-    {
-        return m_store.TextAt(record, DictionaryStore::kEnglish);
-    }
+    std::u16string_view EnglishAt(std::uint32_t record) const { return m_store.TextAt(record, Col_English); }
     /// The slot of the row whose English Text equals english under the A-Z fold, or npos.
     std::size_t Find(std::u16string_view english, std::size_t hash) const;
     /// The translation of english, or an empty view (the work of Lookup).
@@ -127,12 +127,13 @@ private:
 
     DictionaryStore m_store;
     // The columns, as views over the store: m_arrEnglish[row] is a row's English Text.
-    DictionaryColumn m_arrEnglish{m_store, DictionaryStore::kEnglish};
-    DictionaryColumn m_arrTranslated{m_store, DictionaryStore::kTranslated};
-    DictionaryColumn m_arrLevel{m_store, DictionaryStore::kLevel};
-    DictionaryColumn m_arrDescription{m_store, DictionaryStore::kDescription};
+    DictionaryColumn m_arrEnglish{m_store, Col_English};
+    DictionaryColumn m_arrTranslated{m_store, Col_Translated};
+    DictionaryColumn m_arrLevel{m_store, Col_Level};
+    DictionaryColumn m_arrDescription{m_store, Col_Description};
     // Index of the folded English Texts; a value is the offset of the row's record.
     HashIndex m_index;
+    std::size_t m_fileLineCount = 0;
     mutable LookupScratch m_scratch;
     std::u16string m_language;
 };

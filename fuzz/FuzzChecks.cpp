@@ -60,8 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::u16string quoted(1, u'"');
     quoted.append(source).push_back(u'"');
-    for (unsigned kind = 0; kind + 1 < kFindingCount; ++kind) {
-        const std::u16string message = DescribeFinding(static_cast<Finding>(kind), source, translation);
+    for (const FindingKind& kind : FindingKinds()) {
+        if (!kind.describe)
+            continue;
+        const std::u16string message = kind.describe(source, translation);
         FUZZ_CHECK(message.find(quoted) != std::u16string::npos, "a message without its source text");
     }
     // Each placeholder starts with '%' and lies inside the text, in order.

@@ -50,26 +50,29 @@ bool ValidMinimum(const SuggestionQuery& query)
     return query.minimum >= 1 && query.minimum <= 100 && query.count > 0;
 }
 
-// Two code points in a row, as one of a fixed number of buckets: ASCII pairs each have
-// their own, other pairs share by a hash. Sharing only makes a count larger, never smaller,
-// so the count filter below still drops no row that can reach the minimum.
-constexpr std::size_t kAsciiBuckets = 128 * 128;
-constexpr std::size_t kHashedBuckets = 1 << 16;
-constexpr std::size_t kBuckets = kAsciiBuckets + kHashedBuckets;
-
-std::uint32_t BucketOf(char32_t a, char32_t b)
+// Two code points in a row, as one of 2^bits buckets by a hash, more buckets for more
+// pairs. Sharing a bucket only makes a count larger, never smaller, so the count filter
+// below still drops no row that can reach the minimum.
+std::uint32_t BucketOf(char32_t a, char32_t b, unsigned bits)
 {
-    if (a < 128 && b < 128)
-        return static_cast<std::uint32_t>(a * 128 + b);
     const std::uint64_t mixed = (std::uint64_t{a} << 21 | b) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::uint32_t>(kAsciiBuckets + (mixed >> 48));
+    return static_cast<std::uint32_t>(mixed >> (64 - bits));
 }
 
-// The buckets of a form's pairs, ascending (a pair twice in the form is there twice).
-void AppendBuckets(std::u32string_view form, std::vector<std::uint32_t>& buckets)
+// The buckets of a form's pairs (a pair twice in the form is there twice).
+void AppendBuckets(std::u32string_view form, unsigned bits, std::vector<std::uint32_t>& buckets)
 {
     for (std::size_t i = 1; i < form.size(); ++i)
-        buckets.push_back(BucketOf(form[i - 1], form[i]));
+        buckets.push_back(BucketOf(form[i - 1], form[i], bits));
+}
+
+// About one bucket for every 8 pairs, from 64 to 2^17.
+unsigned BucketBitsFor(std::size_t pairs)
+{
+    unsigned bits = 6;
+    while (bits < 17 && (std::size_t{1} << bits) * 8 < pairs)
+        ++bits;
+    return bits;
 }
 
 // The fewest pairs a form of `length` code points shares with a key of `keyLength` (counted
@@ -137,6 +140,7 @@ struct SuggestionIndex::Data {
     std::vector<std::uint32_t> formRows;
     // For each bucket of pairs, the forms holding such a pair, ascending, each once; and
     // the forms holding it more than once, once for each further time.
+    unsigned bucketBits = 6;
     std::vector<std::uint32_t> bucketStart;
     std::vector<std::uint32_t> bucketForms;
     std::vector<std::uint32_t> repeatStart;
@@ -174,6 +178,15 @@ void SuggestionIndex::Data::Build(std::size_t count, const SuggestionRowText& en
     const auto pieceOf = [&](std::size_t piece) {
         return std::make_pair(count * piece / pieces, count * (piece + 1) / pieces);
     };
+    // The buffers get their room here, on the calling thread: grown on a worker, they would
+    // stay with that thread's allocator when freed, and the process would keep them.
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        const auto [first, last] = pieceOf(piece);
+        std::size_t room = 0;
+        for (std::size_t row = first; row < last; ++row)
+            room += english(row).size();
+        pieceUnits[piece].reserve(room);
+    }
     ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
         for (std::size_t piece = begin; piece < end; ++piece) {
             const auto [first, last] = pieceOf(piece);
@@ -282,6 +295,11 @@ void SuggestionIndex::Data::IndexPairs(unsigned threads)
 {
     // Each piece of the forms counts its pairs per bucket, then writes them to its own part
     // of each bucket, so every bucket's forms come out ascending.
+    std::size_t pairs = 0;
+    for (const std::uint16_t length : formLength)
+        pairs += length - 1u;
+    bucketBits = BucketBitsFor(pairs);
+    const std::size_t bucketCount = std::size_t{1} << bucketBits;
     const std::size_t pieces = std::max(1u, threads);
     struct Piece {
         std::vector<std::uint32_t> firsts, repeats; // per bucket: counts, then where to write
@@ -293,7 +311,7 @@ void SuggestionIndex::Data::IndexPairs(unsigned threads)
         for (std::size_t f = Forms() * piece / pieces; f < Forms() * (piece + 1) / pieces; ++f) {
             form = CodePoints(Form(f));
             buckets.clear();
-            AppendBuckets(form, buckets);
+            AppendBuckets(form, bucketBits, buckets);
             std::sort(buckets.begin(), buckets.end());
             for (std::size_t i = 0; i < buckets.size(); ++i)
                 each(static_cast<std::uint32_t>(f), buckets[i], i > 0 && buckets[i] == buckets[i - 1]);
@@ -302,17 +320,17 @@ void SuggestionIndex::Data::IndexPairs(unsigned threads)
     ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
         for (std::size_t piece = begin; piece < end; ++piece) {
             Piece& counts = perPiece[piece];
-            counts.firsts.assign(kBuckets, 0);
-            counts.repeats.assign(kBuckets, 0);
+            counts.firsts.assign(bucketCount, 0);
+            counts.repeats.assign(bucketCount, 0);
             pieceForms(piece, [&](std::uint32_t, std::uint32_t bucket, bool repeat) {
                 ++(repeat ? counts.repeats : counts.firsts)[bucket];
             });
         }
     });
     const auto place = [&](std::vector<std::uint32_t> Piece::*which, std::vector<std::uint32_t>& starts) {
-        starts.assign(kBuckets + 1, 0);
+        starts.assign(bucketCount + 1, 0);
         std::size_t total = 0;
-        for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+        for (std::size_t bucket = 0; bucket < bucketCount; ++bucket) {
             starts[bucket] = static_cast<std::uint32_t>(total);
             for (Piece& piece : perPiece) {
                 const std::uint32_t here = (piece.*which)[bucket];
@@ -322,7 +340,7 @@ void SuggestionIndex::Data::IndexPairs(unsigned threads)
             if (total > 0xFFFFFFFFu)
                 throw std::length_error("suggestion index too large");
         }
-        starts[kBuckets] = static_cast<std::uint32_t>(total);
+        starts[bucketCount] = static_cast<std::uint32_t>(total);
         return total;
     };
     bucketForms.resize(place(&Piece::firsts, bucketStart));
@@ -374,7 +392,7 @@ void SuggestionIndex::Data::CountPairs(std::u32string_view key, std::uint32_t fi
     // The pairs each form shares with the key, a pair the key holds k times counting at
     // most k times.
     std::vector<std::uint32_t> keyBuckets;
-    AppendBuckets(key, keyBuckets);
+    AppendBuckets(key, bucketBits, keyBuckets);
     std::sort(keyBuckets.begin(), keyBuckets.end());
     const auto part = [&](const std::vector<std::uint32_t>& starts, const std::vector<std::uint32_t>& forms,
                           std::uint32_t bucket) {
@@ -482,8 +500,8 @@ SuggestionIndex::SuggestionIndex(std::size_t rows, const SuggestionRowText& engl
 SuggestionIndex SuggestionIndex::OfStore(const DictionaryStore& store, unsigned threads)
 {
     return SuggestionIndex(
-        store.Rows(), [&](std::size_t row) { return store.Text(row, DictionaryStore::kEnglish); },
-        [&](std::size_t row) { return store.Text(row, DictionaryStore::kTranslated); }, threads);
+        store.Rows(), [&](std::size_t row) { return store.Text(row, Col_English); },
+        [&](std::size_t row) { return store.Text(row, Col_Translated); }, threads);
 }
 
 std::vector<Suggestion> SuggestionIndex::Query(std::u16string_view key, const SuggestionQuery& query) const

@@ -15,10 +15,10 @@ DictionarySaveCounts FillDictionary(const DictionaryTable& table, TranslationDic
     for (int row = 0; row < rows; ++row) {
         if (progress && row % kProgressEvery == kProgressEvery - 1)
             progress(std::uint64_t(row), std::uint64_t(rows));
-        english = table.Text(row, 0);
-        translated = table.Text(row, 1);
-        level = table.Text(row, 2);
-        description = table.Text(row, 3);
+        english = table.Text(row, Col_English);
+        translated = table.Text(row, Col_Translated);
+        level = table.Text(row, Col_Level);
+        description = table.Text(row, Col_Description);
         using Result = TranslationDictionary::EntryResult;
         const Result result = dictionary.TryAddEntry(english, translated, level, description);
         switch (result) {

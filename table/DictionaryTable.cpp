@@ -199,7 +199,7 @@ void DictionaryTable::AssignRows(int count, const std::function<void(int, Row&)>
     // The new rows are built beside the old ones, which come back when anything fails (out
     // of memory, or fill itself): the table is replaced whole or not at all.
     std::deque<RowRefs> oldRows;
-    std::vector<std::vector<char16_t>> oldChunks;
+    Chunks oldChunks;
     oldRows.swap(m_arrRows);
     oldChunks.swap(m_arrChunks);
     try {
@@ -219,7 +219,7 @@ void DictionaryTable::AssignRows(int count, const std::function<void(int, Row&)>
     }
     ++m_nChanges;
     if (m_pHistory)
-        m_pHistory->OnAssigned();
+        m_pHistory->OnAssigned(&oldChunks);
 }
 
 std::vector<int> DictionaryTable::SortRows(int col, bool ascending)
@@ -282,7 +282,7 @@ void DictionaryTable::KeepRows(const std::vector<std::uint8_t>& drop)
     // Made for filling a table (a file's rows, before they are shown), not for the grid's
     // edits: it is not recorded, and the history cannot go back past it.
     if (m_pHistory)
-        m_pHistory->OnAssigned();
+        m_pHistory->OnAssigned(nullptr);
 }
 
 void DictionaryTable::Swap(DictionaryTable& other)
@@ -292,7 +292,8 @@ void DictionaryTable::Swap(DictionaryTable& other)
     ++m_nChanges;
     ++other.m_nChanges;
     // The texts the steps refer to went with the chunks: a new history for both.
-    for (DictionaryTable* table : {this, &other})
-        if (table->m_pHistory)
-            table->m_pHistory->OnAssigned();
+    if (m_pHistory)
+        m_pHistory->OnAssigned(&other.m_arrChunks);
+    if (other.m_pHistory)
+        other.m_pHistory->OnAssigned(&m_arrChunks);
 }

@@ -12,11 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/DictionaryColumns.h"
+
 class TableHistory;
 
 class DictionaryTable {
 public:
-    static constexpr int kColumns = 4;
+    static constexpr int kColumns = Col_Max;
     using Row = std::array<std::u16string, kColumns>;
     /// Rows first..last, both included.
     struct RowBlock {
@@ -33,8 +35,7 @@ public:
     /// The text of a cell, without a copy; the view lasts until the next change of the table.
     std::u16string_view Text(int row, int col) const
     {
-        const TextRef& ref = m_arrRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-        return {m_arrChunks[ref.offset >> kChunkBits].data() + (ref.offset & kChunkMask), ref.length};
+        return TextOf(m_arrChunks, m_arrRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
     }
     /// The four texts of a row.
     Row GetRow(int row) const;
@@ -86,6 +87,11 @@ private:
     static constexpr unsigned kChunkBits = 20;
     static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
     using RowRefs = std::array<TextRef, kColumns>;
+    using Chunks = std::vector<std::vector<char16_t>>;
+    static std::u16string_view TextOf(const Chunks& chunks, TextRef ref)
+    {
+        return {chunks[ref.offset >> kChunkBits].data() + (ref.offset & kChunkMask), ref.length};
+    }
 
     TextRef Intern(std::u16string_view text);
     int EraseRows(int pos, int count);
@@ -95,7 +101,7 @@ private:
     // Every text stored so far, in chunks that never move (a text longer than a chunk gets
     // one of its own); a changed or removed text leaves its old characters behind until the
     // rows are assigned again. Chunk 0 stays empty: the empty text.
-    std::vector<std::vector<char16_t>> m_arrChunks;
+    Chunks m_arrChunks;
     std::uint64_t m_nChanges = 0;
     TableHistory* m_pHistory = nullptr; // set by a TableHistory of this table
 };

@@ -18,7 +18,6 @@ struct FoldEqual {
 
 RowMerge PlanRowMerge(const DictionaryTable& table, const std::vector<DictionaryTable::Row>& incoming)
 {
-    constexpr int kEnglish = 0, kTranslated = 1, kLevel = 2, kDescription = 3;
     RowMerge merge;
     const int count = table.RowCount();
 
@@ -26,7 +25,7 @@ RowMerge PlanRowMerge(const DictionaryTable& table, const std::vector<Dictionary
     std::unordered_map<std::u16string_view, int, FoldHash, FoldEqual> rowOf;
     rowOf.reserve(static_cast<std::size_t>(count) + incoming.size());
     for (int row = 0; row < count; ++row)
-        rowOf.emplace(TrimView(table.Text(row, kEnglish)), row);
+        rowOf.emplace(TrimView(table.Text(row, Col_English)), row);
 
     // The fill-ins as (row, incoming index), and the incoming rows to append.
     std::vector<std::pair<int, std::size_t>> fills;
@@ -34,13 +33,13 @@ RowMerge PlanRowMerge(const DictionaryTable& table, const std::vector<Dictionary
     std::vector<bool> filledRow;
     for (std::size_t i = 0; i < incoming.size(); ++i) {
         const DictionaryTable::Row& in = incoming[i];
-        const auto [at, isNew] = rowOf.emplace(std::u16string_view(in[kEnglish]), count + int(appended.size()));
+        const auto [at, isNew] = rowOf.emplace(std::u16string_view(in[Col_English]), count + int(appended.size()));
         if (isNew) {
             appended.push_back(i);
             continue;
         }
         const int row = at->second;
-        if (row < count && table.Text(row, kTranslated).empty() && !in[kTranslated].empty() &&
+        if (row < count && table.Text(row, Col_Translated).empty() && !in[Col_Translated].empty() &&
             (filledRow.empty() || !filledRow[static_cast<std::size_t>(row)])) {
             if (filledRow.empty())
                 filledRow.assign(static_cast<std::size_t>(count), false);
@@ -52,11 +51,11 @@ RowMerge PlanRowMerge(const DictionaryTable& table, const std::vector<Dictionary
 
     for (const auto& [row, i] : fills) {
         const DictionaryTable::Row& in = incoming[i];
-        merge.cells.push_back({row, kTranslated, in[kTranslated]});
-        if (table.Text(row, kLevel).empty() && !in[kLevel].empty())
-            merge.cells.push_back({row, kLevel, in[kLevel]});
-        if (table.Text(row, kDescription).empty() && !in[kDescription].empty())
-            merge.cells.push_back({row, kDescription, in[kDescription]});
+        merge.cells.push_back({row, Col_Translated, in[Col_Translated]});
+        if (table.Text(row, Col_Level).empty() && !in[Col_Level].empty())
+            merge.cells.push_back({row, Col_Level, in[Col_Level]});
+        if (table.Text(row, Col_Description).empty() && !in[Col_Description].empty())
+            merge.cells.push_back({row, Col_Description, in[Col_Description]});
     }
     for (const std::size_t i : appended)
         merge.appended.push_back(incoming[i]);

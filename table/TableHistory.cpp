@@ -12,6 +12,7 @@ TableHistory::TableHistory(DictionaryTable& table, std::size_t maxSteps)
     : m_table(table), m_nMaxSteps(std::max<std::size_t>(maxSteps, 1))
 {
     m_table.m_pHistory = this;
+    MarkSaved();
 }
 
 TableHistory::~TableHistory()
@@ -34,11 +35,54 @@ void TableHistory::MarkSaved()
     Seal();
     m_bSavedReachable = true;
     m_nSavedPosition = m_nPosition;
+    m_arrSavedRows.assign(m_table.m_arrRows.begin(), m_table.m_arrRows.end());
+    m_nSavedChanges = m_table.m_nChanges;
+    m_bSavedKnown = true;
+    m_bCompared = false;
+}
+
+void TableHistory::ForgetSaved()
+{
+    m_bSavedReachable = false;
+    m_bSavedKnown = false;
+    std::vector<RowRefs>().swap(m_arrSavedRows);
 }
 
 bool TableHistory::IsAtSaved() const
 {
     return m_bSavedReachable && m_nSavedPosition == m_nPosition;
+}
+
+bool TableHistory::IsModified() const
+{
+    if (!m_bSavedKnown)
+        return true;
+    if (m_table.m_nChanges == m_nSavedChanges || IsAtSaved())
+        return false;
+    if (!m_bCompared || m_nComparedChanges != m_table.m_nChanges) {
+        m_bComparedModified = !SavedRowsEqual(m_table.m_arrChunks);
+        m_nComparedChanges = m_table.m_nChanges;
+        m_bCompared = true;
+    }
+    return m_bComparedModified;
+}
+
+bool TableHistory::SavedRowsEqual(const DictionaryTable::Chunks& savedChunks) const
+{
+    const auto& rows = m_table.m_arrRows;
+    if (rows.size() != m_arrSavedRows.size())
+        return false;
+    const bool sameChunks = &savedChunks == &m_table.m_arrChunks;
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (std::size_t col = 0; col < DictionaryTable::kColumns; ++col) {
+            const TextRef now = rows[row][col], saved = m_arrSavedRows[row][col];
+            if (sameChunks && now.offset == saved.offset && now.length == saved.length)
+                continue;
+            if (now.length != saved.length ||
+                DictionaryTable::TextOf(m_table.m_arrChunks, now) != DictionaryTable::TextOf(savedChunks, saved))
+                return false;
+        }
+    return true;
 }
 
 TableHistory::Step& TableHistory::Open()
@@ -146,7 +190,10 @@ void TableHistory::ApplyOp(const Step& step, const Op& op, bool forward)
 {
     auto& rows = m_table.m_arrRows;
     const auto at = rows.begin() + op.pos;
-    const auto payload = step.rows.begin() + static_cast<std::ptrdiff_t>(op.first);
+    // Only removed and replaced rows have a payload; op.first of the others counts cells or
+    // an order, and an offset into the empty rows would be undefined.
+    const bool hasRows = op.kind == Kind::Removed || op.kind == Kind::Replaced;
+    const auto payload = step.rows.data() + (hasRows ? op.first : 0);
     const auto count = static_cast<std::ptrdiff_t>(op.count);
     switch (op.kind) {
     case Kind::Cells:
@@ -307,9 +354,21 @@ void TableHistory::DropLastOp()
     }
 }
 
-void TableHistory::OnAssigned()
+void TableHistory::OnAssigned(const DictionaryTable::Chunks* oldChunks)
 {
+    if (m_bApplying)
+        return;
     // The table's texts were replaced: the references of every step are gone with them.
-    if (!m_bApplying)
-        Clear();
+    Clear();
+    if (!oldChunks || !m_bSavedKnown)
+        return;
+    // The saved rows are compared while their texts are still there; the same content keeps
+    // its saved state, in references to the new texts.
+    if (SavedRowsEqual(*oldChunks)) {
+        m_arrSavedRows.assign(m_table.m_arrRows.begin(), m_table.m_arrRows.end());
+        m_nSavedChanges = m_table.m_nChanges;
+        m_bCompared = false;
+    } else {
+        ForgetSaved();
+    }
 }

@@ -34,10 +34,19 @@ public:
     /// Forgets every step (the table's state now is where undo ends).
     void Clear();
 
-    /// The table's state now is the saved one (a load or a save happened).
+    /// The table's state now is the saved one (a load or a save happened); a history starts
+    /// with the table's state as the saved one.
     void MarkSaved();
     /// Whether the table is in the state last marked saved, by undo and redo or unchanged.
     bool IsAtSaved() const;
+    /// Whether the content differs from the content marked saved, however the table got
+    /// there: unchanged or at the saved point of the history it does not; elsewhere the rows
+    /// are compared with the saved ones (once per change of the table), so edits that put the
+    /// saved texts back are no change. Rows assigned anew with other content differ until the
+    /// next MarkSaved (the saved texts went with the old rows).
+    bool IsModified() const;
+    /// Counts the content as changed until the next MarkSaved.
+    void ForgetSaved();
 
     /// Where the last step undone or redone changed the table first (row, column from 0; the
     /// column is -1 for a change of whole rows).
@@ -108,7 +117,10 @@ private:
             step.order.push_back(from(i));
         step.ops.push_back({Kind::Reordered, 0, begin, count, 0});
     }
-    void OnAssigned();
+    /// Every row was replaced; the texts that were in oldChunks are gone (nullptr: the
+    /// texts stayed, only rows went).
+    void OnAssigned(const DictionaryTable::Chunks* oldChunks);
+    bool SavedRowsEqual(const DictionaryTable::Chunks& savedChunks) const;
     void DropLastOp();
 
     /// The step being recorded, begun when needed (dropping what was undone).
@@ -127,6 +139,15 @@ private:
     // The saved state as a position; none when it can no longer be reached.
     bool m_bSavedReachable = true;
     std::size_t m_nSavedPosition = 0;
+    // The saved content: its rows as references into the table's texts, which stay until the
+    // rows are assigned anew; the change count it had; whether it is known at all.
+    std::vector<RowRefs> m_arrSavedRows;
+    std::uint64_t m_nSavedChanges = 0;
+    bool m_bSavedKnown = true;
+    // The last comparison with the saved rows, valid while the change count is the same.
+    mutable std::uint64_t m_nComparedChanges = 0;
+    mutable bool m_bComparedModified = false;
+    mutable bool m_bCompared = false;
     std::size_t m_nBytes = 0;
     Place m_lastPlace;
 };

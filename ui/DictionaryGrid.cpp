@@ -63,8 +63,6 @@ public:
     }
     void ApplyEdit(int row, int col, wxGrid* grid) override
     {
-        if (auto* owner = wxDynamicCast(grid, DictionaryGrid))
-            owner->RememberSavedText(row, col, m_strOriginal);
         grid->GetTable()->SetValue(row, col, ToWx(m_strResult));
         m_strResult.clear();
     }
@@ -142,7 +140,6 @@ bool DictionaryGrid::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     Bind(wxEVT_GRID_TABBING, &DictionaryGrid::OnTabbing, this);
     Bind(wxEVT_GRID_SELECT_CELL, &DictionaryGrid::OnSelectCell, this);
     Bind(wxEVT_TEXT, &DictionaryGrid::OnEditorText, this);
-    Bind(wxEVT_GRID_CELL_CHANGED, &DictionaryGrid::OnCellValueChanged, this);
     Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &DictionaryGrid::OnLabelClick, this);
     Bind(wxEVT_GRID_LABEL_LEFT_DCLICK, &DictionaryGrid::OnLabelDoubleClick, this);
     Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &DictionaryGrid::OnCellDoubleClick, this);
@@ -199,68 +196,22 @@ void DictionaryGrid::Initialise()
     // wx would pick the first current cell only while painting the cells, after the headers
     // may have been painted without their marks.
     if (GetGridCursorRow() < 0 && GetNumberRows() > 0 && GetNumberCols() > 0)
-        SetGridCursor(0, 0);
+        SetGridCursor(0, Col_English);
     if (!m_pCellToolTips)
         m_pCellToolTips = std::make_unique<CellToolTips>(*this);
 }
 
 bool DictionaryGrid::IsModified() const
 {
-    return DiffersFromSaved() || HasPendingEdit();
-}
-
-bool DictionaryGrid::DiffersFromSaved() const
-{
-    if (m_nContentRevision == m_nSavedRevision)
-        return false;
-    if (!m_bOnlyCellEditsSinceSaved)
-        return true;
-    for (const auto& [cell, text] : m_mapSavedTexts)
-        if (cell.first >= GetRowCount() || Table()->Text(cell.first, cell.second) != text)
-            return true;
-    return false;
+    return Table()->History().IsModified() || HasPendingEdit();
 }
 
 void DictionaryGrid::SetModified(bool modified)
 {
-    if (modified) {
-        NoteContentChanged();
-    } else {
-        m_nSavedRevision = m_nContentRevision;
-        m_bOnlyCellEditsSinceSaved = true;
-        m_mapSavedTexts.clear();
+    if (modified)
+        Table()->History().ForgetSaved();
+    else
         Table()->History().MarkSaved();
-    }
-}
-
-void DictionaryGrid::NoteContentChanged()
-{
-    m_nContentRevision = ++m_nLastRevision;
-    m_bOnlyCellEditsSinceSaved = false;
-    m_mapSavedTexts.clear();
-}
-
-void DictionaryGrid::RememberSavedText(int row, int col, const std::u16string& text)
-{
-    // Many edited cells would make every idle-time look at the modified state slow.
-    constexpr std::size_t kMaxRemembered = 1000;
-    if (!m_bOnlyCellEditsSinceSaved)
-        return;
-    if (m_mapSavedTexts.size() >= kMaxRemembered) {
-        m_bOnlyCellEditsSinceSaved = false;
-        m_mapSavedTexts.clear();
-        return;
-    }
-    m_mapSavedTexts.emplace(std::make_pair(row, col), text);
-}
-
-void DictionaryGrid::SetContentRevision(std::uint64_t revision)
-{
-    m_nContentRevision = revision;
-    m_nLastRevision = std::max(m_nLastRevision, revision);
-    // Only a step back to the saved state comes here; any other is NoteContentChanged's.
-    m_bOnlyCellEditsSinceSaved = revision == m_nSavedRevision;
-    m_mapSavedTexts.clear();
 }
 
 bool DictionaryGrid::HasPendingEdit() const
@@ -294,8 +245,6 @@ void DictionaryGrid::SetRowCount(int count)
         AppendRows(count - current);
     else if (count < current)
         DeleteRows(count, current - count);
-    if (count != current)
-        NoteContentChanged();
     RedrawAll();
 }
 
@@ -320,7 +269,6 @@ void DictionaryGrid::SetValueText(int row, int col, const std::u16string& text)
     if (Table()->Text(row - 1, col - 1) == text)
         return;
     Table()->StoreText(row - 1, col - 1, text);
-    NoteContentChanged();
     RefreshBlock(row - 1, col - 1, row - 1, col - 1);
 }
 
@@ -339,7 +287,6 @@ void DictionaryGrid::AssignRows(int count, const std::function<void(int, Row&)>&
         wxGridUpdateLocker lock(this);
         Table()->AssignRows(std::max(count, 0), fill);
     }
-    NoteContentChanged();
     RedrawAll();
 }
 
@@ -360,7 +307,6 @@ void DictionaryGrid::AssignColumn(int col, const std::vector<std::u16string>& te
         wxGridUpdateLocker lock(this);
         Table()->ReplaceRows(0, GetRowCount(), rows);
     }
-    NoteContentChanged();
     RedrawAll();
 }
 
@@ -374,7 +320,6 @@ void DictionaryGrid::AssignTable(DictionaryTable& rows)
         Table()->AssignTable(rows);
     }
     UnsetSortingColumn(); // new rows, in the file's order
-    NoteContentChanged();
     RedrawAll();
 }
 
@@ -527,7 +472,6 @@ void DictionaryGrid::RemoveRowBlocks(const std::vector<int>& first, const std::v
         Table()->RemoveRowBlocks(blocks);
         ClearSelection();
     }
-    NoteContentChanged();
     RedrawAll();
 }
 
@@ -588,8 +532,7 @@ bool DictionaryGrid::Cut()
     int top, left, bottom, right;
     if (!GetSelectionBox(top, left, bottom, right) || !Copy())
         return false;
-    if (ClearRange(top, left, bottom, right))
-        NoteContentChanged();
+    ClearRange(top, left, bottom, right);
     RedrawAll();
     return true;
 }
@@ -601,21 +544,18 @@ void DictionaryGrid::ClearSelectedCells()
     const int rows = GetRowCount();
     const int cols = GetNumberCols();
     bool any = false;
-    bool changed = false;
     for (const wxGridBlockCoords& block : GetSelectedBlocks()) {
         any = true;
-        changed |= ClearRange(std::max(block.GetTopRow(), 0), std::max(block.GetLeftCol(), 0),
-                              std::min(block.GetBottomRow(), rows - 1), std::min(block.GetRightCol(), cols - 1));
+        ClearRange(std::max(block.GetTopRow(), 0), std::max(block.GetLeftCol(), 0),
+                   std::min(block.GetBottomRow(), rows - 1), std::min(block.GetRightCol(), cols - 1));
     }
     const int row = GetGridCursorRow();
     const int col = GetGridCursorCol();
     if (!any) {
         if (row < 0 || row >= rows || col < 0 || col >= cols)
             return;
-        changed = ClearRange(row, col, row, col);
+        ClearRange(row, col, row, col);
     }
-    if (changed)
-        NoteContentChanged();
     RedrawAll();
 }
 
@@ -674,8 +614,6 @@ bool DictionaryGrid::PasteText(const std::u16string& text)
         wxGridUpdateLocker lock(this);
         Table()->ReplaceRows(top, existing, rows);
     }
-    if (changed)
-        NoteContentChanged();
     RedrawAll();
     return true;
 }
@@ -697,15 +635,11 @@ void DictionaryGrid::SortRows(int col, bool ascending)
     }
     SetSortingColumn(col - 1, ascending);
     GetGridColLabelWindow()->Refresh();
-    bool moved = false;
     int followed = -1;
     for (std::size_t row = 0; row < from.size(); ++row) {
-        moved = moved || from[row] != static_cast<int>(row);
         if (from[row] == follow.GetRow())
             followed = static_cast<int>(row);
     }
-    if (moved)
-        NoteContentChanged();
     // The header click selected the whole column; left selected, the next Delete would empty it.
     ClearSelection();
     if (followed >= 0 && follow.GetCol() >= 0 && follow.GetCol() < GetNumberCols()) {
@@ -793,14 +727,6 @@ void DictionaryGrid::OnEditorText(wxCommandEvent& event)
     m_nLastRow = static_cast<std::uint32_t>(GetGridCursorRow() + 1);
     m_nLastCol = static_cast<std::uint32_t>(GetGridCursorCol() + 1);
     SendNotification(DGN_CELL_MODIFIED);
-}
-
-void DictionaryGrid::OnCellValueChanged(wxGridEvent& event)
-{
-    // Sent only when an edit ended with another text than the cell had; the editor has
-    // remembered the cell's saved text (RememberSavedText).
-    m_nContentRevision = ++m_nLastRevision;
-    event.Skip();
 }
 
 void DictionaryGrid::OnLabelClick(wxGridEvent& event)

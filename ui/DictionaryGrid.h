@@ -5,12 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/grid.h>
+
+#include "dictionary/DictionaryColumns.h"
 
 class CellToolTips;
 class DictionaryGridTable;
@@ -40,7 +41,7 @@ enum {
 /// Rows and columns in this interface count data from 1; row 0 and column 0 are the headers.
 class DictionaryGrid : public wxGrid {
 public:
-    using Row = std::array<std::u16string, 4>;
+    using Row = std::array<std::u16string, Col_Max>;
 
     /// Two-step creation (the XRC handler): Create() follows.
     DictionaryGrid();
@@ -56,16 +57,14 @@ public:
     void Initialise();
 
     /// Whether the content differs from the state marked by SetModified(false) (start, load,
-    /// save): changes that were made, or an open editor holding another text than its cell.
-    /// Column widths never count; an edit cancelled or ending with its old text changes nothing.
+    /// save), as the table's history tells (TableHistory::IsModified), or an open editor holds
+    /// another text than its cell. Column widths never count; changes that put the saved
+    /// texts back, an undo to the saved state, an edit cancelled or ending with its old text
+    /// leave it unmodified.
     virtual bool IsModified() const;
-    /// false marks the current content as the saved state; true counts it as a change.
+    /// false marks the current content as the saved state; true counts it as a change until
+    /// the next SetModified(false).
     void SetModified(bool modified);
-    /// Every change of content gets a new revision; a state that is restored (by an undo, say)
-    /// can be given its revision back, and is then unmodified again if it was the saved one.
-    std::uint64_t GetContentRevision() const { return m_nContentRevision; }
-    void SetContentRevision(std::uint64_t revision);
-    std::uint64_t GetSavedRevision() const { return m_nSavedRevision; }
 
     /// Number of data rows.
     int GetRowCount() const;
@@ -74,7 +73,7 @@ public:
     void SetRowCount(int count);
     /// "" for a cell without a value.
     std::u16string GetValueText(int row, int col) const;
-    /// Into the table only: no notification, no modified flag, no drawing.
+    /// Into the table only: no notification, no drawing (the modified state follows the content).
     void StoreValue(int row, int col, std::u16string text);
     /// Stores the text (a change of content when it differs) and redraws the cell.
     void SetValueText(int row, int col, const std::u16string& text);
@@ -82,7 +81,9 @@ public:
     void AssignRows(std::vector<Row> rows);
     /// The same for count rows that fill(i, row) writes one at a time into a reused Row, so
     /// copying a million dictionary rows costs no allocation per text, e.g.
-    /// AssignRows(n, [&](int i, Row& r) { dictionary.GetEntry(i, r[0], r[1], r[2], r[3]); });
+    /// AssignRows(n, [&](int i, Row& r) {
+    ///     dictionary.GetEntry(i, r[Col_English], r[Col_Translated], r[Col_Level], r[Col_Description]);
+    /// });
     void AssignRows(int count, const std::function<void(int, Row&)>& fill);
     /// Takes every row of rows (read from a file with ReadDictionaryTable, say), which gets
     /// the grid's old rows; one repaint, a change of content. Nothing is copied.
@@ -163,10 +164,6 @@ private:
     bool GetSelectionBox(int& top, int& left, int& bottom, int& right) const;
     /// true when a cell had a text.
     bool ClearRange(int top, int left, int bottom, int right);
-    void NoteContentChanged();
-    /// Before a committed cell edit stores its text: the cell's text as it was at the last load or save.
-    void RememberSavedText(int row, int col, const std::u16string& text);
-    bool DiffersFromSaved() const;
     /// The row-label column as wide as the largest row number needs, never below the layout's.
     void FitRowLabelWidth();
     bool HasPendingEdit() const;
@@ -178,7 +175,6 @@ private:
     void OnTabbing(wxGridEvent& event);
     void OnSelectCell(wxGridEvent& event);
     void OnEditorText(wxCommandEvent& event);
-    void OnCellValueChanged(wxGridEvent& event);
     void OnLabelClick(wxGridEvent& event);
     void OnLabelDoubleClick(wxGridEvent& event);
     void OnCellDoubleClick(wxGridEvent& event);
@@ -205,13 +201,6 @@ private:
     int m_nDigitWidth = 0;
     std::u16string m_strCopiedText;  // the last copy as the cells hold it
     std::u16string m_strCopiedShown; // and as it went to the clipboard
-    std::uint64_t m_nContentRevision = 0;
-    std::uint64_t m_nSavedRevision = 0;
-    std::uint64_t m_nLastRevision = 0;
-    // While every change since the last load or save was a cell edit, the edited cells' texts
-    // of then tell whether the content still differs: edits that put the old texts back do not.
-    bool m_bOnlyCellEditsSinceSaved = true;
-    std::map<std::pair<int, int>, std::u16string> m_mapSavedTexts;
 
     friend class DictionaryGridEditor;
     wxDECLARE_DYNAMIC_CLASS(DictionaryGrid);

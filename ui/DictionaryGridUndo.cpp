@@ -46,11 +46,6 @@ bool DictionaryGrid::UndoOrRedo(bool redo)
         return false;
     // The order the arrow promised may be gone.
     UnsetSortingColumn();
-    // Back at the saved state the content is unmodified again; anywhere else it is a change.
-    if (Table()->History().IsAtSaved())
-        SetContentRevision(GetSavedRevision());
-    else
-        NoteContentChanged();
     // The place of the change is shown; the current cell stays (moving it would tell the
     // parent of a move the user did not make).
     const TableHistory::Place place = Table()->History().LastPlace();

@@ -15,7 +15,7 @@
 namespace {
 
 // The column choice's entries, in order, and the grid column (from 0) each one searches.
-constexpr int kChoiceColumns[] = {0, 1, -1};
+constexpr int kChoiceColumns[] = {Col_English, Col_Translated, -1};
 
 } // namespace
 

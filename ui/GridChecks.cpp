@@ -16,20 +16,8 @@
 
 namespace {
 
-// Zero-based columns of the table.
-constexpr int kEnglishColumn = 0;
-constexpr int kTranslatedColumn = 1;
-
 // How long the "No findings" note stays.
 constexpr int kNoteMilliseconds = 2500;
-
-// The kinds a dictionary row can have, in the order of the counts.
-constexpr Finding kRowFindings[] = {Finding::AcceleratorMissing,
-                                    Finding::AcceleratorSeveral,
-                                    Finding::ShortcutMissing,
-                                    Finding::Ellipsis,
-                                    Finding::Colon,
-                                    Finding::Placeholders};
 
 int Luminance(const wxColour& c)
 {
@@ -87,7 +75,7 @@ GridChecks::~GridChecks()
 wxGridCellAttr* GridChecks::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) const
 {
     wxGridCellAttr* attr = wxGridCellAttrProvider::GetAttr(row, col, kind);
-    if (col != kTranslatedColumn || row < 0 || (kind != wxGridCellAttr::Any && kind != wxGridCellAttr::Cell))
+    if (col != Col_Translated || row < 0 || (kind != wxGridCellAttr::Any && kind != wxGridCellAttr::Cell))
         return attr;
     // Drawing asks first: the marks follow the table before a cell is painted with them
     // (the count is told after the paint, not in the middle of it).
@@ -130,8 +118,8 @@ void GridChecks::CheckAll(bool repaint)
     const DictionaryTable& table = TableOf(m_grid);
     m_marks.CheckAll(table.RowCount(),
                      [&table](int row, std::u16string_view& english, std::u16string_view& translated) {
-                         english = table.Text(row, kEnglishColumn);
-                         translated = table.Text(row, kTranslatedColumn);
+                         english = table.Text(row, Col_English);
+                         translated = table.Text(row, Col_Translated);
                      });
     m_nSeenChanges = table.ChangeCount();
     m_bChecked = true;
@@ -139,7 +127,7 @@ void GridChecks::CheckAll(bool repaint)
     if (!repaint)
         return;
     // The cached attribute of the last cell drawn may carry an old mark.
-    m_grid.RefreshAttr(0, kTranslatedColumn);
+    m_grid.RefreshAttr(0, Col_Translated);
     m_grid.GetGridWindow()->Refresh();
 }
 
@@ -158,10 +146,10 @@ void GridChecks::OnCellChanged(wxGridEvent& event)
         return;
     }
     m_nSeenChanges = table.ChangeCount();
-    if (col != kEnglishColumn && col != kTranslatedColumn)
+    if (col != Col_English && col != Col_Translated)
         return;
-    m_marks.CheckRow(row, table.Text(row, kEnglishColumn), table.Text(row, kTranslatedColumn));
-    m_grid.RefreshAttr(row, kTranslatedColumn);
+    m_marks.CheckRow(row, table.Text(row, Col_English), table.Text(row, Col_Translated));
+    m_grid.RefreshAttr(row, Col_Translated);
     m_grid.GetGridWindow()->Refresh();
     TellCount();
 }
@@ -185,7 +173,7 @@ void GridChecks::OnIdle(wxIdleEvent& event)
 void GridChecks::OnSysColourChanged(wxSysColourChangedEvent& event)
 {
     event.Skip();
-    m_grid.RefreshAttr(0, kTranslatedColumn);
+    m_grid.RefreshAttr(0, Col_Translated);
     m_grid.GetGridWindow()->Refresh();
 }
 
@@ -218,7 +206,7 @@ bool GridChecks::GoToFinding(bool forward)
     }
     HideNote();
     m_grid.ClearSelection();
-    m_grid.GoToCell(row, kTranslatedColumn);
+    m_grid.GoToCell(row, Col_Translated);
     return true;
 }
 
@@ -228,8 +216,10 @@ wxString GridChecks::SummaryText() const
     if (m_marks.RowsWithFindings() == 0)
         return text;
     text += "\n";
-    for (const Finding finding : kRowFindings)
-        text += wxString::Format("\n%s: %d", FindingName(finding), m_marks.Count(finding));
+    // The kinds a dictionary row can have, in the order of the kinds.
+    for (const FindingKind& kind : FindingKinds())
+        if (kind.dictionaryRow)
+            text += wxString::Format("\n%s: %d", kind.name, m_marks.Count(kind.finding));
     return text;
 }
 
@@ -255,16 +245,16 @@ void GridChecks::AppendMenuItems(wxMenu& menu)
 
 wxString GridChecks::TooltipFor(int row, int col) const
 {
-    if (col != kTranslatedColumn || !InSync())
+    if (col != Col_Translated || !InSync())
         return {};
     const Findings findings = m_marks.At(row);
     wxString tip;
-    for (unsigned kind = 0; kind < kFindingCount; ++kind) {
-        if (!findings.Has(static_cast<Finding>(kind)))
+    for (const FindingKind& kind : FindingKinds()) {
+        if (!findings.Has(kind.finding))
             continue;
         if (!tip.empty())
             tip += "\n";
-        tip += FindingDescription(static_cast<Finding>(kind));
+        tip += kind.description;
     }
     return tip;
 }
@@ -282,7 +272,7 @@ void GridChecks::ShowNote(const wxString& note)
     m_pNote->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
     label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
     int row = std::max(m_grid.GetGridCursorRow(), 0);
-    const wxRect cell = m_grid.CellToRect(row, kTranslatedColumn);
+    const wxRect cell = m_grid.CellToRect(row, Col_Translated);
     const wxPoint at = m_grid.GetGridWindow()->ClientToScreen(m_grid.CalcScrolledPosition(cell.GetBottomLeft()));
     m_pNote->Position(at, wxSize(0, 0));
     m_pNote->Show();

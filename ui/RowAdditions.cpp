@@ -34,11 +34,10 @@ void ApplyRowMerge(DictionaryGrid& grid, const RowMerge& merge)
         grid.RedrawAll();
         throw;
     }
-    grid.SetModified(true);
     if (merge.firstAdded >= 0) {
         // The grid's rows count from 0 here: the first data row is row 0 of wxGrid.
-        grid.SetGridCursor(merge.firstAdded, 0);
-        grid.MakeCellVisible(merge.firstAdded, 0);
+        grid.SetGridCursor(merge.firstAdded, Col_English);
+        grid.MakeCellVisible(merge.firstAdded, Col_English);
     }
     grid.RedrawAll();
 }
@@ -48,7 +47,7 @@ std::vector<DictionaryTable::Row> RowsOf(const TranslationDictionary& dictionary
     std::vector<DictionaryTable::Row> rows(static_cast<std::size_t>(dictionary.GetCount()));
     for (int i = 0; i < dictionary.GetCount(); ++i) {
         DictionaryTable::Row& row = rows[static_cast<std::size_t>(i)];
-        dictionary.GetEntry(i, row[0], row[1], row[2], row[3]);
+        dictionary.GetEntry(i, row[Col_English], row[Col_Translated], row[Col_Level], row[Col_Description]);
     }
     return rows;
 }

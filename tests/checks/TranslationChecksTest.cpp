@@ -14,12 +14,12 @@ using F = Finding;
 std::string Names(Findings findings)
 {
     std::string out;
-    for (unsigned kind = 0; kind < kFindingCount; ++kind) {
-        if (!findings.Has(static_cast<Finding>(kind)))
+    for (const FindingKind& kind : FindingKinds()) {
+        if (!findings.Has(kind.finding))
             continue;
         if (!out.empty())
             out += ' ';
-        out += FindingName(static_cast<Finding>(kind));
+        out += kind.name;
     }
     return out;
 }
@@ -230,15 +230,34 @@ TEST(TranslationChecks, MessagesQuoteTheTexts)
     }
 }
 
-TEST(TranslationChecks, NamesAndDescriptions)
+TEST(TranslationChecks, TheTableOfKinds)
 {
-    const char* names[] = {"accelerator-missing", "accelerator-extra", "accelerator-several",
-                           "shortcut-missing",    "ellipsis",          "colon",
-                           "placeholders",        "accelerator-clash"};
-    for (unsigned kind = 0; kind < kFindingCount; ++kind) {
-        EXPECT_STREQ(FindingName(static_cast<Finding>(kind)), names[kind]);
-        EXPECT_STRNE(FindingDescription(static_cast<Finding>(kind)), "");
+    struct Case {
+        const char* name;
+        bool dictionaryRow, perPair;
+    };
+    const Case cases[] = {
+        {"accelerator-missing", true, true}, {"accelerator-extra", false, true}, {"accelerator-several", true, true},
+        {"shortcut-missing", true, true},    {"ellipsis", true, true},           {"colon", true, true},
+        {"placeholders", true, true},        {"accelerator-clash", false, false}};
+    ASSERT_EQ(FindingKinds().size(), std::size(cases));
+    for (unsigned i = 0; i < std::size(cases); ++i) {
+        const FindingKind& kind = FindingKinds()[i];
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(kind.finding, static_cast<Finding>(i));
+        EXPECT_EQ(&KindOf(kind.finding), &kind);
+        EXPECT_STREQ(FindingName(kind.finding), cases[i].name);
+        EXPECT_STRNE(FindingDescription(kind.finding), "");
+        EXPECT_EQ(kind.dictionaryRow, cases[i].dictionaryRow);
+        EXPECT_EQ(kind.describe != nullptr, cases[i].perPair);
     }
+    // Every kind has its bit in a set.
+    Findings all;
+    for (const FindingKind& kind : FindingKinds())
+        all.Add(kind.finding);
+    for (const FindingKind& kind : FindingKinds())
+        EXPECT_TRUE(all.Has(kind.finding)) << kind.name;
+    EXPECT_EQ(Findings::FromBits(all.Bits()), all);
 }
 
 } // namespace

@@ -34,21 +34,21 @@ TEST(DictionaryStore, KeepsFourTextsARowOfAnyLength)
     for (std::size_t row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(store.OffsetOf(row), offsets[row]);
-        EXPECT_EQ(store.Text(row, DictionaryStore::kEnglish), cases[row].english);
-        EXPECT_EQ(store.Text(row, DictionaryStore::kTranslated), cases[row].translated);
-        EXPECT_EQ(store.Text(row, DictionaryStore::kLevel), cases[row].level);
-        EXPECT_EQ(store.Text(row, DictionaryStore::kDescription), cases[row].description);
+        EXPECT_EQ(store.Text(row, Col_English), cases[row].english);
+        EXPECT_EQ(store.Text(row, Col_Translated), cases[row].translated);
+        EXPECT_EQ(store.Text(row, Col_Level), cases[row].level);
+        EXPECT_EQ(store.Text(row, Col_Description), cases[row].description);
     }
     EXPECT_EQ(store.OffsetOf(4), shift);
-    EXPECT_EQ(store.Text(4, DictionaryStore::kTranslated), u"St\u00FCck");
-    EXPECT_EQ(store.TextAt(shift, DictionaryStore::kDescription), u"last");
+    EXPECT_EQ(store.Text(4, Col_Translated), u"St\u00FCck");
+    EXPECT_EQ(store.TextAt(shift, Col_Description), u"last");
 
     // Rows left out keep the others' texts and order.
     store.KeepRows({1, 0, 1, 0, 0});
     ASSERT_EQ(store.Rows(), 3u);
-    EXPECT_EQ(store.Text(0, DictionaryStore::kEnglish), u"a");
-    EXPECT_EQ(store.Text(1, DictionaryStore::kDescription), u"\uFFFF");
-    EXPECT_EQ(store.Text(2, DictionaryStore::kEnglish), u"piece");
+    EXPECT_EQ(store.Text(0, Col_English), u"a");
+    EXPECT_EQ(store.Text(1, Col_Description), u"\uFFFF");
+    EXPECT_EQ(store.Text(2, Col_English), u"piece");
 }
 
 TEST(HashIndex, TheFirstOfEqualRowsIsKeptWhateverTheHashesShare)

@@ -224,6 +224,127 @@ TEST(TableHistory, TheSavedStateIsFoundAgainByUndoAndRedo)
     EXPECT_FALSE(history.IsAtSaved());
 }
 
+TEST(TableHistory, ModifiedIsWhetherTheContentDiffersFromTheSavedContent)
+{
+    // Few texts and rows, so that sequences often come back to the saved content by other
+    // ways than undo (x -> y -> x, a row inserted and removed, a sort and its reverse).
+    std::mt19937 random(4711);
+    const auto pick = [&](int n) { return n <= 0 ? 0 : int(random() % unsigned(n)); };
+    const auto text = [&] { return pick(3) == 0 ? std::u16string() : std::u16string(1, char16_t(u'x' + pick(2))); };
+    DictionaryTable table;
+    table.AssignRows(Numbered(4));
+    TableHistory history(table, 8);
+    history.SetMemoryLimit(4096);
+    Rows saved = Snapshot(table);
+    int unmodifiedAfterChanges = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const int rows = table.RowCount();
+        const std::uint64_t changes = table.ChangeCount();
+        switch (pick(15)) {
+        case 0:
+        case 1:
+        case 2:
+            if (rows > 0)
+                table.StoreText(pick(rows), pick(DictionaryTable::kColumns), text());
+            break;
+        case 3:
+            table.InsertRows(pick(rows + 1), 1);
+            break;
+        case 4:
+            table.RemoveRows(pick(rows), 1);
+            break;
+        case 5:
+            table.ReplaceRows(pick(rows + 1), 0, {{text(), text(), u"", u""}});
+            break;
+        case 6:
+            table.SortRows(pick(2), pick(2) == 0);
+            break;
+        case 7:
+            table.RemoveRowBlocks({{0, 0}});
+            break;
+        case 8:
+            table.AppendRow(text(), text(), u"", u"");
+            break;
+        case 9:
+            if (pick(4) == 0)
+                table.ClearTexts();
+            break;
+        case 10:
+            // Assigned anew: sometimes with the saved content itself.
+            table.AssignRows(pick(2) == 0 ? saved : Numbered(1 + pick(4)));
+            break;
+        case 11:
+            history.Undo();
+            break;
+        case 12:
+            history.Redo();
+            break;
+        case 13:
+            history.Seal();
+            break;
+        default:
+            if (pick(3) == 0) {
+                history.MarkSaved();
+                saved = Snapshot(table);
+            }
+            break;
+        }
+        const bool differs = Snapshot(table) != saved;
+        if (history.IsModified() != differs) {
+            // Rows assigned anew with other content stay modified until saved: the saved
+            // texts are gone. Nothing else may differ from the comparison.
+            ASSERT_TRUE(history.IsModified()) << "step " << step;
+            ASSERT_FALSE(history.IsAtSaved());
+        }
+        unmodifiedAfterChanges += !differs && table.ChangeCount() != changes ? 1 : 0;
+    }
+    EXPECT_GT(unmodifiedAfterChanges, 100) << "the sequence rarely came back to the saved content";
+}
+
+TEST(TableHistory, ModifiedFollowsTheContentInEachWayBack)
+{
+    DictionaryTable table;
+    table.AssignRows(Numbered(3));
+    TableHistory history(table);
+    EXPECT_FALSE(history.IsModified()) << "a new history starts saved";
+    const std::u16string x(table.Text(1, 1));
+
+    // x -> y -> x, in one step and in two.
+    table.StoreText(1, 1, u"y");
+    EXPECT_TRUE(history.IsModified());
+    table.StoreText(1, 1, x);
+    EXPECT_FALSE(history.IsModified());
+    table.StoreText(1, 1, u"y");
+    history.Seal();
+    table.StoreText(1, 1, x);
+    history.Seal();
+    EXPECT_FALSE(history.IsModified());
+    // Undo, then redo of the same content.
+    history.Undo();
+    EXPECT_TRUE(history.IsModified());
+    history.Redo();
+    EXPECT_FALSE(history.IsModified());
+    // Past what the history keeps: the content still tells.
+    for (int i = 0; i < 150; ++i) {
+        table.StoreText(0, 0, u"step " + std::u16string(1, char16_t(u'0' + i % 10)));
+        history.Seal();
+    }
+    EXPECT_TRUE(history.IsModified());
+    table.StoreText(0, 0, Numbered(1)[0][0]);
+    EXPECT_FALSE(history.IsModified());
+    // The same rows assigned again, then other rows: the saved texts are gone with them.
+    table.AssignRows(Numbered(3));
+    EXPECT_FALSE(history.IsModified());
+    table.AssignRows(Numbered(2));
+    EXPECT_TRUE(history.IsModified());
+    table.AssignRows(Numbered(3));
+    EXPECT_TRUE(history.IsModified());
+    history.MarkSaved();
+    EXPECT_FALSE(history.IsModified());
+    history.ForgetSaved();
+    EXPECT_TRUE(history.IsModified());
+}
+
 TEST(TableHistory, KeepsTheLastHundredSteps)
 {
     DictionaryTable table(1);

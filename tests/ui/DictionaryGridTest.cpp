@@ -546,6 +546,7 @@ TEST_F(GridTest, CopyQuotesLikeASpreadsheetAndPasteReadsItBack)
     m_grid->StoreValue(2, 1, u"two\nlines");
     m_grid->StoreValue(2, 2, u"tab\there");
     m_grid->RedrawAll();
+    m_grid->SetModified(false);
     Click(2, 2);
     m_grid->SelectBlock(0, 0, 1, 1);
     ProcessArrivedEvents();
@@ -787,8 +788,10 @@ TEST_F(GridTest, RowCountAndValuesFromCode)
     EXPECT_EQ(m_grid->GetRowLabelValue(3), "4");
     EXPECT_TRUE(m_grid->IsModified());
     m_grid->SetModified(false);
+    // Stored without a notification or a repaint, and still a change of content.
     m_grid->StoreValue(4, 4, u"stored");
-    EXPECT_FALSE(m_grid->IsModified());
+    EXPECT_TRUE(m_grid->IsModified());
+    m_grid->SetModified(false);
     EXPECT_EQ(m_grid->GetValueText(4, 4), u"stored");
     EXPECT_EQ(m_grid->GetCellValue(3, 3), "stored");
     m_grid->SetValueText(1, 2, u"set");

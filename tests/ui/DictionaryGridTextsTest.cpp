@@ -430,13 +430,10 @@ TEST_F(GridTextsTest, OnlyAnEditThatChangesTheTextCountsAsAChange)
     m_grid->SetValueText(1, 2, u"Auf");
     m_grid->SetRowCount(1);
     EXPECT_FALSE(m_grid->IsModified());
-    // A saved state is a revision; giving that revision back (an undo) is unmodified again.
-    const std::uint64_t saved = m_grid->GetContentRevision();
-    EXPECT_EQ(m_grid->GetSavedRevision(), saved);
+    // An undo back to the saved state is unmodified again.
     m_grid->SetValueText(1, 2, u"Zu");
     EXPECT_TRUE(m_grid->IsModified());
-    EXPECT_NE(m_grid->GetContentRevision(), saved);
-    m_grid->SetContentRevision(saved);
+    ASSERT_TRUE(m_grid->Undo());
     EXPECT_FALSE(m_grid->IsModified());
 }
 

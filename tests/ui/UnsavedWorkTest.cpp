@@ -119,7 +119,9 @@ TEST_F(UnsavedWorkTest, LoadAndHarvestAskBeforeReplacingUnsavedWork)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(load ? "Load, " : "harvest, ") + c.name);
             std::remove((m_folder / "saved.csv").c_str());
-            m_pGrid->SetRowCount(1);
+            // The work is typed into a new empty row (an earlier case may have saved the same).
+            m_pGrid->AssignRows(std::vector<DictionaryGrid::Row>(1));
+            m_pGrid->SetModified(false);
             for (int col = 1; col <= 4; ++col)
                 m_pGrid->SetValueText(1, col, work[std::size_t(col - 1)]);
             ASSERT_TRUE(m_pGrid->IsModified());
@@ -285,10 +287,12 @@ TEST_F(UnsavedWorkTest, EditsThatPutTheOldTextsBackLeaveNothingToSave)
     TypeAtEnd(1, 2, "x");
     EXPECT_FALSE(m_pGrid->IsModified());
 
-    // A change of more than cells (a sort) stays a change even if the cells look the same.
+    // A change of more than cells counts by the content too: a sort and the sort back that
+    // give the saved order again leave nothing to save, a sort that moves rows does.
     m_pGrid->SortRows(1, false);
-    m_pGrid->SortRows(1, true);
     EXPECT_TRUE(m_pGrid->IsModified());
+    m_pGrid->SortRows(1, true);
+    EXPECT_FALSE(m_pGrid->IsModified());
 }
 
 TEST_F(UnsavedWorkTest, AHarvestedKeyEditedSavedAndLoadedKeepsItsRow)
