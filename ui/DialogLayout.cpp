@@ -25,7 +25,12 @@ DialogLayout::DialogLayout(wxWindow& dialog, wxWindow& grid, const std::vector<w
 
 wxSize DialogLayout::GetMinClientSize() const
 {
-    return {m_templateClient.x, m_templateClient.y + m_nStatusHeight};
+    return {m_templateClient.x, m_templateClient.y + m_nStatusHeight + SuggestionsHeight()};
+}
+
+int DialogLayout::SuggestionsHeight() const
+{
+    return (m_pSuggestions && m_pSuggestions->IsShown()) ? 5 * (m_pSuggestions->GetCharHeight() + 8) + 4 : 0;
 }
 
 void DialogLayout::Apply()
@@ -36,22 +41,17 @@ void DialogLayout::Apply()
     const int extraHeight = std::max(client.y - minimum.y, 0);
 
     const int findHeight = (m_pFindBar && m_pFindBar->IsShown()) ? m_pFindBar->GetBestSize().y + 4 : 0;
-    // Five lines of suggestions, but never more than half of the grid's room.
-    const int gridRoom = m_gridRect.height + extraHeight - findHeight;
-    const int suggestionsHeight = (m_pSuggestions && m_pSuggestions->IsShown())
-                                      ? std::min(5 * (m_pSuggestions->GetCharHeight() + 8) + 4, gridRoom / 2)
-                                      : 0;
     wxRect grid = m_gridRect;
     grid.width += extraWidth;
-    grid.height = gridRoom - suggestionsHeight;
+    grid.height += extraHeight - findHeight;
     m_grid.SetSize(grid);
-    int below = grid.GetBottom() + 3;
-    if (findHeight > 0) {
-        m_pFindBar->SetSize(grid.x, below, grid.width, findHeight - 4);
-        below += findHeight;
-    }
-    if (suggestionsHeight > 0)
-        m_pSuggestions->SetSize(grid.x, below, grid.width, suggestionsHeight - 4);
+    if (findHeight > 0)
+        m_pFindBar->SetSize(grid.x, grid.GetBottom() + 3, grid.width, findHeight - 4);
+    // The suggestions go under the buttons, over the status line, so that every template
+    // control keeps its place.
+    if (const int suggestionsHeight = SuggestionsHeight(); suggestionsHeight > 0)
+        m_pSuggestions->SetSize(grid.x, client.y - m_nStatusHeight - suggestionsHeight + 2, grid.width,
+                                suggestionsHeight - 4);
 
     // The gaps between neighbouring buttons share the extra width; the outer ones stay at the
     // edges, as in the template.

@@ -17,13 +17,16 @@ public:
     DialogLayout(wxWindow& dialog, wxWindow& grid, const std::vector<wxWindow*>& buttons, wxWindow* findBar,
                  wxWindow* statusLine, wxWindow* suggestions = nullptr);
 
-    /// The smallest client size: the template's plus the status line.
+    /// The smallest client size: the template's plus the status line and the suggestions.
     wxSize GetMinClientSize() const;
     /// Moves and sizes the controls for the dialog's client size now; the find bar's height
     /// counts only while it is shown.
     void Apply();
 
 private:
+    /// The suggestions pane's height while it is shown, else 0.
+    int SuggestionsHeight() const;
+
     struct Placed {
         wxWindow* window;
         wxRect rect; // in the template
@@ -35,7 +38,7 @@ private:
     std::vector<Placed> m_arrButtons; // sorted from left to right
     wxWindow* m_pFindBar;
     wxWindow* m_pStatusLine;
-    wxWindow* m_pSuggestions; // under the find bar, its height from the grid while shown
+    wxWindow* m_pSuggestions; // over the status line; the smallest size grows by it while shown
     wxSize m_templateClient;
     int m_nStatusHeight = 0;
 };

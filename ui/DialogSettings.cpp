@@ -93,7 +93,7 @@ wxString DialogSettings::GetTranslationLanguage() const
 
 bool DialogSettings::GetSuggestionsShown() const
 {
-    return m_pConfig->ReadBool(kSuggestionsShown, true);
+    return m_pConfig->ReadBool(kSuggestionsShown, false);
 }
 
 void DialogSettings::SetSuggestionsShown(bool shown)

@@ -42,7 +42,7 @@ public:
     wxString GetTranslationLanguage() const;
     void SetTranslationLanguage(const wxString& language);
 
-    /// Whether the suggestions pane is shown (it is before the user hides it).
+    /// Whether the suggestions pane is shown (it is not before the user shows it).
     bool GetSuggestionsShown() const;
     void SetSuggestionsShown(bool shown);
 

@@ -1,6 +1,7 @@
 #include "SuggestionsPane.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -102,22 +103,55 @@ wxString SuggestionsPane::OnGetItem(size_t n) const
 void SuggestionsPane::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    // Hidden, the pane costs nothing: the grid's rows are indexed once it is shown again.
+    if (!IsShown())
+        return;
     const DictionaryTable& table = m_grid.Table()->Data();
     if (!m_bGridIndexing && (!m_bGridIndexed || table.ChangeCount() != m_nIndexedChanges))
-        IndexGridRows();
-    if (IsShown())
-        AskForCurrentRow(false);
+        StartGridCopy();
+    if (m_pGridCopy && CopyGridRows())
+        event.RequestMore();
+    AskForCurrentRow(false);
 }
 
-void SuggestionsPane::IndexGridRows()
+void SuggestionsPane::StartGridCopy()
+{
+    m_bGridIndexing = true;
+    m_nIndexingChanges = m_grid.Table()->Data().ChangeCount();
+    m_pGridCopy = std::make_shared<DictionaryStore>();
+    m_nCopiedRows = 0;
+    ++m_nBuilding;
+}
+
+bool SuggestionsPane::CopyGridRows()
 {
     const DictionaryTable& table = m_grid.Table()->Data();
-    m_bGridIndexing = true;
-    m_nIndexingChanges = table.ChangeCount();
-    ++m_nBuilding;
-    // The copy is made here, where the table cannot change under it; the index is built
-    // from the copy on the indexer's thread.
-    auto texts = std::make_shared<DictionaryStore>(TextsOf(table));
+    // The table changes only on this thread, so the copy is made here, a slice at each idle
+    // time, and starts again when the rows changed in between; the index is built from the
+    // copy on the indexer's thread.
+    if (table.ChangeCount() != m_nIndexingChanges) {
+        m_pGridCopy->Clear();
+        m_nCopiedRows = 0;
+        m_nIndexingChanges = table.ChangeCount();
+    }
+    constexpr int kRowsPerSlice = 32768;
+    try {
+        const int end = std::min(table.RowCount(), m_nCopiedRows + kRowsPerSlice);
+        for (; m_nCopiedRows < end; ++m_nCopiedRows)
+            m_pGridCopy->Append(table.Text(m_nCopiedRows, Col_English), table.Text(m_nCopiedRows, Col_Translated), u"",
+                                u"");
+    } catch (const std::bad_alloc&) {
+        // Without the room for a copy the old index goes on answering (its lines are held
+        // against the rows), until the next change tries again.
+        m_pGridCopy.reset();
+        --m_nBuilding;
+        m_bGridIndexing = false;
+        m_nIndexedChanges = m_nIndexingChanges;
+        return false;
+    }
+    if (m_nCopiedRows < table.RowCount())
+        return true;
+    std::shared_ptr<DictionaryStore> texts = std::move(m_pGridCopy);
     const std::uint64_t changes = m_nIndexingChanges;
     m_pIndexer->Post([this, texts, changes] {
         auto source = std::make_shared<const SuggestionSource>(u"", std::move(*texts), WorkerThreadCount());
@@ -130,6 +164,7 @@ void SuggestionsPane::IndexGridRows()
             ++m_nSourcesVersion;
         });
     });
+    return false;
 }
 
 void SuggestionsPane::AskForCurrentRow(bool force)

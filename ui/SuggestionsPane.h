@@ -67,8 +67,11 @@ private:
     wxString OnGetItem(size_t n) const override;
     void OnIdle(wxIdleEvent& event);
     void OnLineActivated(wxCommandEvent& event);
-    /// Starts indexing the grid's rows as they are now.
-    void IndexGridRows();
+    /// Starts copying the grid's rows to index them.
+    void StartGridCopy();
+    /// Copies the next slice of the rows, and hands the copy to the indexer once it is whole;
+    /// true while rows are left.
+    bool CopyGridRows();
     /// Asks for the current row's suggestions when they were not asked for since it changed.
     void AskForCurrentRow(bool force);
     void ShowLines(std::uint64_t generation, std::vector<SuggestionLine> lines);
@@ -80,6 +83,8 @@ private:
     std::uint64_t m_nIndexingChanges = 0; // and the one being indexed
     bool m_bGridIndexed = false;
     bool m_bGridIndexing = false;
+    std::shared_ptr<DictionaryStore> m_pGridCopy; // the rows copied so far
+    int m_nCopiedRows = 0;
     std::vector<std::shared_ptr<const SuggestionSource>> m_arrMemories; // null while being read
     std::vector<std::u16string> m_arrMemoryPaths;
     int m_nBuilding = 0;

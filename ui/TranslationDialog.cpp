@@ -149,6 +149,8 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
                 remembered.Add(ToWx(path));
             m_pSettings->SetMemoryFiles(remembered);
         });
+        SetMinClientSize(m_pLayout->GetMinClientSize());
+        SetClientSize(m_pLayout->GetMinClientSize());
         m_pLayout->Apply();
     }
     RestoreWindowPlace();
@@ -376,8 +378,17 @@ void TranslationDialog::ShowSuggestions(bool show)
 {
     if (!m_pSuggestions)
         return;
+    if (m_pSuggestions->IsShown() == show)
+        return;
+    const int before = m_pLayout->GetMinClientSize().y;
     m_pSuggestions->Show(show);
     m_pSettings->SetSuggestionsShown(show);
+    const wxSize minimum = m_pLayout->GetMinClientSize();
+    const wxSize client = GetClientSize();
+    SetMinClientSize(wxSize(-1, -1));
+    if (!IsMaximized())
+        SetClientSize(client.x, std::max(client.y + minimum.y - before, minimum.y));
+    SetMinClientSize(minimum);
     m_pLayout->Apply();
 }
 

@@ -22,7 +22,16 @@ protected:
         ASSERT_TRUE(ShowDialog());
         m_pPane = m_pDialog->GetSuggestionsPane();
         ASSERT_NE(m_pPane, nullptr);
-        ASSERT_TRUE(m_pPane->IsShown());
+        // Hidden until the user shows it; the template's controls keep their places then.
+        ASSERT_FALSE(m_pPane->IsShown());
+        const wxPoint exitAt = m_pDialog->FindWindow(wxID_OK)->GetPosition();
+        const wxSize client = m_pDialog->GetClientSize();
+        m_startClient = client;
+        Key('M', wxMOD_CONTROL | wxMOD_SHIFT);
+        ASSERT_TRUE(WaitUntil([&] { return m_pPane->IsShown(); }));
+        EXPECT_EQ(m_pDialog->FindWindow(wxID_OK)->GetPosition(), exitAt);
+        EXPECT_GT(m_pDialog->GetClientSize().y, client.y);
+        EXPECT_GT(m_pPane->GetPosition().y, exitAt.y);
         const std::vector<std::array<std::u16string, 2>> rows = {
             {u"Save &As...", u"Speichern &unter..."},
             {u"Save As...", u""},
@@ -39,7 +48,13 @@ protected:
         m_pGrid->SetFocus();
     }
 
-    void TearDown() override { DestroyDialog(); }
+    void TearDown() override
+    {
+        // The settings file is shared by the tests: the pane hidden and the window as it was.
+        m_pDialog->ShowSuggestions(false);
+        EXPECT_TRUE(WaitUntil([&] { return m_pDialog->GetClientSize() == m_startClient; }));
+        DestroyDialog();
+    }
 
     // Waits for the pane's lines for grid row `row` (from 1) to be those of `count` lines.
     bool WaitForLines(int row, std::size_t count)
@@ -54,6 +69,7 @@ protected:
     }
 
     SuggestionsPane* m_pPane = nullptr;
+    wxSize m_startClient;
 };
 
 TEST_F(SuggestionsPaneTest, FollowsTheCurrentRowWithOtherRowsAndAppliesALineAsOneEdit)
