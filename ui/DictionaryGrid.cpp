@@ -295,14 +295,29 @@ void DictionaryGrid::AssignColumn(int col, const std::vector<std::u16string>& te
     if (col < 1 || col > GetNumberCols())
         return;
     CommitEdit();
-    // Built whole before the table changes: running out of memory leaves every row as it was.
+    ReplaceAllRows(RowsWithColumn(col, texts));
+}
+
+std::vector<DictionaryGrid::Row> DictionaryGrid::RowsWithColumn(int col, const std::vector<std::u16string>& texts,
+                                                                const RowsProgress& progress) const
+{
+    // Built whole before the table changes: running out of memory (or a progress that stops
+    // the work) leaves every row as it was.
     const int kept = std::min(static_cast<int>(texts.size()), GetRowCount());
     std::vector<Row> rows(texts.size());
     for (std::size_t r = 0; r < texts.size(); ++r) {
+        if (progress && r % 65536 == 0)
+            progress(r, texts.size());
         if (static_cast<int>(r) < kept)
             Table()->Data().GetRow(static_cast<int>(r), rows[r]);
-        rows[r][static_cast<std::size_t>(col - 1)] = texts[r];
+        if (col >= 1 && col <= GetNumberCols())
+            rows[r][static_cast<std::size_t>(col - 1)] = texts[r];
     }
+    return rows;
+}
+
+void DictionaryGrid::ReplaceAllRows(const std::vector<Row>& rows)
+{
     {
         wxGridUpdateLocker lock(this);
         Table()->ReplaceRows(0, GetRowCount(), rows);

@@ -92,6 +92,13 @@ public:
     /// the rows that stay keep their texts. Sets the modified flag; on failure (out of
     /// memory) every row stays as it was.
     void AssignColumn(int col, const std::vector<std::u16string>& texts);
+    /// Told how far a long piece of work got (done of total); may throw to stop it.
+    using RowsProgress = std::function<void(std::size_t done, std::size_t total)>;
+    /// AssignColumn in two steps: the rows the grid would get, without changing it...
+    std::vector<Row> RowsWithColumn(int col, const std::vector<std::u16string>& texts,
+                                    const RowsProgress& progress = {}) const;
+    /// ...and every row replaced by them, as one step of the undo.
+    void ReplaceAllRows(const std::vector<Row>& rows);
     /// Repaints the whole grid before returning.
     void RedrawAll();
     /// Stores a pending cell edit (before saving or closing).
