@@ -48,10 +48,51 @@ int RunFileOperation(std::ostream& err, const std::u16string& subjectPath, Opera
     return 1;
 }
 
+/// Status 1 and the line "glossmith: standard output: same file as an input" when stdout is
+/// one of the inputs (`>> menu.ini`), 0 otherwise: checked before the first byte is printed.
+int RefuseStandardOutputAmong(std::ostream& err, std::initializer_list<std::u16string> inputs)
+{
+    return RunFileOperation(err, u"standard output", [&] { RefuseStandardOutputAmongInputs(inputs); });
+}
+
 /// The dictionary's warning does not wait for anyone: one line on stderr, and the run goes on.
 WarningCallback WarnOn(std::ostream& err)
 {
-    return [&err](const std::u16string& message) { err << EscapeForTerminal(message) << '\n' << std::flush; };
+    return [&err](const std::u16string& message) {
+        err << "glossmith: " << EscapeForTerminal(message) << '\n' << std::flush;
+    };
+}
+
+/// What the inputs held that hints at a mistaken name or order of the arguments, one
+/// "glossmith: warning: <path>: ..." line each; the run goes on as asked.
+class InputWarnings final : public InputWatcher {
+public:
+    explicit InputWarnings(std::ostream& err) : m_err(err) {}
+
+    void OnDictionaryLoaded(const std::u16string& path, std::size_t rows, bool heldText) override
+    {
+        if (rows == 0 && heldText)
+            Warn(path, "no row read (is it a dictionary file?)");
+    }
+    void OnIniRead(const std::u16string& path, std::uint64_t entryLines) override
+    {
+        if (entryLines == 0)
+            Warn(path, "no entry line (is it an INI file?)");
+    }
+    void Warn(const std::u16string& subject, const char* what)
+    {
+        m_err << "glossmith: warning: " << EscapeForTerminal(subject) << ": " << what << '\n' << std::flush;
+    }
+
+private:
+    std::ostream& m_err;
+};
+
+/// A usage error says what was wrong, as GNU tools do, instead of the whole usage.
+int ReportUsageError(std::ostream& err, const std::string& reason)
+{
+    err << "glossmith: " << reason << "\nTry 'glossmith --help'.\n" << std::flush;
+    return 2;
 }
 
 /// --help and --version go to stdout; a stdout that cannot take them is a failure too.
@@ -67,11 +108,15 @@ int Print(std::ostream& out, std::ostream& err, const char* text)
 
 /// --check: every finding on stdout; 0 without findings, 3 with findings. Findings come only
 /// once the files are read to their end, so a failed read prints none.
-int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& err, const WarningCallback& warn)
+int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& err, const WarningCallback& warn,
+             InputWatcher& watcher)
 {
     const bool withIni = !commandLine.iniPath.empty();
     const std::string shownPath =
         EscapeForTerminal(CleanUpPath(withIni ? commandLine.iniPath : commandLine.dictionaryPath));
+    if (const int refused =
+            RefuseStandardOutputAmong(err, {CleanUpPath(commandLine.dictionaryPath), CleanUpPath(commandLine.iniPath)}))
+        return refused;
     std::string line;
     bool any = false;
     const FindingCallback report = [&](std::size_t number, Finding finding, std::u16string_view message) {
@@ -82,11 +127,12 @@ int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& er
     };
     const int status = RunFileOperation(err, CleanUpPath(commandLine.dictionaryPath), [&] {
         if (withIni) {
-            CheckIniFile(commandLine.dictionaryPath, commandLine.iniPath, warn, report);
+            CheckIniFile(commandLine.dictionaryPath, commandLine.iniPath, warn, report, &watcher);
             return;
         }
-        any = WriteDictionaryFindings(commandLine.dictionaryPath, warn, shownPath,
-                                      [&out](std::string_view lines) { out << lines; }) > 0;
+        any = WriteDictionaryFindings(
+                  commandLine.dictionaryPath, warn, shownPath, [&out](std::string_view lines) { out << lines; },
+                  &watcher) > 0;
     });
     if (status != 0)
         return status;
@@ -101,7 +147,7 @@ int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& er
 /// --convert: the output's format from its name, its language the one given or the input's
 /// own. A name of no format, a language that is no tag and a format left without a language
 /// are usage errors (2); a failed read or write is 1.
-int RunConvert(const CommandLine& commandLine, std::ostream& err, const WarningCallback& warn)
+int RunConvert(const CommandLine& commandLine, std::ostream& err, const WarningCallback& warn, InputWatcher& watcher)
 {
     const std::u16string input = CleanUpPath(commandLine.dictionaryPath);
     const std::u16string output = CleanUpPath(commandLine.outputPath);
@@ -121,6 +167,7 @@ int RunConvert(const CommandLine& commandLine, std::ostream& err, const WarningC
         InputFile file(input);
         RefuseIfSameFile(output, {file.Identity()});
         const TranslationDictionary dictionary(file, warn);
+        TellDictionaryLoaded(&watcher, input, dictionary);
         const std::u16string language =
             commandLine.language.empty() ? LanguageTagOf(dictionary.Language()) : commandLine.language;
         if (NeedsLanguage(*format) && language.empty()) {
@@ -174,30 +221,35 @@ const char* UsageText()
            "\"-\" stands for an empty argument.\n"
            "Exit status: 0 written, 1 not written (the reason is on stderr), 2 usage error;\n"
            "--check: 0 no findings, 3 findings (one line each on stdout), 1 and 2 as above.\n"
-           "A file name on stderr shows a control character as \\n, \\t, \\r or \\xHH and a\n"
-           "backslash as \\\\, so each message is one line.\n";
+           "A file name on stderr shows a control character as \\n, \\t, \\r or \\xHH, a byte\n"
+           "that is not UTF-8 as \\xHH and a backslash as \\\\, so each message is one line.\n";
 }
 
 int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
 {
+    InputWarnings watcher(err);
+    for (const std::u16string& ignored : commandLine.ignoredOptions)
+        watcher.Warn(ignored, "argument ignored (an option counts only as the first argument)");
     switch (commandLine.mode) {
     case CommandLine::Mode::Help:
         return Print(out, err, UsageText());
     case CommandLine::Mode::Version:
         return Print(out, err, "glossmith " GLOSSMITH_VERSION "\n");
     case CommandLine::Mode::Check:
-        return RunCheck(commandLine, out, err, WarnOn(err));
+        return RunCheck(commandLine, out, err, WarnOn(err), watcher);
     case CommandLine::Mode::Translate:
         return RunFileOperation(err, CleanUpPath(commandLine.iniPath), [&] {
-            TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, WarnOn(err));
+            TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, WarnOn(err), nullptr, &watcher);
         });
     case CommandLine::Mode::Report: {
         // The table goes to stdout as the translation goes; the summary only after success.
         const std::u16string ini = CleanUpPath(commandLine.iniPath);
+        if (const int refused = RefuseStandardOutputAmong(err, {ini, CleanUpPath(commandLine.dictionaryPath)}))
+            return refused;
         ReportTableWriter table(out);
         const int status = RunFileOperation(err, ini, [&] {
             try {
-                TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, WarnOn(err), &table);
+                TranslateIniFile(commandLine.iniPath, commandLine.dictionaryPath, WarnOn(err), &table, &watcher);
             } catch (...) {
                 table.FlushAfterFailure();
                 throw;
@@ -210,16 +262,18 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
     }
     case CommandLine::Mode::Missing:
         return RunFileOperation(err, CleanUpPath(commandLine.iniPath), [&] {
-            WriteMissingKeys(commandLine.iniPath, commandLine.dictionaryPath, WarnOn(err));
+            WriteMissingKeys(commandLine.iniPath, commandLine.dictionaryPath, WarnOn(err), &watcher);
         });
     case CommandLine::Mode::Convert:
-        return RunConvert(commandLine, err, WarnOn(err));
+        return RunConvert(commandLine, err, WarnOn(err), watcher);
     case CommandLine::Mode::Suggest: {
         const std::u16string ini = CleanUpPath(commandLine.iniPath);
+        if (const int refused = RefuseStandardOutputAmong(err, {ini, CleanUpPath(commandLine.dictionaryPath)}))
+            return refused;
         SuggestionCounts counts;
         const int status = RunFileOperation(err, ini, [&] {
             counts = WriteSuggestionTable(commandLine.iniPath, commandLine.dictionaryPath, commandLine.minimum, out,
-                                          WarnOn(err));
+                                          WarnOn(err), &watcher);
         });
         if (status == 0)
             err << "glossmith: " << EscapeForTerminal(ini) << ": " << FormatSuggestionSummary(counts) << '\n'
@@ -227,11 +281,11 @@ int RunBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& er
         return status;
     }
     case CommandLine::Mode::Harvest:
-        return RunFileOperation(err, commandLine.iniPath, [&] { WriteIniWordList(commandLine.iniPath); });
-    case CommandLine::Mode::Interactive:
+        return RunFileOperation(err, commandLine.iniPath, [&] { WriteIniWordList(commandLine.iniPath, &watcher); });
     case CommandLine::Mode::UsageError:
+        return ReportUsageError(err, commandLine.usageError);
+    case CommandLine::Mode::Interactive:
         break;
     }
-    err << UsageText() << std::flush;
-    return 2;
+    return ReportUsageError(err, "this build has no window: missing INI and DICTIONARY");
 }

@@ -23,6 +23,10 @@ struct CommandLine {
     int minimum = 75;              // Suggest: the lowest score shown, 1-100
     std::u16string outputPath;     // Convert
     std::u16string language;       // Convert (empty: the input's own)
+    std::string usageError;        // UsageError: what was wrong, such as "missing DICTIONARY"
+    /// Arguments past those the mode uses that look like options ("-" alone does not): an
+    /// option counts only as the first argument, so the user is warned that they did nothing.
+    std::vector<std::u16string> ignoredOptions;
 };
 
 /// args are argv[1..] as the shell split them; bytes are decoded with DecodeUtf8Lossless.

@@ -24,16 +24,13 @@ int main(int argc, char** argv)
     // Decided before any GUI toolkit starts, so batch mode runs without a display.
     const CommandLine commandLine = ParseCommandLine(args);
     WarnOfEnvironment(std::cerr);
-    if (commandLine.mode == CommandLine::Mode::Interactive) {
 #ifdef GLOSSMITH_WITH_GUI
+    if (commandLine.mode == CommandLine::Mode::Interactive)
         return RunInteractive(argc, argv);
-#else
-        std::cerr << UsageText() << std::flush;
-        return 2;
 #endif
-    }
     // A run whose output is renamed into place has succeeded: a signal from then on must not
     // end it with 128 + n.
     KeepSignalsHeldOnceAnOutputIsInPlace();
+    // Without the GUI, no argument is a usage error of batch mode.
     return RunBatch(commandLine, std::cout, std::cerr);
 }

@@ -5,11 +5,14 @@
 // and removed at the end; --small uses small files, for a quick smoke run.
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/DataGenerator.h"
@@ -60,6 +63,39 @@ void BenchLoad(benchmark::State& state, const std::string& path)
     }
     state.SetItemsProcessed(state.iterations() * rows);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+enum class Recoding { Utf8WithMark, Utf8WithoutMark, Windows1252 };
+
+// The rows of a UTF-16 LE dictionary file in another encoding: the loads of files without a
+// mark against the same text with one (the look ahead that tells UTF-8 from Windows-1252 is
+// the difference).
+void WriteRecoded(const std::string& from, const std::string& to, Recoding recoding)
+{
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in)
+        throw std::runtime_error(from + ": " + std::strerror(errno));
+    std::string bytes;
+    char chunk[65536];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+        bytes.append(chunk, got);
+    std::fclose(in);
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             static_cast<unsigned char>(bytes[i + 1]) << 8));
+    std::string out = recoding == Recoding::Utf8WithMark ? "\xEF\xBB\xBF" : "";
+    if (recoding == Recoding::Windows1252) {
+        // The first row gets a byte that is no UTF-8, as a real 8-bit file's first accent is.
+        out += "\"Caf\xE9\",\"Kaffee\",,\"\"\r\n";
+        for (const char16_t c : text)
+            out += c < 0x80 || (c >= 0xA0 && c < 0x100) ? static_cast<char>(c) : '?';
+    } else {
+        AppendUtf8(out, text);
+    }
+    std::FILE* file = std::fopen(to.c_str(), "wb");
+    if (!file || std::fwrite(out.data(), 1, out.size(), file) != out.size() || std::fclose(file) != 0)
+        throw std::runtime_error(to + ": write failed");
 }
 
 void BenchLookup(benchmark::State& state, const TranslationDictionary* dictionary,
@@ -133,6 +169,16 @@ int main(int argc, char** argv)
         for (std::uint64_t rows : sizes) {
             const std::string path = folder + "dict" + std::to_string(rows) + ".csv";
             benchmark::RegisterBenchmark(("LoadDictionary/" + std::to_string(rows)).c_str(), BenchLoad, path)
+                ->Unit(benchmark::kMillisecond);
+        }
+        const std::string largest = folder + "dict" + std::to_string(sizes.back()) + ".csv";
+        for (const auto& [name, recoding] : {std::pair{"Utf8WithMark", Recoding::Utf8WithMark},
+                                             std::pair{"Utf8WithoutMark", Recoding::Utf8WithoutMark},
+                                             std::pair{"Windows1252", Recoding::Windows1252}}) {
+            const std::string path = folder + name + ".csv";
+            WriteRecoded(largest, path, recoding);
+            benchmark::RegisterBenchmark(
+                ("LoadDictionary/" + std::string(name) + "/" + std::to_string(sizes.back())).c_str(), BenchLoad, path)
                 ->Unit(benchmark::kMillisecond);
         }
         std::string rows = std::to_string(sizes.back());

@@ -224,10 +224,12 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
 
     const char* folder = std::getenv("BENCH_DATA");
-    s_strPath = std::string(folder && *folder ? folder : "/tmp") + "/glossmith-grid-bench-" +
-                std::to_string(::getpid()) + ".csv";
+    const std::string base = folder && *folder ? folder : "/tmp";
+    s_strPath = base + "/glossmith-grid-bench-" + std::to_string(::getpid()) + ".csv";
     int result = 0;
     try {
+        // The other benchmarks may have removed the folder they share, or not made it yet.
+        std::filesystem::create_directories(base);
         WriteDictionaryFile(s_strPath, rows);
         wxEventLoop loop;
         wxEventLoopActivator activate(&loop);

@@ -110,9 +110,11 @@ void CheckDictionaryFile(const std::u16string& dictionaryPath, const WarningCall
 }
 
 std::size_t WriteDictionaryFindings(const std::u16string& dictionaryPath, const WarningCallback& warn,
-                                    std::string_view shownPath, const std::function<void(std::string_view)>& write)
+                                    std::string_view shownPath, const std::function<void(std::string_view)>& write,
+                                    InputWatcher* watcher)
 {
     const CheckedDictionary checked(dictionaryPath, warn);
+    TellDictionaryLoaded(watcher, checked.file.Path(), checked.dictionary);
     // The rows in pieces checked and formatted on several threads, written in file order:
     // the load is spread over the cores, so the checks are too.
     constexpr std::size_t kPieceRows = 16384;
@@ -158,11 +160,12 @@ struct Reported {
 } // namespace
 
 void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& iniPath, const WarningCallback& warn,
-                  const FindingCallback& report)
+                  const FindingCallback& report, InputWatcher* watcher)
 {
     InputFile dictionaryFile(CleanUpPath(dictionaryPath));
     InputFile iniFile(CleanUpPath(iniPath));
     const TranslationDictionary dictionary(dictionaryFile, warn);
+    TellDictionaryLoaded(watcher, dictionaryFile.Path(), dictionary);
 
     // The clashes of a section are known only at its end, so the findings wait for them.
     std::vector<Reported> findings;
@@ -175,6 +178,7 @@ void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& in
     std::u16string_view view;
     std::u16string key, translation;
     std::size_t line = 0;
+    std::uint64_t entryLines = 0;
     while (reader.ReadLineView(view)) {
         ++line;
         // A leading mark is not part of the first line.
@@ -182,13 +186,18 @@ void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& in
             view.remove_prefix(1);
         if (!view.empty() && view.front() == u'[')
             clashes.OpenSection();
-        if (!ini_line::KeyOfLine(view, key) || key.empty() || !dictionary.LookupMenuText(key, translation))
+        if (!ini_line::KeyOfLine(view, key))
+            continue;
+        ++entryLines;
+        if (key.empty() || !dictionary.LookupMenuText(key, translation))
             continue;
         const Findings found = checker.Check(key, translation, CheckScope::IniEntry);
         if (!found.Empty())
             ReportFindings(line, found, key, translation, collect);
         clashes.Add(line, translation);
     }
+    if (watcher)
+        watcher->OnIniRead(iniFile.Path(), entryLines);
     for (const AcceleratorClash& clash : clashes.Finish())
         findings.push_back(Reported{clash.entries[1].line, Finding::AcceleratorClash, DescribeClash(clash)});
     // File order; on one line the kinds in their order (the clash last).

@@ -8,6 +8,7 @@
 
 #include "checks/TranslationChecks.h"
 #include "dictionary/TranslationDictionary.h"
+#include "ini/InputWatcher.h"
 
 /// One finding: the 1-based line of the checked file, its kind and the message.
 using FindingCallback = std::function<void(std::size_t line, Finding finding, std::u16string_view message)>;
@@ -20,16 +21,18 @@ void CheckDictionaryFile(const std::u16string& dictionaryPath, const WarningCall
 
 /// The same, as the command line prints it: "<shownPath>:<line>: <finding>: <message>" lines
 /// (see AppendFindingLine), made on several threads and handed to write in file order, a
-/// piece of lines at a time, once the file is loaded. Returns the number of findings.
+/// piece of lines at a time, once the file is loaded; watcher, when given, hears what the
+/// dictionary gave. Returns the number of findings.
 std::size_t WriteDictionaryFindings(const std::u16string& dictionaryPath, const WarningCallback& warn,
-                                    std::string_view shownPath, const std::function<void(std::string_view)>& write);
+                                    std::string_view shownPath, const std::function<void(std::string_view)>& write,
+                                    InputWatcher* watcher = nullptr);
 
 /// Checks every entry of the INI file that the dictionary translates (its key as looked up
 /// as the source, the translation written as the translation), and the accelerators of each
-/// section for clashes. Both paths are cleaned up; the dictionary is opened first. Throws
-/// FileError.
+/// section for clashes. Both paths are cleaned up; the dictionary is opened first. watcher,
+/// when given, hears what the inputs held. Throws FileError.
 void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& iniPath, const WarningCallback& warn,
-                  const FindingCallback& report);
+                  const FindingCallback& report, InputWatcher* watcher = nullptr);
 
 /// Appends "<path>:<line>: <finding>: <message>" and a line feed in UTF-8. shownPath is the
 /// path as EscapeForTerminal shows it; control characters of the message are escaped the

@@ -96,14 +96,14 @@ void DictionaryPiece::Clear()
     lineCount = 0;
 }
 
-void DictionaryPiece::ParseLine(std::u16string_view line)
+void DictionaryPiece::ParseLine(std::u16string_view line, std::size_t firstUnits)
 {
     ++lineCount;
     // The first character is dropped whatever it is: it is the opening quote of a row as
     // written. (Made a space and trimmed away, as it was, it leaves the same text.)
     if (line.empty())
         return;
-    const std::u16string_view text = TrimView(line.substr(1));
+    const std::u16string_view text = TrimView(line.substr(std::min(firstUnits, line.size())));
     if (text.size() < 6)
         return;
     // Each field ends at the first separator of its kind: "\",\"", "\",", ",\"", '"'.
@@ -313,7 +313,8 @@ void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wan
         ReadLines(file, wantLines, blockUnits, take, [&](DictionaryPiece& piece) {
             if (!reader.ReadLine(line))
                 return false;
-            piece.ParseLine(line);
+            // Read as UTF-8, the first character may be a pair: a code point goes whole.
+            piece.ParseLine(line, line.size() >= 2 && IsHighSurrogate(line[0]) && IsLowSurrogate(line[1]) ? 2 : 1);
             return true;
         });
         break;
@@ -330,6 +331,7 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
         file, warn, loaded.wantLines, threads, kBlockUnits,
         [&](DictionaryPiece& piece, std::uint64_t bytesRead) { TakeRows(piece, loaded, file, bytesRead); });
     BuildIndex(loaded.hashes, rowLines ? &loaded.lines : nullptr, threads);
+    m_fileLineCount = loaded.lineCount;
     if (rowLines)
         rowLines->swap(loaded.lines);
 }

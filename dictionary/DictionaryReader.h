@@ -25,8 +25,9 @@ struct DictionaryPiece {
     bool wantLines = false;
 
     void Clear();
-    /// Parses one line and appends its row when it passes the rules.
-    void ParseLine(std::u16string_view line);
+    /// Parses one line and appends its row when it passes the rules; the line's first
+    /// character, firstUnits code units long, is dropped.
+    void ParseLine(std::u16string_view line, std::size_t firstUnits = 1);
     /// Every line of text (each but the last ends in U+000A).
     void ParseLines(std::u16string_view text);
     /// Appends a row found at line when it passes the rules of a row read from a line.
@@ -40,9 +41,10 @@ using DictionaryPieceTaker = std::function<void(DictionaryPiece& piece, std::uin
 /// Reads the rows of a dictionary file that is open, from its first byte: a file in an
 /// exchange format (PO, XLIFF, TMX, TBX, told by its content) by that format's rules, whose
 /// rows' lines are the file's and whose pieces count no lines; else the CSV lines in their
-/// encoding (UTF-16 of either order or UTF-8 by their marks, else 8-bit text after
-/// warn(path + "Is ANSI File")). Gives the rows to take piece by piece in file order; a
-/// UTF-16 LE file is parsed on up to threads threads in blocks of about blockUnits units
-/// (threads + 2 of them and their pieces under way). Throws FileError.
+/// encoding (UTF-16 of either order or UTF-8 by their marks, else after
+/// warn(path + "Is ANSI File") UTF-8 when the text is well-formed UTF-8 throughout, or
+/// Windows-1252). Gives the rows to take piece by piece in file order; a UTF-16 LE file is
+/// parsed on up to threads threads in blocks of about blockUnits units (threads + 2 of them
+/// and their pieces under way). Throws FileError.
 void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wantLines, unsigned threads,
                           std::size_t blockUnits, const DictionaryPieceTaker& take);

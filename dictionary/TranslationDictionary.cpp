@@ -30,11 +30,17 @@ inline void Prefetch(const void* p)
 } // namespace
 
 TranslationDictionary::TranslationDictionary(const TranslationDictionary& other)
-    : m_store(other.m_store), m_index(other.m_index), m_language(other.m_language)
+    : m_store(other.m_store),
+      m_index(other.m_index),
+      m_fileLineCount(other.m_fileLineCount),
+      m_language(other.m_language)
 {}
 
 TranslationDictionary::TranslationDictionary(TranslationDictionary&& other) noexcept
-    : m_store(std::move(other.m_store)), m_index(std::move(other.m_index)), m_language(std::move(other.m_language))
+    : m_store(std::move(other.m_store)),
+      m_index(std::move(other.m_index)),
+      m_fileLineCount(other.m_fileLineCount),
+      m_language(std::move(other.m_language))
 {}
 
 // The columns view this object's own store, so only the store and the index are taken over.
@@ -43,6 +49,7 @@ TranslationDictionary& TranslationDictionary::operator=(const TranslationDiction
     if (this != &other) {
         m_store = other.m_store;
         m_index = other.m_index;
+        m_fileLineCount = other.m_fileLineCount;
         m_language = other.m_language;
     }
     return *this;
@@ -52,6 +59,7 @@ TranslationDictionary& TranslationDictionary::operator=(TranslationDictionary&& 
 {
     m_store = std::move(other.m_store);
     m_index = std::move(other.m_index);
+    m_fileLineCount = other.m_fileLineCount;
     m_language = std::move(other.m_language);
     return *this;
 }

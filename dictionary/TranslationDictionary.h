@@ -71,6 +71,9 @@ public:
     bool AddEntry(std::u16string& english, std::u16string& translated, const std::u16string& level,
                   const std::u16string& description);
     int GetCount() const;
+    /// The lines of the file the dictionary was loaded from, counted before the load rules
+    /// drop lines: 0 for a file without text (empty, or a mark only) and for one made empty.
+    std::size_t FileLineCount() const { return m_fileLineCount; }
     /// The row's texts in logical order; outputs unchanged when index is not a row.
     void GetEntry(int index, std::u16string& english, std::u16string& translated, std::u16string& level,
                   std::u16string& description) const;
@@ -130,6 +133,7 @@ private:
     DictionaryColumn m_arrDescription{m_store, Col_Description};
     // Index of the folded English Texts; a value is the offset of the row's record.
     HashIndex m_index;
+    std::size_t m_fileLineCount = 0;
     mutable LookupScratch m_scratch;
     std::u16string m_language;
 };

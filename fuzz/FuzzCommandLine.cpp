@@ -113,6 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "paths without a file mode");
         break;
     }
+    // A usage error says what was wrong, in one line that reaches the terminal as text.
+    FUZZ_CHECK((parsed.mode == CommandLine::Mode::UsageError) == !parsed.usageError.empty(),
+               "usage error without a reason, or a reason without one");
+    for (const char c : parsed.usageError)
+        FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "a control character in the usage error");
+    // Only arguments that look like options are named as ignored, and only in a run.
+    for (const std::u16string& ignored : parsed.ignoredOptions)
+        FUZZ_CHECK(ignored.size() > 1 && ignored.front() == u'-', "an ignored argument that is no option");
+    FUZZ_CHECK(parsed.ignoredOptions.empty() || parsed.usageError.empty(), "ignored arguments of a usage error");
     const CommandLine again = ParseCommandLine(args);
     FUZZ_CHECK(again.mode == parsed.mode && again.iniPath == parsed.iniPath &&
                    again.dictionaryPath == parsed.dictionaryPath && again.outputPath == parsed.outputPath &&

@@ -53,6 +53,7 @@ struct Block {
     IniLineGroup group;
     Utf16Buffer translated;
     std::uint64_t lineCount = 0;
+    std::uint64_t entryCount = 0;
     // Only for an observer: the entries and their keys.
     std::vector<BlockEntry> entries;
     std::u16string keys;
@@ -68,7 +69,8 @@ public:
         : m_dictionary(dictionary), m_output(output), m_observer(observer)
     {}
 
-    void Run(InputFile& iniFile)
+    /// Returns the number of entry lines.
+    std::uint64_t Run(InputFile& iniFile)
     {
         const unsigned threads = WorkerThreadCount();
         const std::size_t slots = threads <= 1 ? 1 : threads + 2;
@@ -90,6 +92,7 @@ public:
         }
         if (m_observer)
             m_observer->OnEnd();
+        return m_entryLines;
     }
 
 private:
@@ -101,6 +104,7 @@ private:
         block.keys.clear();
         block.prepared.clear();
         block.lineCount = 0;
+        block.entryCount = 0;
         std::u16string_view text = block.lines.Lines();
         bool first = block.firstOfFile;
         while (!text.empty()) {
@@ -130,6 +134,8 @@ private:
                 block.keys += key;
             }
         }
+        for (std::size_t i = 0; i < group.Size(); ++i)
+            block.entryCount += group.IsEntry(i) ? 1 : 0;
         if (m_output)
             group.Write(block.translated);
         block.lineCount += group.Size();
@@ -149,12 +155,14 @@ private:
         if (m_output)
             m_output->WriteUtf16(block.translated.View());
         m_firstLine += block.lineCount;
+        m_entryLines += block.entryCount;
     }
 
     const TranslationDictionary& m_dictionary;
     AtomicOutputFile* m_output;
     TranslationObserver* m_observer;
     std::uint64_t m_firstLine = 1; // the number of the next block's first line
+    std::uint64_t m_entryLines = 0;
 };
 
 } // namespace
@@ -175,7 +183,7 @@ std::u16string TranslatedIniPath(const std::u16string& iniPath, const std::u16st
 }
 
 std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16string& dictionaryPath,
-                                const WarningCallback& warn, TranslationObserver* observer)
+                                const WarningCallback& warn, TranslationObserver* observer, InputWatcher* watcher)
 {
     const std::u16string ini = CleanUpPath(iniPath);
     InputFile iniFile(ini);
@@ -186,14 +194,18 @@ std::u16string TranslateIniFile(const std::u16string& iniPath, const std::u16str
     RefuseIfSameFile(outputPath, {iniFile.Identity(), dictionaryFile.Identity()});
 
     const TranslationDictionary dictionary(dictionaryFile, warn);
+    TellDictionaryLoaded(watcher, dictionaryName, dictionary);
 
     AtomicOutputFile output(outputPath);
-    LineTranslator(dictionary, &output, observer).Run(iniFile);
+    const std::uint64_t entryLines = LineTranslator(dictionary, &output, observer).Run(iniFile);
+    if (watcher)
+        watcher->OnIniRead(ini, entryLines);
     output.Commit();
     return outputPath;
 }
 
-void LookUpIniEntries(InputFile& iniFile, const TranslationDictionary& dictionary, TranslationObserver& observer)
+std::uint64_t LookUpIniEntries(InputFile& iniFile, const TranslationDictionary& dictionary,
+                               TranslationObserver& observer)
 {
-    LineTranslator(dictionary, nullptr, &observer).Run(iniFile);
+    return LineTranslator(dictionary, nullptr, &observer).Run(iniFile);
 }

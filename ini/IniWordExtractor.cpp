@@ -7,6 +7,7 @@
 #include "text/Text.h"
 #include "text/Utf16LineReader.h"
 
+#include <cstdint>
 #include <string_view>
 
 std::u16string WordListPath(const std::u16string& iniPath)
@@ -52,7 +53,7 @@ void WriteWordListLine(std::u16string_view key, AtomicOutputFile& output)
 }
 
 /// Writes the word list file of iniPath; words, when given, receives the entries on success.
-void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* words)
+void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* words, InputWatcher* watcher)
 {
     // The path comes from a file chooser or --harvest and is used as given.
     InputFile iniFile(iniPath);
@@ -65,6 +66,7 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
     std::u16string line;
     std::u16string word;
     bool firstLine = true;
+    std::uint64_t entryLines = 0;
     while (reader.ReadLine(line)) {
         std::u16string_view text = line;
         if (firstLine && !text.empty() && text.front() == kByteOrderMark)
@@ -75,6 +77,7 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
         if (equalsPos == std::u16string_view::npos)
             continue;
         const std::u16string_view key = text.substr(0, equalsPos);
+        ++entryLines;
         WriteWordListLine(key, output);
         if (words) {
             AssignWithoutQuotes(key, word);
@@ -82,6 +85,8 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
             found.push_back(word);
         }
     }
+    if (watcher)
+        watcher->OnIniRead(iniPath, entryLines);
     output.Commit();
     // Only a written list reaches the caller.
     if (words)
@@ -92,10 +97,10 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
 
 void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>& words)
 {
-    ExtractWords(iniPath, &words);
+    ExtractWords(iniPath, &words, nullptr);
 }
 
-void WriteIniWordList(const std::u16string& iniPath)
+void WriteIniWordList(const std::u16string& iniPath, InputWatcher* watcher)
 {
-    ExtractWords(iniPath, nullptr);
+    ExtractWords(iniPath, nullptr, watcher);
 }

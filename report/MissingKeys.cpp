@@ -30,7 +30,7 @@ std::u16string MissingKeysPath(const std::u16string& iniPath, const std::u16stri
 }
 
 std::u16string WriteMissingKeys(const std::u16string& iniPath, const std::u16string& dictionaryPath,
-                                const WarningCallback& warn)
+                                const WarningCallback& warn, InputWatcher* watcher)
 {
     // The translation's steps and refusals, with the missing-keys file as the output.
     const std::u16string ini = CleanUpPath(iniPath);
@@ -42,8 +42,11 @@ std::u16string WriteMissingKeys(const std::u16string& iniPath, const std::u16str
     RefuseIfSameFile(outputPath, {iniFile.Identity(), dictionaryFile.Identity()});
 
     const TranslationDictionary dictionary(dictionaryFile, warn);
+    TellDictionaryLoaded(watcher, dictionaryName, dictionary);
     MissingKeys missing(BaseName(ini));
-    LookUpIniEntries(iniFile, dictionary, missing);
+    const std::uint64_t entryLines = LookUpIniEntries(iniFile, dictionary, missing);
+    if (watcher)
+        watcher->OnIniRead(ini, entryLines);
     missing.Rows().SaveFile(outputPath);
     return outputPath;
 }

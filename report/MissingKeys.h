@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dictionary/TranslationDictionary.h"
+#include "ini/InputWatcher.h"
 #include "ini/TranslationObserver.h"
 #include "report/ResultCounts.h"
 
@@ -34,6 +35,7 @@ std::u16string MissingKeysPath(const std::u16string& iniPath, const std::u16stri
 /// Looks every entry of the INI file up as the translation would, writes no translation, and
 /// writes the untranslated and missing keys beside the INI file (MissingKeysPath) as a
 /// dictionary file; returns its path. Both paths are cleaned up first. Throws FileError; a
-/// failed run leaves no output and no damaged file.
+/// failed run leaves no output and no damaged file. watcher, when given, hears what the inputs
+/// held (InputWatcher).
 std::u16string WriteMissingKeys(const std::u16string& iniPath, const std::u16string& dictionaryPath,
-                                const WarningCallback& warn = {});
+                                const WarningCallback& warn = {}, InputWatcher* watcher = nullptr);

@@ -105,7 +105,7 @@ private:
 } // namespace
 
 SuggestionCounts WriteSuggestionTable(const std::u16string& iniPath, const std::u16string& dictionaryPath, int minimum,
-                                      std::ostream& out, const WarningCallback& warn)
+                                      std::ostream& out, const WarningCallback& warn, InputWatcher* watcher)
 {
     // The header comes first, whatever follows, as the report's does; then the translation's
     // steps, without its output.
@@ -114,6 +114,7 @@ SuggestionCounts WriteSuggestionTable(const std::u16string& iniPath, const std::
     InputFile iniFile(ini);
     InputFile dictionaryFile(CleanUpPath(dictionaryPath));
     const TranslationDictionary dictionary(dictionaryFile, warn);
+    TellDictionaryLoaded(watcher, dictionaryFile.Path(), dictionary);
     const SuggestionIndex index(
         static_cast<std::size_t>(dictionary.GetCount()),
         [&](std::size_t row) {
@@ -128,7 +129,9 @@ SuggestionCounts WriteSuggestionTable(const std::u16string& iniPath, const std::
         },
         WorkerThreadCount());
     SuggestionWriter writer(dictionary, index, minimum, out);
-    LookUpIniEntries(iniFile, dictionary, writer);
+    const std::uint64_t entryLines = LookUpIniEntries(iniFile, dictionary, writer);
+    if (watcher)
+        watcher->OnIniRead(ini, entryLines);
     return writer.Counts();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dictionary/TranslationDictionary.h"
+#include "ini/InputWatcher.h"
 
 /// What a suggestion run found.
 struct SuggestionCounts {
@@ -18,9 +19,11 @@ struct SuggestionCounts {
 /// translation" after the header "line\tkey\tscore\tenglish\ttranslation", fields quoted as
 /// the report table quotes them. minimum is 1-100. Both paths are cleaned up first; nothing
 /// is written to disk. Throws FileError (FileError("standard output", "write error") when
-/// out fails); the rows before a failure may have been written.
+/// out fails); the rows before a failure may have been written. watcher, when given, hears
+/// what the inputs held (InputWatcher).
 SuggestionCounts WriteSuggestionTable(const std::u16string& iniPath, const std::u16string& dictionaryPath, int minimum,
-                                      std::ostream& out, const WarningCallback& warn = {});
+                                      std::ostream& out, const WarningCallback& warn = {},
+                                      InputWatcher* watcher = nullptr);
 
 /// "<k> keys without translation, <s> with suggestions": the run's summary after its path.
 std::string FormatSuggestionSummary(const SuggestionCounts& counts);

@@ -178,6 +178,15 @@ void SuggestionIndex::Data::Build(std::size_t count, const SuggestionRowText& en
     const auto pieceOf = [&](std::size_t piece) {
         return std::make_pair(count * piece / pieces, count * (piece + 1) / pieces);
     };
+    // The buffers get their room here, on the calling thread: grown on a worker, they would
+    // stay with that thread's allocator when freed, and the process would keep them.
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        const auto [first, last] = pieceOf(piece);
+        std::size_t room = 0;
+        for (std::size_t row = first; row < last; ++row)
+            room += english(row).size();
+        pieceUnits[piece].reserve(room);
+    }
     ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
         for (std::size_t piece = begin; piece < end; ++piece) {
             const auto [first, last] = pieceOf(piece);

@@ -348,3 +348,15 @@ void RefuseIfSameFile(const std::u16string& outputPath, std::initializer_list<Fi
         if (input == output)
             throw FileError(outputPath, "same file as an input");
 }
+
+void RefuseStandardOutputAmongInputs(std::initializer_list<std::u16string> inputPaths)
+{
+    struct stat out {};
+    if (::fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode))
+        return;
+    for (const std::u16string& path : inputPaths) {
+        struct stat in {};
+        if (::stat(NativePath(path).c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            throw FileError(u"standard output", "same file as an input");
+    }
+}

@@ -60,3 +60,9 @@ private:
 /// Throws FileError(outputPath, "same file as an input") when outputPath names one of the
 /// given files (same path or a link to it).
 void RefuseIfSameFile(const std::u16string& outputPath, std::initializer_list<FileIdentity> inputs);
+
+/// Throws FileError("standard output", "same file as an input") when standard output is a
+/// regular file that is one of the files at inputPaths, as cat refuses `cat f >> f`: a command
+/// that prints to stdout would read back what it writes. A path that cannot be looked at is
+/// passed over (its own open fails later with its reason). Call before anything is printed.
+void RefuseStandardOutputAmongInputs(std::initializer_list<std::u16string> inputPaths);

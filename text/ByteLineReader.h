@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class InputFile;
@@ -13,6 +14,10 @@ public:
     explicit ByteLineReader(InputFile& file, int endByte = -1);
     /// The next line into line; false at the end of the text.
     bool ReadLine(std::string& line);
+    /// The bytes read from the file but not yet given as lines.
+    std::string_view Buffered() const { return {m_buffer.data() + m_begin, m_end - m_begin}; }
+    /// No more bytes come from the file: its end or the end byte was reached.
+    bool TextEnded() const { return m_eof; }
 
 private:
     void Fill();

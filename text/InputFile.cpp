@@ -99,6 +99,23 @@ std::size_t InputFile::ReadFull(void* buffer, std::size_t size)
     return total;
 }
 
+std::size_t InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const
+{
+    auto* p = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < size) {
+        const ssize_t got = ::pread(m_fd, p + total, size - total, static_cast<off_t>(offset + total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FileError::FromErrno(m_path, errno);
+        if (got == 0)
+            break;
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
 void InputFile::Rewind()
 {
     if (::lseek(m_fd, 0, SEEK_SET) < 0)

@@ -43,6 +43,9 @@ public:
     std::size_t Read(void* buffer, std::size_t size);
     /// Reads until size bytes or the end; less than size only at the end.
     std::size_t ReadFull(void* buffer, std::size_t size);
+    /// Up to size bytes from offset on, without moving the position or counting them as read
+    /// (a look ahead); less than size only at the end.
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const;
     /// Back to the first byte, to read the file again from the start.
     void Rewind();
     const std::u16string& Path() const { return m_path; }

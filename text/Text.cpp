@@ -239,6 +239,70 @@ void AppendUtf8Replacing(std::u16string& out, std::string_view bytes)
     AppendUtf8<false>(out, bytes);
 }
 
+bool Utf8Validator::Feed(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (m_valid && i < n) {
+        if (m_need > 0) {
+            const unsigned char b = p[i++];
+            if (b < m_lo || b > m_hi)
+                m_valid = false;
+            m_lo = 0x80;
+            m_hi = 0xBF;
+            --m_need;
+            continue;
+        }
+        // ASCII runs are the common case: eight bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i == n)
+            break;
+        const unsigned char b0 = p[i++];
+        if (b0 < 0x80)
+            continue;
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            m_need = 1;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            m_need = 2;
+            if (b0 == 0xE0)
+                m_lo = 0xA0;
+            else if (b0 == 0xED)
+                m_hi = 0x9F; // no surrogates
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            m_need = 3;
+            if (b0 == 0xF0)
+                m_lo = 0x90;
+            else if (b0 == 0xF4)
+                m_hi = 0x8F; // nothing above U+10FFFF
+        } else {
+            m_valid = false;
+        }
+    }
+    return m_valid;
+}
+
+void AppendWindows1252(std::u16string& out, std::string_view bytes)
+{
+    static constexpr char16_t kFrom80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                             0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    const std::size_t old = out.size();
+    out.resize(old + bytes.size());
+    char16_t* d = out.data() + old;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *d++ = (b >= 0x80 && b < 0xA0) ? kFrom80[b - 0x80] : char16_t(b);
+    }
+}
+
 std::string EncodeUtf8Lossless(std::u16string_view text)
 {
     std::string out;

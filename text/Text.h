@@ -50,3 +50,22 @@ char* EncodeUtf8(char* out, std::u16string_view text);
 std::u16string DecodeUtf8Replacing(std::string_view bytes);
 /// DecodeUtf8Replacing appended to out (no temporary string).
 void AppendUtf8Replacing(std::u16string& out, std::string_view bytes);
+
+/// Whether bytes handed over piece by piece are well-formed UTF-8 throughout; a sequence may
+/// be split between two pieces.
+class Utf8Validator {
+public:
+    /// False from the first ill-formed byte on (the rest is not looked at).
+    bool Feed(std::string_view bytes);
+    /// Everything fed was well-formed, and no sequence is left unfinished.
+    bool Complete() const { return m_valid && m_need == 0; }
+
+private:
+    bool m_valid = true;
+    int m_need = 0;                         // continuation bytes still to come
+    unsigned char m_lo = 0x80, m_hi = 0xBF; // the range of the next one
+};
+
+/// Windows-1252 to UTF-16, the five bytes it leaves undefined (0x81, 0x8D, 0x8F, 0x90,
+/// 0x9D) as U+00nn, appended to out.
+void AppendWindows1252(std::u16string& out, std::string_view bytes);

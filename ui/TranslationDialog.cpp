@@ -7,6 +7,7 @@
 #include "ui/DictionaryGridTable.h"
 #include "ui/FailureMessage.h"
 #include "ui/FindBar.h"
+#include "ui/FocusReturn.h"
 #include "ui/GridChecks.h"
 #include "ui/GridFocusFrame.h"
 #include "ui/Resource.h"
@@ -168,6 +169,7 @@ void TranslationDialog::ReportFailure(const char* what, const std::u16string& su
 
 void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     if (!QuerySaveChanges(IDS_LOAD_QUESTION))
         return;
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
@@ -199,6 +201,7 @@ void TranslationDialog::OnSaveDictionary(wxCommandEvent&)
 
 bool TranslationDialog::SaveDictionary()
 {
+    const FocusReturn focusReturn;
     if (m_strDictionaryPath.empty())
         return SaveDictionaryAs();
     m_pGrid->CommitEdit();
@@ -207,6 +210,7 @@ bool TranslationDialog::SaveDictionary()
 
 bool TranslationDialog::SaveDictionaryAs()
 {
+    const FocusReturn focusReturn;
     m_pGrid->CommitEdit();
     FileRequest request = SaveDictionaryRequest();
     if (!m_strDictionaryPath.empty()) {
@@ -258,6 +262,7 @@ void TranslationDialog::GoToNextRowLeftOut()
 
 void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     const std::optional<std::u16string> dictionaryPath = AskFile(TranslateDictionaryRequest());
     if (!dictionaryPath)
         return;
@@ -283,6 +288,7 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
 
 void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     const std::optional<std::u16string> path = AskFile(LoadDictionaryRequest());
     if (!path)
         return;
@@ -310,6 +316,7 @@ void TranslationDialog::OnAddDictionaryRows(wxCommandEvent&)
 
 void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     if (!QuerySaveChanges(IDS_HARVEST_QUESTION))
         return;
     const std::optional<std::u16string> iniPath = AskFile(IniFileRequest());
@@ -340,6 +347,7 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
 
 void TranslationDialog::OnAbout(wxCommandEvent&)
 {
+    const FocusReturn focusReturn;
     AboutDialog about(this);
     about.ShowModal();
 }
@@ -405,6 +413,7 @@ void TranslationDialog::OnCloseWindow(wxCloseEvent& event)
 
 void TranslationDialog::CloseWith(int returnCode)
 {
+    const FocusReturn focusReturn;
     if (!QueryClose())
         return;
     SaveWindowPlace();

@@ -42,14 +42,12 @@ WorkProgress::~WorkProgress()
     if (!m_pDialog)
         return;
     m_pDialog.reset();
-    // The keys go back where they went before the dialog came.
-    if (m_pFocus)
-        m_pFocus->SetFocus();
+    m_focusReturn.reset();
 }
 
 void WorkProgress::Show()
 {
-    m_pFocus = wxWindow::FindFocus();
+    m_focusReturn.emplace();
     int style = wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH;
     if (m_bCancellable)
         style |= wxPD_CAN_ABORT;

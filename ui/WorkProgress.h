@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <wx/stopwatch.h>
 #include <wx/string.h>
 #include <wx/utils.h>
-#include <wx/weakref.h>
-#include <wx/window.h>
+
+#include "ui/FocusReturn.h"
 
 class wxProgressDialog;
 class wxWindow;
@@ -47,6 +48,6 @@ private:
     wxStopWatch m_watch;
     long m_nLastUpdate = -1000;
     std::unique_ptr<wxProgressDialog> m_pDialog;
-    wxWeakRef<wxWindow> m_pFocus; // where the keys went before the dialog took them
+    std::optional<FocusReturn> m_focusReturn; // from the dialog's showing to its end
     bool m_bCancelled = false;
 };

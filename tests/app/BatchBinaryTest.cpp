@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include <set>
@@ -116,7 +117,7 @@ TEST_F(BatchBinaryTest, WarnsOfAnAnsiDictionaryOnOneLineWithoutWaiting)
     WriteBytes(Dir("ansi.csv"), "\"File\",\"Datei\",1,\"\"\r\n");
     const ProcessResult run = RunGlossmith({Dir("menu.ini"), Dir("ansi.csv")});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, Dir("ansi.csv") + "Is ANSI File\n");
+    EXPECT_EQ(run.err, "glossmith: " + Dir("ansi.csv") + "Is ANSI File\n");
     EXPECT_TRUE(Exists(Dir("menu_ansi.ini")));
 }
 
@@ -250,7 +251,7 @@ TEST_F(BatchBinaryTest, ControlCharactersInNamesAreEscapedOnStderr)
         {"tab and backslash in the Is-ANSI-File line",
          {Dir("menu.ini"), Dir("tab\there\\.csv")},
          0,
-         Dir("tab\\there\\\\.csv") + "Is ANSI File\n"},
+         "glossmith: " + Dir("tab\\there\\\\.csv") + "Is ANSI File\n"},
         {"carriage return in the word list that cannot be written",
          {"--harvest", Dir("a\rb.ini")},
          1,
@@ -313,6 +314,47 @@ TEST_F(BatchBinaryTest, OutputsWhosePathIsAsLongAsAPathMayBe)
         EXPECT_EQ(ReadBytes(folder + "/menu.txt"), "&File\r\n&Open...\\tCtrl+O\r\nE&xit\\t Alt+F4\r\nUnknown\r\n");
         EXPECT_EQ(Names(folder), (Names_{"menu.ini", "menu.txt"}));
     }
+}
+
+TEST_F(BatchBinaryTest, AStandardOutputThatIsAnInputIsRefusedBeforeAnythingIsPrinted)
+{
+    // `glossmith --report m.ini d.csv >> m.ini` would read its own table back as the INI.
+    ASSERT_EQ(symlink(Dir("menu.ini").c_str(), Dir("link.ini").c_str()), 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string stdoutFile; // opened for appending as the program's stdout
+    };
+    const Case cases[] = {
+        {"--report into its INI", {"--report", Dir("menu.ini"), Dir("german.csv")}, Dir("menu.ini")},
+        {"--report into its dictionary", {"--report", Dir("menu.ini"), Dir("german.csv")}, Dir("german.csv")},
+        {"--report into a link to its INI", {"--report", Dir("menu.ini"), Dir("german.csv")}, Dir("link.ini")},
+        {"--report of a quoted INI", {"--report", "\"" + Dir("menu.ini") + "\"", Dir("german.csv")}, Dir("menu.ini")},
+        {"--check into its INI", {"--check", Dir("german.csv"), Dir("menu.ini")}, Dir("menu.ini")},
+        {"--check into its dictionary", {"--check", Dir("german.csv")}, Dir("german.csv")},
+        {"--suggest into its INI", {"--suggest", Dir("menu.ini"), Dir("german.csv")}, Dir("menu.ini")},
+    };
+    const std::string menu = ReadBytes(Dir("menu.ini"));
+    const std::string german = ReadBytes(Dir("german.csv"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv{"/bin/sh", "-c", "out=$1; shift; exec \"$@\" >>\"$out\"", "sh", c.stdoutFile};
+        for (const std::string& arg : GlossmithArgv(c.args))
+            argv.push_back(arg);
+        const ProcessResult run = RunProgram(argv);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "glossmith: standard output: same file as an input\n");
+        EXPECT_EQ(ReadBytes(Dir("menu.ini")), menu);
+        EXPECT_EQ(ReadBytes(Dir("german.csv")), german);
+        EXPECT_EQ(Names(m_folder.Path()), (Names_{"german.csv", "link.ini", "menu.ini"}));
+    }
+    // Any other file takes the table, also when it is appended to.
+    WriteBytes(Dir("table.txt"), "earlier\n");
+    std::vector<std::string> argv{"/bin/sh", "-c", "out=$1; shift; exec \"$@\" >>\"$out\"", "sh", Dir("table.txt")};
+    for (const std::string& arg : GlossmithArgv({"--report", Dir("menu.ini"), Dir("german.csv")}))
+        argv.push_back(arg);
+    EXPECT_EQ(RunProgram(argv).status, 0);
+    EXPECT_EQ(ReadBytes(Dir("table.txt")).rfind("earlier\nline\tresult\t", 0), 0u);
 }
 
 TEST_F(BatchBinaryTest, BadInputGivesOneLineAndExitOneAndLeavesNothing)
@@ -440,7 +482,8 @@ TEST_F(BatchBinaryTest, AFolderThatCannotBeWrittenFailsAndKeepsTheEarlierOutput)
          "glossmith: " + Dir("ro/menu_german.ini") + ": Permission denied\n"},
         {"warning comes before the error",
          {Dir("ro/menu.ini"), Dir("ansi.csv")},
-         Dir("ansi.csv") + "Is ANSI File\nglossmith: " + Dir("ro/menu_ansi.ini") + ": Permission denied\n"},
+         "glossmith: " + Dir("ansi.csv") + "Is ANSI File\nglossmith: " + Dir("ro/menu_ansi.ini") +
+             ": Permission denied\n"},
         {"word list", {"--harvest", Dir("ro/menu.ini")}, "glossmith: " + Dir("ro/menu.txt") + ": Permission denied\n"},
     };
     for (const Case& c : cases) {
@@ -530,21 +573,30 @@ TEST_F(BatchBinaryTest, UsageHelpAndVersion)
         std::string err;
     };
     const std::string usage = UsageText();
+    // A usage error says what was wrong in its first line, then where to look.
+    const auto wrong = [](const std::string& what) { return "glossmith: " + what + "\nTry 'glossmith --help'.\n"; };
     const Case cases[] = {
         {{"--help"}, 0, usage, ""},
         {{"-h"}, 0, usage, ""},
         {{"--version"}, 0, "glossmith " GLOSSMITH_VERSION "\n", ""},
-        {{"--help", "x"}, 2, "", usage},
-        {{"--version", "x"}, 2, "", usage},
-        {{"-"}, 2, "", usage},
-        {{Dir("menu.ini")}, 2, "", usage},
-        {{Dir("menu.ini"), "-"}, 2, "", usage},
-        {{"", Dir("menu.ini"), Dir("german.csv")}, 2, "", usage},
-        {{"--harvest"}, 2, "", usage},
-        {{"--harvest", "-"}, 2, "", usage},
+        {{"--help", "x"}, 2, "", wrong("--help takes no argument")},
+        {{"-h", "-"}, 2, "", wrong("-h takes no argument")},
+        {{"--version", "x"}, 2, "", wrong("--version takes no argument")},
+        {{"-"}, 2, "", wrong("missing INI and DICTIONARY")},
+        {{Dir("menu.ini")}, 2, "", wrong("missing DICTIONARY")},
+        {{Dir("menu.ini"), "-"}, 2, "", wrong("missing DICTIONARY")},
+        {{"", Dir("menu.ini"), Dir("german.csv")}, 2, "", wrong("missing INI")},
+        {{"--report", Dir("menu.ini")}, 2, "", wrong("missing DICTIONARY")},
+        {{"--missing"}, 2, "", wrong("missing INI and DICTIONARY")},
+        {{"--harvest"}, 2, "", wrong("missing INI")},
+        {{"--harvest", "-"}, 2, "", wrong("missing INI")},
+        {{"--check", " "}, 2, "", wrong("missing DICTIONARY")},
+        {{"--hlep"}, 2, "", wrong("unknown option --hlep")},
+        {{"--HELP", "-"}, 2, "", wrong("unknown option --HELP")},
+        {{"-x\x1B"}, 2, "", wrong("unknown option -x\\x1B")},
 #ifndef GLOSSMITH_TEST_WITH_GUI
-        {{}, 2, "", usage},
-        {{" ", ""}, 2, "", usage},
+        {{}, 2, "", wrong("this build has no window: missing INI and DICTIONARY")},
+        {{" ", ""}, 2, "", wrong("this build has no window: missing INI and DICTIONARY")},
 #endif
     };
     for (const Case& c : cases) {
@@ -555,6 +607,116 @@ TEST_F(BatchBinaryTest, UsageHelpAndVersion)
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_EQ(Names(m_folder.Path()), (Names_{"german.csv", "menu.ini"}));
+}
+
+TEST_F(BatchBinaryTest, WarnsOfArgumentsThatLookMistakenAndStillDoWhatWasAsked)
+{
+    // The traps of a shell user: two INI files from *.ini, the arguments swapped, an option
+    // after the paths. Each run keeps its status and outputs and says what looks wrong.
+    WriteBytes(Dir("other.ini"), Utf16Le(kMenu));
+    WriteBytes(Dir("empty.csv"), "");
+    WriteBytes(Dir("mark.csv"), "\xFF\xFE");
+    WriteBytes(Dir("refused.csv"), DictionaryBytes(u"\"Same\",\"Same\",,\"\"\r\n\"\",\"x\",,\"\"\r\n"));
+    WriteBytes(Dir("empty.ini"), "");
+    WriteBytes(Dir("notes.ini"), Utf16Le(u"[Menu]\r\n; no entry\r\n"));
+    const auto warning = [](const std::string& subject, const std::string& what) {
+        return "glossmith: warning: " + subject + ": " + what + "\n";
+    };
+    // The INI files here have no mark, so read as a dictionary they get the 8-bit warning too.
+    const auto ansi = [](const std::string& path) { return "glossmith: " + path + "Is ANSI File\n"; };
+    const std::string noRow = "no row read (is it a dictionary file?)";
+    const std::string noEntry = "no entry line (is it an INI file?)";
+    const std::string ignored = "argument ignored (an option counts only as the first argument)";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        std::string written; // the output, removed after the case
+    };
+    const Case cases[] = {
+        {"an INI file as the dictionary",
+         {Dir("menu.ini"), Dir("other.ini"), Dir("german.csv")},
+         0,
+         ansi(Dir("other.ini")) + warning(Dir("other.ini"), noRow),
+         Dir("menu_other.ini")},
+        {"swapped",
+         {Dir("german.csv"), Dir("menu.ini")},
+         0,
+         ansi(Dir("menu.ini")) + warning(Dir("menu.ini"), noRow) + warning(Dir("german.csv"), noEntry),
+         Dir("german_menu.ini")},
+        {"an option after the paths",
+         {Dir("menu.ini"), Dir("german.csv"), "--report", "-", "x", "-\n"},
+         0,
+         warning("--report", ignored) + warning("-\\n", ignored),
+         Dir("menu_german.ini")},
+        {"every row refused",
+         {Dir("menu.ini"), Dir("refused.csv")},
+         0,
+         warning(Dir("refused.csv"), noRow),
+         Dir("menu_refused.ini")},
+        {"an empty dictionary is one",
+         {Dir("menu.ini"), Dir("empty.csv")},
+         0,
+         ansi(Dir("empty.csv")),
+         Dir("menu_empty.ini")},
+        {"so is a mark alone", {Dir("menu.ini"), Dir("mark.csv")}, 0, "", Dir("menu_mark.ini")},
+        {"an INI file without entries",
+         {Dir("notes.ini"), Dir("german.csv")},
+         0,
+         warning(Dir("notes.ini"), noEntry),
+         Dir("notes_german.ini")},
+        {"an empty INI file",
+         {"--missing", Dir("empty.ini"), Dir("german.csv"), "--check"},
+         0,
+         warning("--check", ignored) + warning(Dir("empty.ini"), noEntry),
+         Dir("empty_german_missing.csv")},
+        {"--report: the warnings before the summary",
+         {"--report", Dir("german.csv"), Dir("other.ini")},
+         0,
+         ansi(Dir("other.ini")) + warning(Dir("other.ini"), noRow) + warning(Dir("german.csv"), noEntry) +
+             "glossmith: " + Dir("german.csv") +
+             ": 0 entries: 0 translated (0 exact, 0 no-ampersand, 0 no-ctrl-suffix, 0 no-tab-suffix), 0 "
+             "untranslated, 0 missing\n",
+         Dir("german_other.ini")},
+        {"--suggest",
+         {"--suggest", Dir("german.csv"), Dir("other.ini"), "90", "-v"},
+         0,
+         warning("-v", ignored) + ansi(Dir("other.ini")) + warning(Dir("other.ini"), noRow) +
+             warning(Dir("german.csv"), noEntry) + "glossmith: " + Dir("german.csv") +
+             ": 0 keys without translation, 0 with suggestions\n",
+         ""},
+        {"--harvest",
+         {"--harvest", Dir("notes.ini"), "-v"},
+         0,
+         warning("-v", ignored) + warning(Dir("notes.ini"), noEntry),
+         Dir("notes.txt")},
+        {"--check of a dictionary",
+         {"--check", Dir("menu.ini")},
+         0,
+         ansi(Dir("menu.ini")) + warning(Dir("menu.ini"), noRow),
+         ""},
+        {"--check with an INI file",
+         {"--check", Dir("german.csv"), Dir("notes.ini"), "--x"},
+         0,
+         warning("--x", ignored) + warning(Dir("notes.ini"), noEntry),
+         ""},
+        {"a run that fails before the load warns of the arguments only",
+         {Dir("none.ini"), Dir("other.ini"), "-q"},
+         1,
+         warning("-q", ignored) + "glossmith: " + Dir("none.ini") + ": No such file or directory\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = RunGlossmith(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        if (!c.written.empty()) {
+            EXPECT_TRUE(Exists(c.written));
+            std::remove(c.written.c_str());
+        }
+    }
 }
 
 } // namespace

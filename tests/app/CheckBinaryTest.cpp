@@ -78,7 +78,7 @@ TEST_F(CheckBinaryTest, FailuresAndUsage)
         int status;
         std::string err;
     };
-    const std::string usage = UsageText();
+    const std::string usage = "glossmith: missing DICTIONARY\nTry 'glossmith --help'.\n";
     const Case cases[] = {
         {{"--check"}, 2, usage},
         {{"--check", "-"}, 2, usage},
@@ -105,7 +105,7 @@ TEST_F(CheckBinaryTest, EightBitDictionaryWarnsOnStderrAndEscapedPaths)
     WriteBytes(Dir("ansi\x01.csv"), "\"Name:\",\"Name\",1,\"\"\r\n");
     const ProcessResult run = RunGlossmith({"--check", Dir("ansi\x01.csv")});
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.err, Dir("ansi\\x01.csv") + "Is ANSI File\n");
+    EXPECT_EQ(run.err, "glossmith: " + Dir("ansi\\x01.csv") + "Is ANSI File\n");
     EXPECT_EQ(run.out,
               Dir("ansi\\x01.csv") + ":1: colon: \"Name:\" ends in a colon, its translation \"Name\" does not\n");
 }

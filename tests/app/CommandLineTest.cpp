@@ -213,4 +213,60 @@ TEST(ParseCommandLine, SuggestTakesAMinimumOfOneToAHundred)
     }
 }
 
+TEST(ParseCommandLine, SaysWhatIsWrongAndWhichOptionsAreIgnored)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string usageError;
+        std::vector<std::u16string> ignored;
+    };
+    const Case cases[] = {
+        {{"--help", "x"}, "--help takes no argument", {}},
+        {{"-h", "-"}, "-h takes no argument", {}},
+        {{"--version", "--help"}, "--version takes no argument", {}},
+        {{"menu.ini"}, "missing DICTIONARY", {}},
+        {{"menu.ini", " "}, "missing DICTIONARY", {}},
+        {{"-", "german.csv"}, "missing INI", {}},
+        {{"-"}, "missing INI and DICTIONARY", {}},
+        {{"--report"}, "missing INI and DICTIONARY", {}},
+        {{"--missing", "menu.ini"}, "missing DICTIONARY", {}},
+        {{"--harvest", ""}, "missing INI", {}},
+        {{"--check", "-", "menu.ini"}, "missing DICTIONARY", {}},
+        {{"--convert"}, "missing INPUT and OUTPUT", {}},
+        {{"--convert", "-", "b.po"}, "missing INPUT", {}},
+        {{"--convert", "a.csv", " "}, "missing OUTPUT", {}},
+        {{"--convert", "a.csv", "b.po", "de", "--x"}, "--convert takes INPUT, OUTPUT and LANGUAGE only", {}},
+        {{"--suggest", "menu.ini"}, "missing DICTIONARY", {}},
+        {{"--suggest", "menu.ini", "german.csv", "0"}, "MINIMUM must be a whole number from 1 to 100, not '0'", {}},
+        {{"--suggest", "menu.ini", "german.csv", ""}, "MINIMUM must be a whole number from 1 to 100, not ''", {}},
+        {{"--suggest", "menu.ini", "german.csv", "90", "-v"}, "", {u"-v"}},
+        // A lone first argument that looks like an option is most likely a mistyped one.
+        {{"--HELP"}, "unknown option --HELP", {}},
+        {{"-v", ""}, "unknown option -v", {}},
+        {{"-\x1B[2J"}, "unknown option -\\x1B[2J", {}},
+        {{"--report", "--x"}, "missing DICTIONARY", {}},
+        {{"-", "-v"}, "missing INI", {}},
+        // Past the arguments a mode uses, whatever starts with '-' (but "-" alone) did nothing.
+        {{"menu.ini", "german.csv"}, "", {}},
+        {{"menu.ini", "german.csv", "--report", "-", "x", "-v", "--"}, "", {u"--report", u"-v", u"--"}},
+        {{"--report", "menu.ini", "german.csv", "--missing"}, "", {u"--missing"}},
+        {{"--missing", "menu.ini", "german.csv", "x", "-k"}, "", {u"-k"}},
+        {{"--check", "german.csv", "-", "--x"}, "", {u"--x"}},
+        {{"--check", "german.csv", "menu.ini", " -x"}, "", {}},
+        {{"--harvest", "menu.ini", "-\xFF"}, "", {u"-\xDCFF"}},
+        // Used as paths, they are no options.
+        {{"--foo", "-german.csv"}, "", {}},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& arg : c.args)
+            trace += "[" + arg + "] ";
+        SCOPED_TRACE(trace);
+        const CommandLine result = ParseCommandLine(c.args);
+        EXPECT_EQ(result.mode == Mode::UsageError, !c.usageError.empty());
+        EXPECT_EQ(result.usageError, c.usageError);
+        EXPECT_EQ(result.ignoredOptions, c.ignored);
+    }
+}
+
 } // namespace

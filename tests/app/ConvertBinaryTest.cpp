@@ -93,17 +93,14 @@ TEST_F(ConvertBinaryTest, RefusalsSayWhyAndLeaveTheOldOutput)
          {"--convert", Dir("nul.csv"), Dir("old.tmx"), "de"},
          1,
          "glossmith: " + Dir("old.tmx") + ": row 1: U+0000 cannot be written as TMX\n"},
-        {"usage", {"--convert", Dir("german.csv")}, 2, ""},
+        {"usage", {"--convert", Dir("german.csv")}, 2, "glossmith: missing OUTPUT\nTry 'glossmith --help'.\n"},
     };
     const std::set<std::string> before = Names(m_folder.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ProcessResult run = RunGlossmith(c.args);
         EXPECT_EQ(run.status, c.status);
-        if (!c.err.empty())
-            EXPECT_EQ(run.err, c.err);
-        else
-            EXPECT_NE(run.err.find("usage: glossmith"), std::string::npos);
+        EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(Names(m_folder.Path()), before);
         EXPECT_EQ(ReadBytes(Dir("old.tmx")), "old");
     }

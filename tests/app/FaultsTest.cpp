@@ -500,7 +500,10 @@ TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)
         WriteBytes(Dir("noise.csv"), c.mark + randomBytes(1 << 20));
         run = RunGlossmith({Dir("menu.ini"), Dir("noise.csv")});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, c.warned ? Dir("noise.csv") + "Is ANSI File\n" : "");
+        // Noise gives no row, which is worth a warning.
+        EXPECT_EQ(run.err, (c.warned ? "glossmith: " + Dir("noise.csv") + "Is ANSI File\n" : std::string()) +
+                               "glossmith: warning: " + Dir("noise.csv") +
+                               ": no row read (is it a dictionary file?)\n");
         // The noise knows none of the keys, so every line is copied unchanged.
         EXPECT_EQ(ReadBytes(Dir("menu_noise.ini")), menu);
     }

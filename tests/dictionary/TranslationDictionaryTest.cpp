@@ -439,9 +439,27 @@ TEST(DictionaryFile, EightBitFiles)
         Rows rows;
         std::vector<std::u16string> warnings;
     } cases[] = {
-        {"first row complete, bytes as U+00nn",
-         "\"Caf\xE9\",\"Kaffee\x80\",1,\"d\"\r\n\"B\",\"b2\",,\"\"\n",
-         {{u"Caf\u00E9", u"Kaffee\u0080", u"1", u"d"}, {u"B", u"b2", u"", u""}},
+        {"first row complete, Windows-1252",
+         "\"Caf\xE9\",\"Kaffee\x80\",1,\"d\"\r\n\"B\",\"b2\",,\"\x81\x8D\x8F\x90\x9D\"\n",
+         {{u"Caf\u00E9", u"Kaffee\u20AC", u"1", u"d"}, {u"B", u"b2", u"", u"\u0081\u008D\u008F\u0090\u009D"}},
+         {ansi}},
+        {"Windows-1252 punctuation is no white space",
+         "\"l\x92\xE9t\xE9\x85\",\"summer\",,\"\"\n",
+         {{u"l\u2019\u00E9t\u00E9\u2026", u"summer", u"", u""}},
+         {ansi}},
+        {"UTF-8 without a mark",
+         "\"&File\",\"&Dat\xC3\xA4i\",0,\"\"\r\n\"Quit\",\"\xE2\x80\x9E"
+         "Ende\xE2\x80\x9C\",,\"\"\n",
+         {{u"&File", u"&Dat\u00E4i", u"0", u""}, {u"Quit", u"\u201EEnde\u201C", u"", u""}},
+         {ansi}},
+        {"UTF-8 until one byte that is not",
+         "\"&File\",\"&Dat\xC3\xA4i\",0,\"\"\r\n\"Quit\",\"Sortir\xA0!\",,\"\"\n",
+         {{u"&File", u"&Dat\u00C3\u00A4i", u"0", u""}, {u"Quit", u"Sortir\u00A0!", u"", u""}},
+         {ansi}},
+        {"the first character a line drops is one code point",
+         "\xF0\x9F\x98\x80Smile\",\"L\xC3\xA4"
+         "cheln\",,\"\"\n\xC3\xA9x\",\"y\",,\"\"\n",
+         {{u"Smile", u"L\u00E4cheln", u"", u""}, {u"x", u"y", u"", u""}},
          {ansi}},
         {"0x1A ends the text",
          "\"A\",\"a1\",,\"\"\r\n\"B\",\"b1\"\x1A,,\"\"\r\n\"C\",\"c1\",,\"\"\r\n",

@@ -107,23 +107,35 @@ class Row:
         self.line = line
 
 
+def windows_1252(data):
+    """Windows-1252 text; the five bytes it leaves undefined are U+00nn."""
+    return "".join(chr(b) if b in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([b]).decode("cp1252") for b in data)
+
+
 def dictionary_lines(data):
-    """(lines, ansi) of a dictionary file's bytes."""
+    """(lines, ansi, units of the first character) of a dictionary file's bytes."""
     if data[:2] == b"\xff\xfe":
-        return units_le(data[2:]).split("\n"), False
+        return units_le(data[2:]).split("\n"), False, 1
     if data[:2] == b"\xfe\xff":
-        return units_be(data[2:]).split("\n"), False
+        return units_be(data[2:]).split("\n"), False, 1
     if data[:3] == b"\xef\xbb\xbf":
-        return to_units(data[3:].decode("utf-8", "replace")).split("\n"), False
+        return to_units(data[3:].decode("utf-8", "replace")).split("\n"), False, 1
     cut = data.find(b"\x1a")
     if cut >= 0:
         data = data[:cut]
-    return data.replace(b"\r\n", b"\n").decode("latin-1").split("\n"), True
+    data = data.replace(b"\r\n", b"\n")
+    try:
+        # Without a mark: UTF-8 when it is well-formed throughout; a line then drops its
+        # first code point, two units for a pair.
+        return to_units(data.decode("utf-8")).split("\n"), True, 2
+    except UnicodeDecodeError:
+        return windows_1252(data).split("\n"), True, 1
 
 
-def parse_line(line):
+def parse_line(line, pair_units=1):
     if line:
-        line = " " + line[1:]
+        first = 2 if pair_units == 2 and len(line) > 1 and "\ud800" <= line[0] < "\udc00" else 1
+        line = " " + line[first:]
     line = trim(line)
     if len(line) < 6:
         return None
@@ -170,9 +182,11 @@ class Dictionary:
     @staticmethod
     def load(data):
         d = Dictionary()
-        lines, ansi = dictionary_lines(data)
+        lines, ansi, pair_units = dictionary_lines(data)
+        # any text at all, after the mark (and before a 0x1a of a file without one)
+        d.held_text = lines != [""]
         for number, line in enumerate(lines, 1):
-            fields = parse_line(line)
+            fields = parse_line(line, pair_units)
             if fields:
                 d.add(*fields, line=number)
         return d, ansi
@@ -716,7 +730,7 @@ def make_dictionary(rng, size):
                 rng.choice(texts)[0].swapcase()
         texts.append((english, translation_of(rng, english)))
     lines = [dictionary_line(rng, e, t) for e, t in texts]
-    kind = rng.choices(["le", "be", "utf8", "ansi"], [45, 15, 20, 20])[0]
+    kind = rng.choices(["le", "be", "utf8", "ansi", "utf8 without mark"], [40, 15, 15, 15, 15])[0]
     ends = [rng.choice(["\r\n", "\r\n", "\n"]) for _ in lines]
     if lines and rng.random() < 0.3:
         ends[-1] = ""
@@ -724,9 +738,24 @@ def make_dictionary(rng, size):
         body = "".join(l + e for l, e in zip(lines, ends))
         body = "".join(c if ord(c) < 0x100 else "?" for c in body)
         data = body.encode("latin-1")
+        if rng.random() < 0.3:
+            # the bytes Windows-1252 gives other characters than Latin-1, or leaves undefined
+            i = rng.randrange(len(data) + 1)
+            data = data[:i] + bytes([rng.choice([0x80, 0x81, 0x85, 0x8D, 0x92, 0x9D, 0x9F])]) + data[i:]
         if rng.random() < 0.1:
             i = rng.randrange(len(data) + 1)
             data = data[:i] + b"\x1a" + data[i:]
+        return data, kind
+    if kind == "utf8 without mark":
+        body = "".join(l + e for l, e in zip(lines, ends))
+        if rng.random() < 0.2:
+            body = "\ud83d\ude00" + body
+        data = encode_le(body).decode("utf-16-le", "surrogatepass").encode("utf-8", "surrogatepass")
+        r = rng.random()
+        if r < 0.2 and data:
+            # one stray byte, before or after a 0x1A
+            i = rng.randrange(len(data) + 1)
+            data = data[:i] + (b"\xe9" if r < 0.1 else b"\x1a\xe9") + data[i:]
         return data, kind
     body = "".join(l + e for l, e in zip(lines, ends))
     if kind == "le":
@@ -925,6 +954,10 @@ EDGE_CASES = [
      le_ini(['"A"="1"', '[x]="y"', '"A"="1"', '[x"="y"', '"A"="2"', ' [z]', '"A"="3"'])),
     ("other marks in the INI file", le_dictionary(['"A","&a",,""']),
      b"\xfe\xff" + le_ini(['"A"="1"', '[s]', '"A"="1"'])),
+    ("UTF-8 without a mark", b'"&File","&Dat\xc3\xa4i",0,""\r\n\xf0\x9f\x98\x80Quit","\xe2\x80\x9eEnde\xe2\x80\x9c",,""\n',
+     le_ini(['"&File"="1"', '"Quit"="2"'])),
+    ("Windows-1252", b'"Summer","l\x92\xe9t\xe9\x85",,"\x81\x8d\x8f\x90\x9d"\r\n"&File","&Dat\xc3\xa4i",0,""\n',
+     le_ini(['"Summer"="1"', '"&File"="2"'])),
     ("0x1a in a UTF-8 dictionary", b'\xef\xbb\xbf"A","B\x1aC",,""\n"D","E",,""', le_ini(['"A"="1"', '"D"="2"'])),
     ("one byte", b"\xff", le_ini(['"A"="1"'])),
     ("big-endian mark only", b"\xfe\xff", le_ini(['"A"="1"'])),
@@ -1029,13 +1062,18 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
         f.write(dictionary_data)
     problems = []
     dictionary, ansi = Dictionary.load(dictionary_data)
-    warning = (shown(dictionary_path) + "Is ANSI File\n").encode() if ansi else b""
+    warning = ("glossmith: " + shown(dictionary_path) + "Is ANSI File\n").encode() if ansi else b""
+    if dictionary.held_text and not dictionary.rows:
+        warning += ("glossmith: warning: %s: no row read (is it a dictionary file?)\n" % shown(dictionary_path)).encode()
     translated, entries = translate(dictionary, ini_data)
+    dictionary_warning = warning
+    if not entries:
+        warning += ("glossmith: warning: %s: no entry line (is it an INI file?)\n" % shown(ini_path)).encode()
     target = output_path(ini_path, dictionary_path, ".ini")
     if cut_reaches_folder(ini_path):
         problems += compare_refused_outputs(binary, folder, ini_path, [ini_arg, dictionary_arg])
-        return problems + compare_checks(binary, folder, dictionary, entries, warning, ini_path, dictionary_path,
-                                         ini_arg, dictionary_arg)
+        return problems + compare_checks(binary, folder, dictionary, entries, (dictionary_warning, warning), ini_path,
+                                         dictionary_path, ini_arg, dictionary_arg)
 
     rc, out, err = run(binary, [ini_arg, dictionary_arg], folder)
     plain = open(target, "rb").read() if os.path.exists(target) else None
@@ -1083,8 +1121,8 @@ def compare_case(binary, folder, dictionary_data, ini_data, names):
 
     problems += compare_suggestions(binary, folder, dictionary, entries, warning, ini_path, ini_arg, dictionary_arg)
 
-    return problems + compare_checks(binary, folder, dictionary, entries, warning, ini_path, dictionary_path,
-                                     ini_arg, dictionary_arg)
+    return problems + compare_checks(binary, folder, dictionary, entries, (dictionary_warning, warning), ini_path,
+                                     dictionary_path, ini_arg, dictionary_arg)
 
 
 def compare_suggestions(binary, folder, dictionary, entries, warning, ini_path, ini_arg, dictionary_arg):
@@ -1117,17 +1155,19 @@ def compare_suggestions(binary, folder, dictionary, entries, warning, ini_path, 
     return problems
 
 
-def compare_checks(binary, folder, dictionary, entries, warning, ini_path, dictionary_path, ini_arg, dictionary_arg):
-    """--check of the dictionary alone and with the INI against the model."""
+def compare_checks(binary, folder, dictionary, entries, warnings, ini_path, dictionary_path, ini_arg,
+                   dictionary_arg):
+    """--check of the dictionary alone and with the INI against the model; warnings: its
+    stderr for the dictionary alone and with the INI."""
     problems = []
-    for args, path, want_findings in (
-        ([dictionary_arg], dictionary_path, check_dictionary(dictionary)),
-        ([dictionary_arg, ini_arg], ini_path, check_ini(entries)),
+    for args, path, want_findings, want_err in (
+        ([dictionary_arg], dictionary_path, check_dictionary(dictionary), warnings[0]),
+        ([dictionary_arg, ini_arg], ini_path, check_ini(entries), warnings[1]),
     ):
         rc, out, err = run(binary, ["--check"] + args, folder)
         what = "--check " + ("INI" if len(args) > 1 else "DICTIONARY")
         want_rc = 3 if want_findings else 0
-        if rc != want_rc or err != warning:
+        if rc != want_rc or err != want_err:
             problems.append("%s: rc %d (model %d) stderr %r" % (what, rc, want_rc, err[:300]))
         got_lines = check_lines_of(out, shown(path))
         if got_lines is None:
@@ -1190,16 +1230,26 @@ def compare_failures(binary, folder):
     left = sorted(n for n in os.listdir(folder) if n not in ("d.csv", "m.ini"))
     if left:
         problems.append("failed runs left files: %r" % left)
-    for args in (["--report"], ["--report", ini_path], ["--report", "-", dictionary_path],
-                 ["--report", ini_path, " \t"], ["--missing"], ["--missing", ini_path, "-"],
-                 ["--missing", "", dictionary_path], ["--check"], ["--check", "-"], ["--check", "  "],
-                 ["--suggest"], ["--suggest", ini_path], ["--suggest", "-", dictionary_path],
-                 ["--suggest", ini_path, dictionary_path, "0"], ["--suggest", ini_path, dictionary_path, "101"],
-                 ["--suggest", ini_path, dictionary_path, "abc"], ["--suggest", ini_path, dictionary_path, "75x"],
-                 ["--suggest", ini_path, dictionary_path, ""]):
+    for args, what in ((["--report"], "missing INI and DICTIONARY"), (["--report", ini_path], "missing DICTIONARY"),
+                       (["--report", "-", dictionary_path], "missing INI"),
+                       (["--report", ini_path, " \t"], "missing DICTIONARY"), (["--missing"], "missing INI and DICTIONARY"),
+                       (["--missing", ini_path, "-"], "missing DICTIONARY"), (["--missing", "", dictionary_path], "missing INI"),
+                       (["--check"], "missing DICTIONARY"), (["--check", "-"], "missing DICTIONARY"),
+                       (["--check", "  "], "missing DICTIONARY"), (["--ckeck"], "unknown option --ckeck"),
+                       (["--help", ini_path], "--help takes no argument"),
+                       (["--suggest"], "missing INI and DICTIONARY"), (["--suggest", ini_path], "missing DICTIONARY"),
+                       (["--suggest", "-", dictionary_path], "missing INI")) + tuple(
+            (["--suggest", ini_path, dictionary_path, m], "MINIMUM must be a whole number from 1 to 100, not '%s'" % m)
+            for m in ("0", "101", "abc", "75x", "")):
         rc, out, err = run(binary, args, folder)
-        if rc != 2 or out or not err.startswith(b"usage: "):
+        if rc != 2 or out or err != ("glossmith: %s\nTry 'glossmith --help'.\n" % what).encode():
             problems.append("%r: %r" % (args, (rc, out, err[:80])))
+    ignored = "argument ignored (an option counts only as the first argument)"
+    for args, want in (([ini_path, dictionary_path, "--report", "-", "x"], "--report"),
+                       (["--check", dictionary_path, "-", "-v"], "-v")):
+        rc, out, err = run(binary, args, folder)
+        if err != ("glossmith: warning: %s: %s\n" % (want, ignored)).encode():
+            problems.append("%r: stderr %r" % (args, err[:200]))
     for args, want in ((["--check", dictionary_path, "-"], 0), (["--check", dictionary_path, " "], 0),
                        (["--check", dictionary_path, ini_path, "ignored"], 3),
                        (["--report", ini_path, dictionary_path, "ignored", "too"], 0),

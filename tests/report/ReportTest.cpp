@@ -164,7 +164,7 @@ TEST_F(ReportTest, AFailedRunStopsTheTableAndHasNoSummary)
     const BatchRun usage = RunCommand({"--report", Path("menu.ini")});
     EXPECT_EQ(usage.status, 2);
     EXPECT_EQ(usage.out, "");
-    EXPECT_EQ(usage.err, UsageText());
+    EXPECT_EQ(usage.err, "glossmith: missing DICTIONARY\nTry 'glossmith --help'.\n");
 }
 
 TEST_F(ReportTest, AStdoutThatFailsFailsTheRunAndKeepsTheOldFile)
@@ -227,7 +227,10 @@ TEST_F(ReportTest, MissingKeysFile)
         const BatchRun run = RunCommand({"--missing", Path("menu.ini"), Path("german.csv")});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "");
+        // An INI file without an entry line is written as asked, after a warning.
+        EXPECT_EQ(run.err, c.ini.empty()
+                               ? "glossmith: warning: " + Path("menu.ini") + ": no entry line (is it an INI file?)\n"
+                               : "");
         EXPECT_EQ(ReadBytes(Path("menu_german_missing.csv")), MissingRows(c.rows));
         // No translation is written.
         EXPECT_FALSE(Exists(Path("menu_german.ini")));
@@ -247,7 +250,7 @@ TEST_F(ReportTest, MissingKeysFileNameAndFailures)
     BatchRun run = RunCommand({"--missing", Path("menu.ini"), Path("ansi.csv")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, Path("ansi.csv") + "Is ANSI File\n");
+    EXPECT_EQ(run.err, "glossmith: " + Path("ansi.csv") + "Is ANSI File\n");
     EXPECT_EQ(ReadBytes(Path("menu_ansi_missing.csv")), MissingRows(u"\"Nope\",\"\",,\"menu.ini:2\"\r\n"));
 
     // A failure leaves the file that was there.
@@ -267,7 +270,7 @@ TEST_F(ReportTest, MissingKeysFileNameAndFailures)
 
     run = RunCommand({"--missing", "-", Path("german.csv")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, UsageText());
+    EXPECT_EQ(run.err, "glossmith: missing INI\nTry 'glossmith --help'.\n");
 }
 
 TEST(ResultCounts, SummaryFormats)

@@ -140,7 +140,7 @@ TEST_F(SuggestionTableTest, FailuresAndWarningsAreThoseOfTheReport)
     const BatchRun ansi = RunCommand({"--suggest", Path("menu.ini"), Path("ansi.csv")});
     EXPECT_EQ(ansi.status, 0);
     EXPECT_EQ(ansi.out, kHeader + "2\tSave As...\t90\tSave As..\tSpeichern unter...\n");
-    EXPECT_EQ(ansi.err, Path("ansi.csv") + "Is ANSI File\n" + Summary(5, 1));
+    EXPECT_EQ(ansi.err, "glossmith: " + Path("ansi.csv") + "Is ANSI File\n" + Summary(5, 1));
 
     struct Case {
         const char* name;
@@ -170,7 +170,8 @@ TEST_F(SuggestionTableTest, FailuresAndWarningsAreThoseOfTheReport)
         const BatchRun usage = RunCommand({"--suggest", Path("menu.ini"), Path("german.csv"), minimum});
         EXPECT_EQ(usage.status, 2);
         EXPECT_EQ(usage.out, "");
-        EXPECT_EQ(usage.err, UsageText());
+        EXPECT_EQ(usage.err, "glossmith: MINIMUM must be a whole number from 1 to 100, not '" + std::string(minimum) +
+                                 "'\nTry 'glossmith --help'.\n");
     }
     std::ostringstream out, err;
     out.setstate(std::ios::badbit);

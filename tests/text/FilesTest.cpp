@@ -152,7 +152,7 @@ TEST(AnsiLineReader, WindowsTextModeRules)
         {"\n\r\n", {u"", u""}},
         {"lone\rcr\r\n", {u"lone\rcr"}},
         {"a\r\r\n", {u"a\r"}},
-        {"caf\xE9 \x80\xFF\n", {u"caf\u00E9 \u0080\u00FF"}},
+        {"caf\xE9 \x80\xFF\n", {u"caf\u00E9 \u20AC\u00FF"}},
         {"ab\x1A"
          "cd\nef\n",
          {u"ab"}},
@@ -168,6 +168,60 @@ TEST(AnsiLineReader, WindowsTextModeRules)
     WriteBytes(dir / "f", longLine + "\r\n" + longLine);
     const Lines expected = {DecodeUtf8Lossless(longLine), DecodeUtf8Lossless(longLine)};
     EXPECT_TRUE(AnsiLines(dir / "f") == expected);
+}
+
+TEST(AnsiLineReader, Utf8WhenTheWholeTextIsWellFormedElseWindows1252)
+{
+    TempFolder dir;
+    using Encoding = AnsiLineReader::Encoding;
+    // Past the reader's buffer and past one piece of the look ahead (256 KiB each).
+    const std::string far(300 * 1024, 'f');
+    const std::u16string farText(far.begin(), far.end());
+    const std::string nearBuffer(256 * 1024 - 5, 'n');
+    const std::u16string nearText(nearBuffer.begin(), nearBuffer.end());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+        Encoding encoding;
+    } cases[] = {
+        {"ASCII", "a\r\nb", {u"a", u"b"}, Encoding::Ascii},
+        {"UTF-8", "caf\xC3\xA9\r\n\xE2\x80\x99\xF0\x9F\x98\x80\n", {u"caf\u00E9", u"\u2019\U0001F600"}, Encoding::Utf8},
+        {"Windows-1252",
+         "caf\xE9\n\x92\x81\x8D\x8F\x90\x9D",
+         {u"caf\u00E9", u"\u2019\u0081\u008D\u008F\u0090\u009D"},
+         Encoding::Windows1252},
+        {"UTF-8 first, a stray byte far on",
+         "\xC3\xA9\n" + far + "\n\xE9\n",
+         {u"\u00C3\u00A9", farText, u"\u00E9"},
+         Encoding::Windows1252},
+        {"a stray byte after 0x1A does not count",
+         "\xC3\xA9\n" + far + "\x1A\xE9",
+         {u"\u00E9", farText},
+         Encoding::Utf8},
+        {"a sequence cut by 0x1A", "ok\n\xC3\x1A\xA9", {u"ok", u"\u00C3"}, Encoding::Windows1252},
+        {"a sequence cut by the end", "\xC3\xA9\n\xE2\x82", {u"\u00C3\u00A9", u"\u00E2\u201A"}, Encoding::Windows1252},
+        {"an encoded surrogate", "\xED\xA0\x80", {u"\u00ED\u00A0\u20AC"}, Encoding::Windows1252},
+        {"an overlong form", "\xC0\xAF", {u"\u00C0\u00AF"}, Encoding::Windows1252},
+        {"sequences across the reader's buffer",
+         "\xC3\xA9\n" + nearBuffer + "\xE2\x82\xAC\xE2\x82\xAC",
+         {u"\u00E9", nearText + u"\u20AC\u20AC"},
+         Encoding::Utf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir / "f", c.bytes);
+        InputFile file(DecodeUtf8Lossless(dir / "f"));
+        AnsiLineReader reader(file);
+        Lines lines;
+        std::u16string line;
+        while (reader.ReadLine(line))
+            lines.push_back(line);
+        EXPECT_TRUE(lines == c.lines);
+        EXPECT_EQ(reader.TextEncoding(), c.encoding);
+        // Each byte is read once: the look ahead is not counted as read.
+        EXPECT_EQ(file.Consumed(), file.SizeAtOpen());
+    }
 }
 
 TEST(InputFile, RefusesWhatIsNotARegularFile)

@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "text/Text.h"
 
@@ -273,4 +274,77 @@ TEST(Utf8, LoneSurrogatesAreEncodedWithoutLoss)
         SCOPED_TRACE(Units(c.text));
         EXPECT_EQ(EncodeUtf8Lossless(c.text), c.bytes);
     }
+}
+
+TEST(Utf8, ValidatorAgreesWithTheDecoderWhereverThePiecesSplit)
+{
+    // Well-formed exactly when decoding and encoding again gives the same bytes.
+    const auto wellFormed = [](const std::string& bytes) {
+        std::string again;
+        AppendUtf8(again, DecodeUtf8Replacing(bytes));
+        return again == bytes;
+    };
+    std::vector<std::string> inputs = {
+        "",
+        "plain ASCII, more than eight bytes",
+        "caf\xC3\xA9",
+        "\xF0\x9F\x98\x80 and \xE2\x82\xAC",
+        "\xC0\xAF",
+        "\xE0\x80\x80",
+        "\xE0\xA0\x80",
+        "\xED\xA0\x80",
+        "\xED\x9F\xBF",
+        "\xF4\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF0\x8F\xBF\xBF",
+        "\xF0\x9F\x98",
+        "caf\xE9",
+        "\x80",
+        "\xFF\xFE",
+        "12345678\xC3\xA9"
+        "12345678",
+        "1234567\xC3"
+        "\xA9",
+        std::string("\0\xC3\xA9\0", 4),
+    };
+    std::uint32_t seed = 7;
+    for (int n = 0; n < 300; ++n) {
+        std::string bytes;
+        for (int i = 0; i < 12; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const unsigned pick = seed >> 24;
+            bytes += static_cast<char>(pick < 96 ? 'a' : pick < 176 ? 0x80 | (pick & 0x3F) : 0xC0 | (pick & 0x3F));
+        }
+        inputs.push_back(bytes);
+    }
+    for (const std::string& bytes : inputs) {
+        SCOPED_TRACE(Hex(bytes));
+        const bool expected = wellFormed(bytes);
+        for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+            Utf8Validator validator;
+            const std::string_view all = bytes;
+            validator.Feed(all.substr(0, cut));
+            validator.Feed(all.substr(cut));
+            ASSERT_EQ(validator.Complete(), expected) << "cut at " << cut;
+        }
+    }
+}
+
+TEST(Windows1252, EveryByteDecodes)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    std::u16string text = u"x";
+    AppendWindows1252(text, all);
+    ASSERT_EQ(text.size(), 257u);
+    EXPECT_EQ(text.substr(1, 0x80), std::u16string(DecodeUtf8Replacing(all.substr(0, 0x80))));
+    // 0x80-0x9F: the graphic characters Windows puts there; the five it leaves undefined
+    // stay U+00nn.
+    EXPECT_EQ(text.substr(0x81, 32),
+              u"\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039"
+              u"\u0152\u008D\u017D\u008F\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014"
+              u"\u02DC\u2122\u0161\u203A\u0153\u009D\u017E\u0178");
+    for (int b = 0xA0; b < 256; ++b)
+        EXPECT_EQ(text[1 + b], char16_t(b));
 }
