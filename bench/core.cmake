@@ -28,6 +28,14 @@ if(benchmark_FOUND)
     set_tests_properties(bench_table_smoke PROPERTIES LABELS bench TIMEOUT 300
                          ENVIRONMENT BENCH_DATA=${CMAKE_CURRENT_BINARY_DIR}/bench-data)
   endif()
+  # Writing a dictionary in each format, beside the CSV save.
+  add_executable(glossmith_write_bench WriteBenchmarks.cpp)
+  target_link_libraries(glossmith_write_bench PRIVATE glossmith_dictionary glossmith_benchdata benchmark::benchmark)
+  glossmith_warnings(glossmith_write_bench)
+  if(GLOSSMITH_TESTS)
+    add_test(NAME bench_write_smoke COMMAND glossmith_write_bench --small --benchmark_min_time=0.01)
+    set_tests_properties(bench_write_smoke PROPERTIES LABELS bench TIMEOUT 300)
+  endif()
   # Suggestions: the index of 1M generated rows and 10,000 keys of a new version against it.
   add_executable(glossmith_suggest_bench SuggestBenchmarks.cpp)
   target_link_libraries(glossmith_suggest_bench PRIVATE glossmith_suggest glossmith_benchdata benchmark::benchmark)

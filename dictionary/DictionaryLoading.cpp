@@ -245,29 +245,34 @@ void ReadInParallel(InputFile& file, bool wantLines, std::size_t blockUnits, con
 // The rows of a file in an exchange format, through pieces of bounded size as the lines of
 // a CSV file go. Their lines are the file's own: such a piece counts no lines.
 void ReadFormatPieces(InputFile& file, DictionaryFormat format, const WarningCallback& warn, bool wantLines,
-                      std::size_t blockUnits, const DictionaryPieceTaker& take)
+                      std::size_t blockUnits, const DictionaryPieceTaker& take, std::u16string* language)
 {
     DictionaryPiece piece;
     piece.wantLines = wantLines;
     const std::size_t pieceUnits = LineBlockUnits(blockUnits);
-    ReadFormatRows(file, format, warn, [&](const FormatRow& row) {
-        piece.AddRow(row.english, row.translated, row.level, row.description, row.line);
-        if (piece.store.Units() >= pieceUnits) {
-            take(piece, file.Consumed());
-            piece.Clear();
-        }
-    });
+    ReadFormatRows(
+        file, format, warn,
+        [&](const FormatRow& row) {
+            piece.AddRow(row.english, row.translated, row.level, row.description, row.line);
+            if (piece.store.Units() >= pieceUnits) {
+                take(piece, file.Consumed());
+                piece.Clear();
+            }
+        },
+        language);
     take(piece, file.Consumed());
 }
 
 } // namespace
 
 void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wantLines, unsigned threads,
-                          std::size_t blockUnits, const DictionaryPieceTaker& take)
+                          std::size_t blockUnits, const DictionaryPieceTaker& take, std::u16string* language)
 {
+    if (language)
+        language->clear();
     // A format that declares its encoding inside gets no warning about a missing mark.
     if (const DictionaryFormat format = DetectDictionaryFormat(file); format != DictionaryFormat::Csv) {
-        ReadFormatPieces(file, format, warn, wantLines, blockUnits, take);
+        ReadFormatPieces(file, format, warn, wantLines, blockUnits, take, language);
         return;
     }
     std::size_t markSize = 0;
@@ -329,7 +334,8 @@ void TranslationDictionary::LoadFile(InputFile& file, const WarningCallback& war
     const unsigned threads = WorkerThreadCount();
     ReadDictionaryPieces(
         file, warn, loaded.wantLines, threads, kBlockUnits,
-        [&](DictionaryPiece& piece, std::uint64_t bytesRead) { TakeRows(piece, loaded, file, bytesRead); });
+        [&](DictionaryPiece& piece, std::uint64_t bytesRead) { TakeRows(piece, loaded, file, bytesRead); },
+        &m_language);
     BuildIndex(loaded.hashes, rowLines ? &loaded.lines : nullptr, threads);
     m_fileLineCount = loaded.lineCount;
     if (rowLines)

@@ -45,6 +45,7 @@ using DictionaryPieceTaker = std::function<void(DictionaryPiece& piece, std::uin
 /// warn(path + "Is ANSI File") UTF-8 when the text is well-formed UTF-8 throughout, or
 /// Windows-1252). Gives the rows to take piece by piece in file order; a UTF-16 LE file is
 /// parsed on up to threads threads in blocks of about blockUnits units (threads + 2 of them
-/// and their pieces under way). Throws FileError.
+/// and their pieces under way). With language, it receives the language of the translations
+/// an exchange format names (ReadFormatRows), "" for a CSV file. Throws FileError.
 void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wantLines, unsigned threads,
-                          std::size_t blockUnits, const DictionaryPieceTaker& take);
+                          std::size_t blockUnits, const DictionaryPieceTaker& take, std::u16string* language = nullptr);

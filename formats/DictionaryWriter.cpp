@@ -1,8 +1,11 @@
 #include "formats/DictionaryWriter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string_view>
+#include <vector>
 
 #include "formats/FormatNames.h"
 #include "text/AtomicOutputFile.h"
@@ -16,146 +19,178 @@
 
 namespace {
 
-constexpr std::u16string_view kTabEscape = u"\\t";
+/// How a text is written: XML content and attribute values, the inside of a PO string, or a
+/// PO comment as it is.
+enum class Escaping { Xml, PoString, None };
 
-/// A unit none of the text formats carries: controls (TAB too: it comes back as "\t"), the
-/// two non-characters XML 1.0 leaves out, and a surrogate without its partner.
-std::size_t FindUnwritable(std::u16string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF)
-            return i;
-        if (IsHighSurrogate(c)) {
-            if (i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-                ++i;
-                continue;
-            }
-            return i;
+/// Whether an ASCII unit goes out as it is under the escaping; the others take the slow way
+/// (references, escapes, and the controls no format here can carry).
+struct PlainUnits {
+    bool xml[128], po[128], none[128];
+    constexpr PlainUnits() : xml(), po(), none()
+    {
+        for (int c = 0x20; c < 0x80; ++c) {
+            none[c] = true;
+            po[c] = c != '"' && c != '\\';
+            xml[c] = c != '<' && c != '>' && c != '&' && c != '"' && c != '\'' && c != '\\';
         }
-        if (IsLowSurrogate(c))
-            return i;
     }
-    return std::u16string_view::npos;
-}
-
-/// Refuses a row with a unit FindUnwritable finds, naming the row (1-based) and the unit.
-struct RowCheck {
-    const std::u16string& target;
-    DictionaryFormat format;
-    void operator()(std::size_t row, const FormatRow& texts) const;
 };
+constexpr PlainUnits kPlain;
 
-void RowCheck::operator()(std::size_t row, const FormatRow& texts) const
-{
-    for (const std::u16string_view text : {texts.english, texts.translated, texts.level, texts.description}) {
-        const std::size_t at = FindUnwritable(text);
-        if (at == std::u16string_view::npos)
-            continue;
-        char reason[96];
-        std::snprintf(reason, sizeof reason, "row %zu: U+%04X cannot be written as %s", row + 1, unsigned(text[at]),
-                      FormatName(format));
-        throw FileError(target, reason);
-    }
-}
-
-/// UTF-8 gathered in a buffer and handed to the output in large pieces.
+/// UTF-8 gathered in a buffer and handed to the output in large pieces. The texts of a row are
+/// checked as they are encoded: a unit none of the text formats carries (controls, TAB too as
+/// it would come back as "\t", U+FFFE, U+FFFF, a surrogate without its partner) stops the
+/// write with the row and the unit.
 class Utf8Output {
 public:
-    explicit Utf8Output(AtomicOutputFile& out) : m_out(out) { m_buffer.reserve(kFlushSize + 4096); }
+    Utf8Output(AtomicOutputFile& out, DictionaryFormat format) : m_out(out), m_format(format)
+    {
+        m_buffer.resize(kFlushSize + kRoomAtOnce);
+    }
 
+    /// The row whose texts come next, for the message of a refusal.
+    void StartRow(std::size_t row) { m_row = row; }
     void Ascii(std::string_view text)
     {
-        m_buffer += text;
-        FlushWhenFull();
+        char* out = Room(text.size());
+        std::memcpy(out, text.data(), text.size());
+        m_used += text.size();
     }
-    void Number(std::size_t value) { Ascii(std::to_string(value)); }
-    /// Text content and attribute values: the five XML specials as references, "\t" as a
-    /// character reference (an attribute value would turn a TAB into a space).
-    void XmlText(std::u16string_view text)
+    void Number(std::size_t value)
     {
-        std::size_t run = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            std::string_view replacement;
-            std::size_t length = 1;
-            switch (text[i]) {
-            case u'<':
-                replacement = "&lt;";
-                break;
-            case u'>':
-                replacement = "&gt;";
-                break;
-            case u'&':
-                replacement = "&amp;";
-                break;
-            case u'"':
-                replacement = "&quot;";
-                break;
-            case u'\'':
-                replacement = "&apos;";
-                break;
-            case u'\\':
-                if (text.substr(i, 2) == kTabEscape) {
-                    replacement = "&#9;";
-                    length = 2;
-                    break;
-                }
-                continue;
-            default:
-                continue;
-            }
-            AppendUtf8(m_buffer, text.substr(run, i - run));
-            m_buffer += replacement;
-            i += length - 1;
-            run = i + 1;
+        char digits[24];
+        const int length = std::snprintf(digits, sizeof digits, "%zu", value);
+        Ascii(std::string_view(digits, std::size_t(length)));
+    }
+    void Text(std::u16string_view text, Escaping escaping)
+    {
+        // Each unit takes at most 6 bytes ("&quot;"; 3 of UTF-8), so one piece of room at a time.
+        constexpr std::size_t kUnitsAtOnce = kRoomAtOnce / 6;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = std::min(text.size(), start + kUnitsAtOnce);
+            // A pair and a "\t" stay in one piece (the room has a unit to spare).
+            if (end < text.size() && (IsHighSurrogate(text[end - 1]) || text[end - 1] == u'\\'))
+                ++end;
+            char* const begin = Room(6 * (end - start));
+            m_used += std::size_t(Encode(text, start, end, escaping, begin) - begin);
+            start = end;
         }
-        AppendUtf8(m_buffer, text.substr(run));
-        FlushWhenFull();
-    }
-    /// The inside of a PO string: '"' and '\' escaped, except the "\t" that stays the escape
-    /// of a TAB.
-    void PoString(std::u16string_view text)
-    {
-        std::size_t run = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i];
-            if (c != u'"' && c != u'\\')
-                continue;
-            AppendUtf8(m_buffer, text.substr(run, i - run));
-            if (c == u'\\' && text.substr(i, 2) == kTabEscape) {
-                m_buffer += "\\t";
-                ++i;
-            } else {
-                m_buffer += '\\';
-                m_buffer += char(c);
-            }
-            run = i + 1;
-        }
-        AppendUtf8(m_buffer, text.substr(run));
-        FlushWhenFull();
-    }
-    /// A comment's text as it is.
-    void Utf8(std::u16string_view text)
-    {
-        AppendUtf8(m_buffer, text);
-        FlushWhenFull();
     }
     void Flush()
     {
-        m_out.Write(m_buffer.data(), m_buffer.size());
-        m_buffer.clear();
+        m_out.Write(m_buffer.data(), m_used);
+        m_used = 0;
     }
 
 private:
     static constexpr std::size_t kFlushSize = 1 << 16;
-    void FlushWhenFull()
+    static constexpr std::size_t kRoomAtOnce = 6 * 1024 + 6;
+
+    char* Room(std::size_t size)
     {
-        if (m_buffer.size() >= kFlushSize)
+        if (m_used + size > m_buffer.size()) {
             Flush();
+            if (size > m_buffer.size())
+                m_buffer.resize(size);
+        }
+        return m_buffer.data() + m_used;
     }
+    char* Encode(std::u16string_view text, std::size_t i, std::size_t end, Escaping escaping, char* out) const
+    {
+        const bool* plain = escaping == Escaping::Xml        ? kPlain.xml
+                            : escaping == Escaping::PoString ? kPlain.po
+                                                             : kPlain.none;
+        for (; i < end; ++i) {
+            const char16_t c = text[i];
+            if (c < 0x80) {
+                if (plain[c]) {
+                    *out++ = char(c);
+                    continue;
+                }
+                if (c < 0x20)
+                    Refuse(c);
+                const bool tab = c == u'\\' && i + 1 < end && text[i + 1] == u't';
+                const std::string_view escape = escaping == Escaping::Xml ? XmlEscape(c, tab) : PoEscape(c, tab);
+                std::memcpy(out, escape.data(), escape.size());
+                out += escape.size();
+                i += tab ? 1 : 0;
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (IsHighSurrogate(c) && i + 1 < end && IsLowSurrogate(text[i + 1])) {
+                const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+                *out++ = char(0xF0 | (code >> 18));
+                *out++ = char(0x80 | ((code >> 12) & 0x3F));
+                *out++ = char(0x80 | ((code >> 6) & 0x3F));
+                *out++ = char(0x80 | (code & 0x3F));
+                ++i;
+            } else {
+                if (IsHighSurrogate(c) || IsLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
+                    Refuse(c);
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    }
+    /// The "\t" of a key is a TAB: a character reference, since an attribute value would
+    /// make a space of a TAB itself.
+    static std::string_view XmlEscape(char16_t c, bool tab)
+    {
+        switch (c) {
+        case u'<':
+            return "&lt;";
+        case u'>':
+            return "&gt;";
+        case u'&':
+            return "&amp;";
+        case u'"':
+            return "&quot;";
+        case u'\'':
+            return "&apos;";
+        default:
+            return tab ? "&#9;" : "\\";
+        }
+    }
+    /// '"' and '\' escaped, but the "\t" of a key stays PO's escape of a TAB.
+    static std::string_view PoEscape(char16_t c, bool tab)
+    {
+        if (c == u'"')
+            return "\\\"";
+        return tab ? "\\t" : "\\\\";
+    }
+    [[noreturn]] void Refuse(char16_t c) const
+    {
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "row %zu: U+%04X cannot be written as %s", m_row + 1, unsigned(c),
+                      FormatName(m_format));
+        throw FileError(m_out.TargetPath(), reason);
+    }
+
     AtomicOutputFile& m_out;
-    std::string m_buffer;
+    DictionaryFormat m_format;
+    std::size_t m_row = 0;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
 };
+
+/// The file's own name, without its folder, for the formats that name their original; a unit
+/// the formats cannot carry (a file name may hold any) becomes '?'.
+std::u16string OriginalName(std::u16string_view path)
+{
+    std::u16string name = BaseName(path);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (IsHighSurrogate(c) && i + 1 < name.size() && IsLowSurrogate(name[i + 1]))
+            ++i;
+        else if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || IsHighSurrogate(c) || IsLowSurrogate(c))
+            name[i] = u'?';
+    }
+    return name;
+}
 
 void WriteCsv(AtomicOutputFile& out, std::size_t count, const FormatRowAt& rowAt)
 {
@@ -178,37 +213,40 @@ std::string RevisionDate()
     return text;
 }
 
+/// One comment line. A backslash at its end would join the next line to it (gettext reads
+/// comments so), so a space follows one there; the dictionary trims it off again.
+void WritePoComment(Utf8Output& out, std::string_view start, std::u16string_view text)
+{
+    out.Ascii(start);
+    out.Text(text, Escaping::None);
+    out.Ascii(text.back() == u'\\' ? " \n" : "\n");
+}
+
 void WritePo(Utf8Output& out, std::u16string_view name, std::u16string_view language, std::size_t count,
-             const FormatRowAt& rowAt, const RowCheck& check)
+             const FormatRowAt& rowAt)
 {
     out.Ascii("msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: ");
-    out.PoString(name);
+    out.Text(name, Escaping::PoString);
     out.Ascii("\\n\"\n\"PO-Revision-Date: ");
     out.Ascii(RevisionDate());
     out.Ascii(
         "\\n\"\n\"Last-Translator: \\n\"\n\"Language-Team: \\n\"\n\"MIME-Version: 1.0\\n\"\n\"Content-Type: "
         "text/plain; charset=UTF-8\\n\"\n"
         "\"Content-Transfer-Encoding: 8bit\\n\"\n\"Language: ");
-    out.PoString(language);
+    out.Text(language, Escaping::PoString);
     out.Ascii("\\n\"\n\"X-Generator: Glossmith " GLOSSMITH_VERSION "\\n\"\n");
     for (std::size_t i = 0; i < count; ++i) {
         const FormatRow row = rowAt(i);
-        check(i, row);
+        out.StartRow(i);
         out.Ascii("\n");
-        if (!row.description.empty()) {
-            out.Ascii("#. ");
-            out.Utf8(row.description);
-            out.Ascii("\n");
-        }
-        if (!row.level.empty()) {
-            out.Ascii("#. Level: ");
-            out.Utf8(row.level);
-            out.Ascii("\n");
-        }
+        if (!row.description.empty())
+            WritePoComment(out, "#. ", row.description);
+        if (!row.level.empty())
+            WritePoComment(out, "#. Level: ", row.level);
         out.Ascii("msgid \"");
-        out.PoString(row.english);
+        out.Text(row.english, Escaping::PoString);
         out.Ascii("\"\nmsgstr \"");
-        out.PoString(row.translated);
+        out.Text(row.translated, Escaping::PoString);
         out.Ascii("\"\n");
     }
 }
@@ -216,36 +254,36 @@ void WritePo(Utf8Output& out, std::u16string_view name, std::u16string_view lang
 constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 void WriteXliff(Utf8Output& out, std::u16string_view name, std::u16string_view language, std::size_t count,
-                const FormatRowAt& rowAt, const RowCheck& check)
+                const FormatRowAt& rowAt)
 {
     out.Ascii(kXmlDeclaration);
     out.Ascii("<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n<file original=\"");
-    out.XmlText(name);
+    out.Text(name, Escaping::Xml);
     out.Ascii("\" source-language=\"en\" target-language=\"");
-    out.XmlText(language);
+    out.Text(language, Escaping::Xml);
     out.Ascii(
         "\" datatype=\"plaintext\">\n<header><tool tool-id=\"glossmith\" tool-name=\"Glossmith\" "
         "tool-version=\"" GLOSSMITH_VERSION "\"/></header>\n<body>\n");
     for (std::size_t i = 0; i < count; ++i) {
         const FormatRow row = rowAt(i);
-        check(i, row);
+        out.StartRow(i);
         out.Ascii("<trans-unit id=\"");
         out.Number(i + 1);
         out.Ascii("\" resname=\"");
-        out.XmlText(row.english);
+        out.Text(row.english, Escaping::Xml);
         out.Ascii("\" xml:space=\"preserve\">\n  <source>");
-        out.XmlText(row.english);
+        out.Text(row.english, Escaping::Xml);
         out.Ascii("</source>\n  <target>");
-        out.XmlText(row.translated);
+        out.Text(row.translated, Escaping::Xml);
         out.Ascii("</target>\n");
         if (!row.description.empty()) {
             out.Ascii("  <note>");
-            out.XmlText(row.description);
+            out.Text(row.description, Escaping::Xml);
             out.Ascii("</note>\n");
         }
         if (!row.level.empty()) {
             out.Ascii("  <note from=\"level\">");
-            out.XmlText(row.level);
+            out.Text(row.level, Escaping::Xml);
             out.Ascii("</note>\n");
         }
         out.Ascii("</trans-unit>\n");
@@ -253,8 +291,7 @@ void WriteXliff(Utf8Output& out, std::u16string_view name, std::u16string_view l
     out.Ascii("</body>\n</file>\n</xliff>\n");
 }
 
-void WriteTmx(Utf8Output& out, std::u16string_view language, std::size_t count, const FormatRowAt& rowAt,
-              const RowCheck& check)
+void WriteTmx(Utf8Output& out, std::u16string_view language, std::size_t count, const FormatRowAt& rowAt)
 {
     out.Ascii(kXmlDeclaration);
     out.Ascii("<tmx version=\"1.4\">\n<header creationtool=\"Glossmith\" creationtoolversion=\"" GLOSSMITH_VERSION
@@ -264,33 +301,32 @@ void WriteTmx(Utf8Output& out, std::u16string_view language, std::size_t count, 
         const FormatRow row = rowAt(i);
         if (row.translated.empty())
             continue; // a unit of one language is no translation
-        check(i, row);
+        out.StartRow(i);
         out.Ascii("<tu tuid=\"");
         out.Number(i + 1);
         out.Ascii("\">\n");
         if (!row.level.empty()) {
             out.Ascii("  <prop type=\"x-level\">");
-            out.XmlText(row.level);
+            out.Text(row.level, Escaping::Xml);
             out.Ascii("</prop>\n");
         }
         if (!row.description.empty()) {
             out.Ascii("  <note>");
-            out.XmlText(row.description);
+            out.Text(row.description, Escaping::Xml);
             out.Ascii("</note>\n");
         }
         out.Ascii("  <tuv xml:lang=\"en\"><seg>");
-        out.XmlText(row.english);
+        out.Text(row.english, Escaping::Xml);
         out.Ascii("</seg></tuv>\n  <tuv xml:lang=\"");
-        out.XmlText(language);
+        out.Text(language, Escaping::Xml);
         out.Ascii("\"><seg>");
-        out.XmlText(row.translated);
+        out.Text(row.translated, Escaping::Xml);
         out.Ascii("</seg></tuv>\n</tu>\n");
     }
     out.Ascii("</body>\n</tmx>\n");
 }
 
-void WriteTbx(Utf8Output& out, std::u16string_view language, std::size_t count, const FormatRowAt& rowAt,
-              const RowCheck& check)
+void WriteTbx(Utf8Output& out, std::u16string_view language, std::size_t count, const FormatRowAt& rowAt)
 {
     out.Ascii(kXmlDeclaration);
     out.Ascii(
@@ -304,26 +340,26 @@ void WriteTbx(Utf8Output& out, std::u16string_view language, std::size_t count, 
         const FormatRow row = rowAt(i);
         if (row.translated.empty())
             continue; // a concept with one term translates nothing
-        check(i, row);
+        out.StartRow(i);
         out.Ascii("<termEntry id=\"c");
         out.Number(++id);
         out.Ascii("\">\n");
         if (!row.description.empty()) {
             out.Ascii("  <descrip type=\"definition\">");
-            out.XmlText(row.description);
+            out.Text(row.description, Escaping::Xml);
             out.Ascii("</descrip>\n");
         }
         if (!row.level.empty()) {
             out.Ascii("  <descrip type=\"subjectField\">");
-            out.XmlText(row.level);
+            out.Text(row.level, Escaping::Xml);
             out.Ascii("</descrip>\n");
         }
         out.Ascii("  <langSet xml:lang=\"en\"><tig><term>");
-        out.XmlText(row.english);
+        out.Text(row.english, Escaping::Xml);
         out.Ascii("</term></tig></langSet>\n  <langSet xml:lang=\"");
-        out.XmlText(language);
+        out.Text(language, Escaping::Xml);
         out.Ascii("\"><tig><term>");
-        out.XmlText(row.translated);
+        out.Text(row.translated, Escaping::Xml);
         out.Ascii("</term></tig></langSet>\n</termEntry>\n");
     }
     out.Ascii("</body>\n</text>\n</martif>\n");
@@ -342,22 +378,20 @@ void WriteDictionaryRows(AtomicOutputFile& out, DictionaryFormat format, std::si
         throw FileError(out.TargetPath(), std::string(FormatName(format)) +
                                               (language.empty() ? " needs the language of the translations"
                                                                 : " needs a language tag such as de or fr-CA"));
-    const RowCheck check{out.TargetPath(), format};
-    // The file's own name, without its folder, for the formats that name their original.
-    const std::u16string name = BaseName(out.TargetPath());
-    Utf8Output text(out);
+    const std::u16string name = OriginalName(out.TargetPath());
+    Utf8Output text(out, format);
     switch (format) {
     case DictionaryFormat::Po:
-        WritePo(text, name, language, count, rowAt, check);
+        WritePo(text, name, language, count, rowAt);
         break;
     case DictionaryFormat::Xliff:
-        WriteXliff(text, name, language, count, rowAt, check);
+        WriteXliff(text, name, language, count, rowAt);
         break;
     case DictionaryFormat::Tmx:
-        WriteTmx(text, language, count, rowAt, check);
+        WriteTmx(text, language, count, rowAt);
         break;
     case DictionaryFormat::Tbx:
-        WriteTbx(text, language, count, rowAt, check);
+        WriteTbx(text, language, count, rowAt);
         break;
     case DictionaryFormat::Csv:
         break;

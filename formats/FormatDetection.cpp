@@ -127,7 +127,8 @@ DictionaryFormat DetectDictionaryFormat(InputFile& file)
     return DictionaryFormat::Csv;
 }
 
-void ReadFormatRows(InputFile& file, DictionaryFormat format, const FormatWarning& warn, const FormatRowTaker& take)
+void ReadFormatRows(InputFile& file, DictionaryFormat format, const FormatWarning& warn, const FormatRowTaker& take,
+                    std::u16string* language)
 {
     FormatEntrySink sink(file, warn, take);
     if (format == DictionaryFormat::Po)
@@ -135,4 +136,6 @@ void ReadFormatRows(InputFile& file, DictionaryFormat format, const FormatWarnin
     else
         ReadXmlEntries(file, format, sink);
     sink.Finish();
+    if (language)
+        *language = sink.Language();
 }

@@ -4,6 +4,7 @@
 
 #include "text/FileError.h"
 #include "text/InputFile.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -97,6 +98,12 @@ void FormatEntrySink::Finish()
         m_warn(m_file.Path() + u": " + Count(m_inlineMarkup) + u" entries with inline markup read as their text");
     if (m_lineBreaks > 0)
         m_warn(m_file.Path() + u": " + Count(m_lineBreaks) + u" entries with line breaks left out");
+}
+
+void FormatEntrySink::NameLanguage(std::string_view language)
+{
+    if (m_language.empty())
+        AppendUtf8Replacing(m_language, language);
 }
 
 void ThrowFormatError(const InputFile& file, std::size_t line, std::string_view reason)

@@ -33,6 +33,9 @@ public:
     void Take(FormatEntry& entry);
     /// The warnings for what was counted; call once when the file is read.
     void Finish();
+    /// The language of the translations as the file names it (ASCII); the first one counts.
+    void NameLanguage(std::string_view language);
+    const std::u16string& Language() const { return m_language; }
 
 private:
     const InputFile& m_file;
@@ -40,6 +43,7 @@ private:
     const FormatRowTaker& m_take;
     std::size_t m_lineBreaks = 0;
     std::size_t m_inlineMarkup = 0;
+    std::u16string m_language;
 };
 
 /// The error of a file that breaks its format's grammar: "<path>: line N: <reason>" (no line

@@ -21,5 +21,9 @@ using FormatWarning = std::function<void(const std::u16string& message)>;
 /// the rows in file order, before the dictionary's own rules (trimming, quotes): a TAB is
 /// already the two characters "\t", and no text holds a line break. Warns once each for the
 /// entries with inline markup and for those left out for a line break. Throws FileError
-/// ("<path>: line N: <reason>" for a file that breaks its format).
-void ReadFormatRows(InputFile& file, DictionaryFormat format, const FormatWarning& warn, const FormatRowTaker& take);
+/// ("<path>: line N: <reason>" for a file that breaks its format). With language, it receives
+/// the language of the translations the file names (a PO catalogue's Language, XLIFF's
+/// target-language or trgLang, the language TMX's and TBX's translations were taken from),
+/// or "" when it names none.
+void ReadFormatRows(InputFile& file, DictionaryFormat format, const FormatWarning& warn, const FormatRowTaker& take,
+                    std::u16string* language = nullptr);

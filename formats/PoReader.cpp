@@ -277,8 +277,16 @@ private:
         }
         if (!catalogue)
             throw FileError::FromErrno(m_file.Path(), errno);
-        if (!m_decoder)
-            m_decoder.emplace(m_file, HeaderCharset(po_file_domain_header(catalogue.get(), nullptr)));
+        if (!m_decoder) {
+            const char* header = po_file_domain_header(catalogue.get(), nullptr);
+            m_decoder.emplace(m_file, HeaderCharset(header));
+            if (header) {
+                const std::unique_ptr<char, decltype(&std::free)> language(po_header_field(header, "Language"),
+                                                                           &std::free);
+                if (language)
+                    m_sink.NameLanguage(language.get());
+            }
+        }
 
         const std::unique_ptr<struct po_message_iterator, PoIteratorDeleter> messages(
             po_message_iterator(catalogue.get(), nullptr));

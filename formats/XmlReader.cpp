@@ -241,6 +241,11 @@ private:
             m_entry.inlineMarkup = false;
             return;
         }
+        if (m_format == DictionaryFormat::Xliff && (name == "file" || name == "xliff")) {
+            const std::string_view target = Attribute(attributes, name == "file" ? "target-language" : "trgLang");
+            if (!target.empty())
+                m_sink.NameLanguage(target);
+        }
         if (m_format == DictionaryFormat::Tmx && name == "header")
             m_sourceLanguage = Attribute(attributes, "srclang");
         if (m_format == DictionaryFormat::Tbx && m_open.empty())
@@ -362,8 +367,10 @@ private:
         const Variant* target = FindVariant(m_targetLanguage, true, source);
         if (!target)
             target = FindVariant(m_targetLanguage, false, source);
-        if (target)
+        if (target) {
             m_translated = target->text;
+            m_sink.NameLanguage(target->language);
+        }
     }
 
     void FinishEntry()

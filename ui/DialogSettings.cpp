@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kWindowGroup = "/Window/";
 constexpr const char* kFolderGroup = "/Folders/";
+constexpr const char* kTranslationLanguage = "/Dictionary/TranslationLanguage";
 
 } // namespace
 
@@ -80,5 +81,16 @@ void DialogSettings::SetLastFolder(const wxString& extension, const wxString& fo
     if (extension.empty() || folder.empty())
         return;
     m_pConfig->Write(kFolderGroup + extension, folder);
+    Flush();
+}
+
+wxString DialogSettings::GetTranslationLanguage() const
+{
+    return m_pConfig->Read(kTranslationLanguage, wxString());
+}
+
+void DialogSettings::SetTranslationLanguage(const wxString& language)
+{
+    m_pConfig->Write(kTranslationLanguage, language);
     Flush();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What the main window remembers between runs: its size, position and maximized state, and
-// the folder last used for each kind of file. Kept in glossmith/glossmith.conf under the
-// user's XDG config folder ($XDG_CONFIG_HOME, else ~/.config).
+// What the main window remembers between runs: its size, position and maximized state, the
+// folder last used for each kind of file and the language of the translations. Kept in
+// glossmith/glossmith.conf under the user's XDG config folder ($XDG_CONFIG_HOME, else
+// ~/.config).
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,11 @@ public:
     /// The folder last used for files with this extension ("csv", "ini"); "" when none.
     wxString GetLastFolder(const wxString& extension) const;
     void SetLastFolder(const wxString& extension, const wxString& folder);
+
+    /// The language of the translations that PO, XLIFF, TMX and TBX files are written with
+    /// (a tag such as "de"); "" before the user gave one.
+    wxString GetTranslationLanguage() const;
+    void SetTranslationLanguage(const wxString& language);
 
     /// Writes the file now (the setters do too); false when it could not be written.
     bool Flush();

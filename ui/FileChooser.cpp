@@ -8,8 +8,10 @@ std::optional<wxString> WxFileChooser::Choose(wxWindow* parent, const FileReques
     // behaviour users of the Windows tool know.
     const long style = request.kind == FileRequest::Kind::Open ? wxFD_OPEN : wxFD_SAVE;
     wxFileDialog dialog(parent, request.title, request.directory, request.fileName, request.filter, style);
+    dialog.SetFilterIndex(request.filterIndex);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
+    m_nFilter = dialog.GetFilterIndex();
     return dialog.GetPath();
 }
 
@@ -20,7 +22,9 @@ std::optional<wxString> ScriptedFileChooser::Choose(wxWindow*, const FileRequest
         ++m_nUnanswered;
         return std::nullopt;
     }
-    std::optional<wxString> answer = m_answers.front();
+    const ScriptedAnswer answer = m_answers.front();
     m_answers.pop_front();
-    return answer;
+    if (answer.path)
+        m_nFilter = answer.filter < 0 ? request.filterIndex : answer.filter;
+    return answer.path;
 }

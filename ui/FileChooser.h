@@ -19,6 +19,10 @@ struct FileRequest {
     wxString defaultExtension; // "csv", without the dot
     wxString directory;        // the folder the dialog starts in; "" for the platform's choice
     wxString fileName;         // the name it suggests; "" for none
+    int filterIndex = 0;       // the filter chosen at first
+    // The default extension of each filter, when they differ ("csv", "po", ...): the one of
+    // the filter the user ends with goes to a name without one. Empty: defaultExtension.
+    std::vector<wxString> filterExtensions;
 };
 
 class FileChooser {
@@ -26,6 +30,8 @@ public:
     virtual ~FileChooser() = default;
     /// The path the user chose as typed (before the default extension), nothing on Cancel.
     virtual std::optional<wxString> Choose(wxWindow* parent, const FileRequest& request) = 0;
+    /// The filter the user ended with in the last Choose that gave a path.
+    virtual int ChosenFilter() const = 0;
 };
 
 /// The platform's file dialog: Open accepts a name that does not exist (its folder must),
@@ -33,19 +39,30 @@ public:
 class WxFileChooser final : public FileChooser {
 public:
     std::optional<wxString> Choose(wxWindow* parent, const FileRequest& request) override;
+    int ChosenFilter() const override { return m_nFilter; }
+
+private:
+    int m_nFilter = 0;
 };
 
 /// Answers from a script, in order, and records every request. A request with no answer
 /// left counts as Cancel and is counted in m_nUnanswered.
 class ScriptedFileChooser final : public FileChooser {
 public:
-    void Answer(const wxString& path) { m_answers.emplace_back(path); }
-    void Cancel() { m_answers.emplace_back(std::nullopt); }
+    /// filter: the filter the user ends with (the request's own when -1).
+    void Answer(const wxString& path, int filter = -1) { m_answers.push_back({path, filter}); }
+    void Cancel() { m_answers.push_back({std::nullopt, -1}); }
     std::optional<wxString> Choose(wxWindow* parent, const FileRequest& request) override;
+    int ChosenFilter() const override { return m_nFilter; }
 
     std::vector<FileRequest> m_arrRequests;
     int m_nUnanswered = 0;
 
 private:
-    std::deque<std::optional<wxString>> m_answers;
+    struct ScriptedAnswer {
+        std::optional<wxString> path;
+        int filter;
+    };
+    std::deque<ScriptedAnswer> m_answers;
+    int m_nFilter = 0;
 };

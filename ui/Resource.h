@@ -6,6 +6,7 @@ inline constexpr int IDD_ABOUT_DIALOG = 100;
 inline constexpr int IDD_TRANSLATION_DIALOG = 102;
 inline constexpr int IDM_ABOUT_COMMAND = 0x10;
 inline constexpr int IDM_ADD_ROWS_COMMAND = 0x11;
+inline constexpr int IDM_TRANSLATION_LANGUAGE_COMMAND = 0x1A;
 inline constexpr int IDM_ROWS_LEFT_OUT_COMMAND = 0x12;
 inline constexpr int IDC_LOAD_DICTIONARY = 1000;
 inline constexpr int IDC_SAVE_DICTIONARY = 1001;
@@ -24,9 +25,22 @@ inline constexpr const char* IDR_APP_ICON_32 = "IDI_APP_ICON_32";
 inline constexpr const char* IDS_PROGRAM_NAME = "glossmith";
 inline constexpr const char* IDS_ABOUT_MENU = "&About Glossmith...";
 inline constexpr const char* IDS_ADD_ROWS_MENU = "Add &rows from a dictionary file...";
+inline constexpr const char* IDS_LANGUAGE_MENU = "&Language of the translations...";
+inline constexpr const char* IDS_LANGUAGE_QUESTION =
+    "PO, XLIFF, TMX and TBX files name the language of the translations.\n"
+    "Its code (such as de or fr-CA):";
+inline constexpr const char* IDS_LANGUAGE_NOT_A_TAG = "\"%s\" is not a language code such as de or fr-CA.";
 
-inline constexpr const char* IDS_CSV_FILTER = "Csv File(*.csv)|*.csv";
 inline constexpr const char* IDS_INI_FILTER = "Ini File(*.ini)|*.ini";
+// The formats a dictionary is written in, CSV first: the order of kDictionaryExtensions.
+inline constexpr const char* IDS_DICTIONARY_SAVE_FILTER =
+    "Csv File(*.csv)|*.csv|PO File(*.po)|*.po|XLIFF File(*.xlf;*.xliff)|*.xlf;*.xliff|TMX File(*.tmx)|*.tmx|"
+    "TBX File(*.tbx)|*.tbx";
+// What a dictionary is read from: the same, then all of them at once.
+inline constexpr const char* IDS_DICTIONARY_LOAD_FILTER =
+    "Csv File(*.csv)|*.csv|PO File(*.po)|*.po|XLIFF File(*.xlf;*.xliff)|*.xlf;*.xliff|TMX File(*.tmx)|*.tmx|"
+    "TBX File(*.tbx)|*.tbx|Dictionary Files|*.csv;*.po;*.xlf;*.xliff;*.tmx;*.tbx";
+inline constexpr const char* kDictionaryExtensions[] = {"csv", "po", "xlf", "tmx", "tbx"};
 inline constexpr const char* IDS_CSV_EXTENSION = "csv";
 inline constexpr const char* IDS_INI_EXTENSION = "ini";
 inline constexpr const char* IDS_LOAD_TITLE = "Select Dictonary To load";

@@ -18,6 +18,7 @@
 #include "ui/WxText.h"
 
 #include "dictionary/TranslationDictionary.h"
+#include "formats/FormatNames.h"
 #include "ini/IniTranslator.h"
 #include "ini/IniWordExtractor.h"
 #include "report/MissingKeys.h"
@@ -38,28 +39,61 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 #include <wx/xrc/xmlres.h>
 
 namespace {
 
 FileRequest LoadDictionaryRequest()
 {
-    return {FileRequest::Kind::Open, IDS_LOAD_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION, {}, {}};
+    return {FileRequest::Kind::Open, IDS_LOAD_TITLE, IDS_DICTIONARY_LOAD_FILTER, IDS_CSV_EXTENSION, {}, {}, 0, {}};
 }
 
 FileRequest SaveDictionaryRequest()
 {
-    return {FileRequest::Kind::Save, IDS_SAVE_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION, {}, {}};
+    return {FileRequest::Kind::Save,
+            IDS_SAVE_TITLE,
+            IDS_DICTIONARY_SAVE_FILTER,
+            IDS_CSV_EXTENSION,
+            {},
+            {},
+            0,
+            {std::begin(kDictionaryExtensions), std::end(kDictionaryExtensions)}};
 }
 
 FileRequest TranslateDictionaryRequest()
 {
-    return {FileRequest::Kind::Open, IDS_TRANSLATE_DICTIONARY_TITLE, IDS_CSV_FILTER, IDS_CSV_EXTENSION, {}, {}};
+    return {FileRequest::Kind::Open,
+            IDS_TRANSLATE_DICTIONARY_TITLE,
+            IDS_DICTIONARY_LOAD_FILTER,
+            IDS_CSV_EXTENSION,
+            {},
+            {},
+            0,
+            {}};
+}
+
+/// The save filter of a dictionary format (the order of kDictionaryExtensions).
+int SaveFilterOf(DictionaryFormat format)
+{
+    switch (format) {
+    case DictionaryFormat::Csv:
+        return 0;
+    case DictionaryFormat::Po:
+        return 1;
+    case DictionaryFormat::Xliff:
+        return 2;
+    case DictionaryFormat::Tmx:
+        return 3;
+    case DictionaryFormat::Tbx:
+        return 4;
+    }
+    return 0;
 }
 
 FileRequest IniFileRequest()
 {
-    return {FileRequest::Kind::Open, IDS_INI_TITLE, IDS_INI_FILTER, IDS_INI_EXTENSION, {}, {}};
+    return {FileRequest::Kind::Open, IDS_INI_TITLE, IDS_INI_FILTER, IDS_INI_EXTENSION, {}, {}, 0, {}};
 }
 
 // The bytes read by the files the work opens move the bar (each file from 0 to its size).
@@ -104,6 +138,7 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     Bind(wxEVT_BUTTON, &TranslationDialog::OnExit, this, wxID_OK);
     Bind(wxEVT_MENU, &TranslationDialog::OnAbout, this, IDM_ABOUT_COMMAND);
     Bind(wxEVT_MENU, &TranslationDialog::OnAddDictionaryRows, this, IDM_ADD_ROWS_COMMAND);
+    Bind(wxEVT_MENU, &TranslationDialog::OnTranslationLanguage, this, IDM_TRANSLATION_LANGUAGE_COMMAND);
     Bind(wxEVT_CLOSE_WINDOW, &TranslationDialog::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &TranslationDialog::OnCharHook, this);
     Bind(wxEVT_CONTEXT_MENU, &TranslationDialog::OnContextMenu, this);
@@ -149,12 +184,16 @@ std::optional<std::u16string> TranslationDialog::AskFile(const FileRequest& requ
     if (!chosen || chosen->empty())
         return std::nullopt;
     m_pSettings->SetLastFolder(request.defaultExtension, wxFileName(*chosen).GetPath());
+    const int filter = m_pFileChooser->ChosenFilter();
+    const wxString& extension = filter >= 0 && std::size_t(filter) < request.filterExtensions.size()
+                                    ? request.filterExtensions[std::size_t(filter)]
+                                    : request.defaultExtension;
     // The chooser's image goes before the work starts, not after it: the window repaints
     // (paint and size events only; the user's input waits for the work to end).
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
         loop->YieldFor(wxEVT_CATEGORY_UI);
     Update();
-    return WithDefaultExtension(FromWx(*chosen), FromWx(request.defaultExtension));
+    return WithDefaultExtension(FromWx(*chosen), FromWx(extension));
 }
 
 void TranslationDialog::ShowWarning(const std::u16string& message)
@@ -178,11 +217,12 @@ void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
     // The whole file is read into a table of its own before the grid is touched, so a
     // failure leaves the grid as it was; the grid then takes that table without a copy.
     DictionaryTable rows;
+    std::u16string language;
     WorkProgress progress(this, IDS_PROGRESS_LOADING, true);
     try {
         const InputFile::ProgressScope reading = ReadingProgress(progress);
         ReadDictionaryTable(
-            *path, [this](const std::u16string& message) { ShowWarning(message); }, rows);
+            *path, [this](const std::u16string& message) { ShowWarning(message); }, rows, &language);
     } catch (...) {
         if (!progress.WasCancelled()) // cancelled: the grid stays as it was, nothing to say
             ReportFailure(IDS_LOAD_FAILED, *path);
@@ -192,6 +232,7 @@ void TranslationDialog::OnLoadDictionary(wxCommandEvent&)
     m_pGrid->SetModified(false);
     m_lastSave.reset();
     SetDictionaryPath(*path);
+    m_strFileLanguage = LanguageTagOf(language);
 }
 
 void TranslationDialog::OnSaveDictionary(wxCommandEvent&)
@@ -214,10 +255,11 @@ bool TranslationDialog::SaveDictionaryAs()
     m_pGrid->CommitEdit();
     FileRequest request = SaveDictionaryRequest();
     if (!m_strDictionaryPath.empty()) {
-        // Saving again goes where the work came from.
+        // Saving again goes where the work came from, in its format.
         const wxFileName last(ToWx(m_strDictionaryPath));
         request.directory = last.GetPath();
         request.fileName = last.GetFullName();
+        request.filterIndex = SaveFilterOf(FormatOfFileName(m_strDictionaryPath).value_or(DictionaryFormat::Csv));
     }
     const std::optional<std::u16string> path = AskFile(request);
     if (!path)
@@ -227,6 +269,15 @@ bool TranslationDialog::SaveDictionaryAs()
 
 bool TranslationDialog::WriteDictionaryFile(const std::u16string& path)
 {
+    // The name decides the format; a name of none is the dictionary file as ever.
+    const DictionaryFormat format = FormatOfFileName(path).value_or(DictionaryFormat::Csv);
+    std::u16string language;
+    if (NeedsLanguage(format)) {
+        const std::optional<std::u16string> known = TranslationLanguage();
+        if (!known)
+            return false;
+        language = *known;
+    }
     DictionarySaveCounts counts;
     try {
         // The file's rules leave some rows out; the grid keeps them, and the status line
@@ -234,7 +285,7 @@ bool TranslationDialog::WriteDictionaryFile(const std::u16string& path)
         WorkProgress progress(this, IDS_PROGRESS_SAVING, false);
         counts = SaveTableAsDictionary(
             m_pGrid->Table()->Data(), path,
-            [&progress](std::uint64_t done, std::uint64_t total) { progress.Update(done, total); });
+            [&progress](std::uint64_t done, std::uint64_t total) { progress.Update(done, total); }, format, language);
     } catch (...) {
         ReportFailure(IDS_SAVE_FAILED, path);
         return false;
@@ -244,6 +295,41 @@ bool TranslationDialog::WriteDictionaryFile(const std::u16string& path)
     m_nSavedChanges = m_pGrid->Table()->Data().ChangeCount();
     SetDictionaryPath(path);
     return true;
+}
+
+std::optional<std::u16string> TranslationDialog::TranslationLanguage()
+{
+    if (!m_strFileLanguage.empty())
+        return m_strFileLanguage;
+    const std::u16string remembered = FromWx(m_pSettings->GetTranslationLanguage());
+    if (IsLanguageTag(remembered))
+        return remembered;
+    return AskTranslationLanguage(remembered);
+}
+
+std::optional<std::u16string> TranslationDialog::AskTranslationLanguage(const std::u16string& suggested)
+{
+    wxString answer = ToWx(suggested);
+    while (true) {
+        wxTextEntryDialog question(this, IDS_LANGUAGE_QUESTION, IDS_PROGRAM_NAME, answer);
+        if (question.ShowModal() != wxID_OK)
+            return std::nullopt;
+        answer = question.GetValue().Strip(wxString::both);
+        const std::u16string tag = FromWx(answer);
+        if (IsLanguageTag(tag)) {
+            m_pSettings->SetTranslationLanguage(answer);
+            return tag;
+        }
+        wxMessageBox(wxString::Format(IDS_LANGUAGE_NOT_A_TAG, answer), IDS_PROGRAM_NAME, wxOK | wxICON_WARNING, this);
+    }
+}
+
+void TranslationDialog::OnTranslationLanguage(wxCommandEvent&)
+{
+    const std::u16string current =
+        m_strFileLanguage.empty() ? FromWx(m_pSettings->GetTranslationLanguage()) : m_strFileLanguage;
+    if (AskTranslationLanguage(current))
+        m_strFileLanguage.clear(); // the user's choice counts now, over the loaded file's
 }
 
 void TranslationDialog::GoToNextRowLeftOut()
@@ -357,6 +443,7 @@ void TranslationDialog::FillContextMenu(wxMenu& menu)
     menu.Append(IDM_ABOUT_COMMAND, IDS_ABOUT_MENU);
     menu.AppendSeparator();
     menu.Append(IDM_ADD_ROWS_COMMAND, IDS_ADD_ROWS_MENU);
+    menu.Append(IDM_TRANSLATION_LANGUAGE_COMMAND, IDS_LANGUAGE_MENU);
 }
 
 void TranslationDialog::PopupAboutMenu(const wxPoint& position)

@@ -41,7 +41,8 @@ public:
     void OnExtractIniWords(wxCommandEvent& event);
     /// Adds the rows of a dictionary file that the grid lacks, and fills empty translations.
     void OnAddDictionaryRows(wxCommandEvent& event);
-    /// The entries of the dialog's own menu: adding rows from a file, and the About entry.
+    /// The entries of the dialog's own menu: adding rows from a file, the language of the
+    /// translations, and the About entry.
     static void FillContextMenu(wxMenu& menu);
     /// Opens the About box modally.
     void OnAbout(wxCommandEvent& event);
@@ -56,6 +57,15 @@ public:
     bool QuerySaveBeforeTranslating(const std::u16string& dictionaryPath);
     /// The Save As flow; true when the dictionary file was written.
     bool SaveDictionaryAs();
+    /// The language the formats other than CSV are written with: the one the loaded file
+    /// named, else the one remembered, else asked for (and remembered); nothing when the
+    /// user cancels.
+    std::optional<std::u16string> TranslationLanguage();
+    /// Asks for the language of the translations until the answer is a language tag, and
+    /// remembers it; nothing when the user cancels.
+    std::optional<std::u16string> AskTranslationLanguage(const std::u16string& suggested);
+    /// The dialog's menu entry: the language asked for again, the remembered one suggested.
+    void OnTranslationLanguage(wxCommandEvent& event);
     /// Saves to the file the grid was loaded from or last saved to; Save As when there is none.
     bool SaveDictionary();
     /// Makes the next row (after the current one, round to the top) that a save leaves out current.
@@ -106,7 +116,9 @@ private:
     void OnIdle(wxIdleEvent& event);
     void RestoreWindowPlace();
     void SaveWindowPlace();
-    /// Writes the grid's rows to path; true when written. Tells a failure.
+    /// Writes the grid's rows to path in the format of its name (CSV when it names none),
+    /// asking for the language of the translations when the format needs one and none is
+    /// known; true when written. Tells a failure.
     bool WriteDictionaryFile(const std::u16string& path);
     /// Remembers the dictionary file that was loaded or saved and shows it.
     void SetDictionaryPath(const std::u16string& path);
@@ -120,6 +132,7 @@ private:
     FindBar* m_pFindBar = nullptr;       // a child window
     std::unique_ptr<GridFocusFrame> m_pFocusFrame;
     std::u16string m_strDictionaryPath;
+    std::u16string m_strFileLanguage; // the language of the translations the loaded file named
     std::optional<int> m_nFindings;
     StatusCounts m_lastCounts;
     std::uint64_t m_nCountedChanges = 0; // the table's change count when it was counted

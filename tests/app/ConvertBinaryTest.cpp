@@ -51,6 +51,38 @@ TEST_F(ConvertBinaryTest, WritesTheFormatOfTheOutputsName)
     EXPECT_EQ(ReadBytes(Dir("copy.csv")), DictionaryBytes(kRows));
 }
 
+TEST_F(ConvertBinaryTest, WithoutALanguageTheInputsOwnIsTaken)
+{
+    // Each step takes the language the step before wrote, and the rows come back whole.
+    struct Step {
+        const char *from, *to;
+        std::string inside;
+    } steps[] = {
+        {"german.po", "german.tmx", "<tuv xml:lang=\"pt-BR\">"},
+        {"german.tmx", "german.xlf", "target-language=\"pt-BR\""},
+        {"german.xlf", "german.tbx", "<langSet xml:lang=\"pt-BR\">"},
+        {"german.tbx", "back.po", "\"Language: pt-BR\\n\""},
+    };
+    ASSERT_EQ(RunGlossmith({"--convert", Dir("german.csv"), Dir("german.po"), "pt-BR"}).status, 0);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.to);
+        const ProcessResult run = RunGlossmith({"--convert", Dir(step.from), Dir(step.to)});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(ReadBytes(Dir(step.to)).find(step.inside), std::string::npos);
+    }
+    // A PO catalogue's POSIX name of the language is taken as its tag.
+    WriteBytes(Dir("posix.po"),
+               "msgid \"\"\nmsgstr \"Language: pt_BR\\nContent-Type: text/plain; charset=UTF-8\\n\"\n\n"
+               "msgid \"Exit\"\nmsgstr \"Sair\"\n");
+    EXPECT_EQ(RunGlossmith({"--convert", Dir("posix.po"), Dir("posix.tmx")}).status, 0);
+    EXPECT_NE(ReadBytes(Dir("posix.tmx")).find("<tuv xml:lang=\"pt-BR\"><seg>Sair</seg></tuv>"), std::string::npos);
+    // The rows that went all the way (the untranslated one was left out of TMX).
+    EXPECT_EQ(RunGlossmith({"--convert", Dir("back.po"), Dir("back.csv")}).status, 0);
+    EXPECT_EQ(ReadBytes(Dir("back.csv")),
+              DictionaryBytes(u"\"&Open...\\tCtrl+O\",\"\u00D6&ffnen...\\tStrg+O\",1,\"File <menu> & 'more'\"\r\n"));
+}
+
 TEST_F(ConvertBinaryTest, RefusalsSayWhyAndLeaveTheOldOutput)
 {
     WriteBytes(Dir("old.tmx"), "old");

@@ -59,8 +59,17 @@ TEST_F(DictionaryWriterTest, EscapesWhatEachFormatMust)
         {u"ends in \\", "ends in \\\\", "ends in \\"},
         {u"\u00FC\U0001F600\u20AC", "\xC3\xBC\xF0\x9F\x98\x80\xE2\x82\xAC", "\xC3\xBC\xF0\x9F\x98\x80\xE2\x82\xAC"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(EncodeUtf8Lossless(c.text));
+    // Long texts are encoded in pieces: a "\t" or a pair across the edge of one stays whole.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (std::size_t before : {1022u, 1023u, 1024u, 2047u}) {
+        const std::u16string a(before, u'a');
+        const std::string a8(before, 'a');
+        all.push_back(
+            {a + u"\\t\U0001F600<" + a, a8 + "\\t\xF0\x9F\x98\x80<" + a8, a8 + "&#9;\xF0\x9F\x98\x80&lt;" + a8});
+        all.push_back({a + u"\U0001F600\\t", a8 + "\xF0\x9F\x98\x80\\t", a8 + "\xF0\x9F\x98\x80&#9;"});
+    }
+    for (const Case& c : all) {
+        SCOPED_TRACE(EncodeUtf8Lossless(c.text.substr(0, 40)) + " (" + std::to_string(c.text.size()) + " units)");
         const std::vector<Row> rows{{c.text, c.text + u"!", u"", u""}};
         EXPECT_NE(Write(rows, DictionaryFormat::Po).find("msgid \"" + c.po + "\"\nmsgstr \"" + c.po + "!\"\n"),
                   std::string::npos);
@@ -142,6 +151,12 @@ TEST_F(DictionaryWriterTest, RefusesWhatAFormatCannotHoldAndKeepsTheOldFile)
     }
     // CSV holds every unit.
     EXPECT_EQ(What([&] { Write({cases[0].row, cases[4].row}, DictionaryFormat::Csv, u""); }), "no error");
+}
+
+TEST_F(DictionaryWriterTest, AFileNameTheFormatCannotCarryIsNamedWithQuestionMarks)
+{
+    const std::string xliff = Write({{u"a", u"b", u"", u""}}, DictionaryFormat::Xliff, u"de", "new\nline<1>.xlf");
+    EXPECT_NE(xliff.find("<file original=\"new?line&lt;1&gt;.xlf\""), std::string::npos);
 }
 
 TEST_F(DictionaryWriterTest, TheTextFormatsNeedALanguageTag)

@@ -256,7 +256,7 @@ TEST_F(RowAdditionsTest, AddRowsFromADictionaryFile)
     ASSERT_EQ(m_pChooser->m_arrRequests.size(), 1u);
     EXPECT_EQ(m_pChooser->m_arrRequests[0].kind, FileRequest::Kind::Open);
     EXPECT_EQ(m_pChooser->m_arrRequests[0].title, IDS_LOAD_TITLE);
-    EXPECT_EQ(m_pChooser->m_arrRequests[0].filter, IDS_CSV_FILTER);
+    EXPECT_EQ(m_pChooser->m_arrRequests[0].filter, IDS_DICTIONARY_LOAD_FILTER);
     // File is present; Options has no translation in the file either, so it stays as it is;
     // Exit gets its translation and keeps its Level; Open... is new.
     EXPECT_EQ(GridRows(), (std::vector<GridRow>{{u"File", u"Datei", u"", u""},

@@ -176,12 +176,12 @@ TEST_F(DialogTest, EachButtonAsksWithItsTitleFilterAndDefaultExtension)
     const fs::path dictionary = m_folder / "d.csv";
     WriteDictionary(dictionary, {});
     const Case cases[] = {
-        {"load", IDC_LOAD_DICTIONARY, 0, FileRequest::Kind::Open, "Select Dictonary To load", "Csv File(*.csv)|*.csv",
-         "csv"},
+        {"load", IDC_LOAD_DICTIONARY, 0, FileRequest::Kind::Open, "Select Dictonary To load",
+         IDS_DICTIONARY_LOAD_FILTER, "csv"},
         {"save", IDC_SAVE_DICTIONARY, 0, FileRequest::Kind::Save, "Enter the name of the file to save the dict into",
-         "Csv File(*.csv)|*.csv", "csv"},
+         IDS_DICTIONARY_SAVE_FILTER, "csv"},
         {"translate, dictionary", IDC_TRANSLATE_INI, 0, FileRequest::Kind::Open, "Input Dictonary file",
-         "Csv File(*.csv)|*.csv", "csv"},
+         IDS_DICTIONARY_LOAD_FILTER, "csv"},
         {"translate, INI", IDC_TRANSLATE_INI, 1, FileRequest::Kind::Open, "Input INI file name",
          "Ini File(*.ini)|*.ini", "ini"},
         {"harvest", IDC_EXTRACT_INI_WORDS, 0, FileRequest::Kind::Open, "Input INI file name", "Ini File(*.ini)|*.ini",

@@ -1,0 +1,81 @@
+// Writing a loaded dictionary in each of its formats, the CSV save first as the yardstick:
+// one iteration writes every row to a file (atomically, with the fsync the dictionary gets).
+//   glossmith_write_bench [--small] [benchmark flags]
+// The data is generated into a private folder under $BENCH_DATA (default /tmp/glossmith-bench)
+// and removed at the end; --small uses 10,000 rows instead of 1,000,000.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "bench/DataGenerator.h"
+#include "dictionary/TranslationDictionary.h"
+#include "formats/FormatNames.h"
+#include "text/Text.h"
+
+namespace {
+
+void BenchSave(benchmark::State& state, const TranslationDictionary* dictionary, DictionaryFormat format,
+               const std::string& path)
+{
+    for (auto _ : state)
+        dictionary->SaveFile(DecodeUtf8Lossless(path), format, u"de");
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * dictionary->GetCount());
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bool small = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--small") == 0) {
+            small = true;
+        } else {
+            std::fprintf(stderr, "glossmith_write_bench: unknown argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+    const char* base = std::getenv("BENCH_DATA");
+    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
+    std::filesystem::create_directories(root);
+    std::string pattern = (root / "write-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("glossmith_write_bench: mkdtemp");
+        return 1;
+    }
+    const std::string folder = pattern + "/";
+    const std::uint64_t rows = small ? 10'000 : 1'000'000;
+    int status = 0;
+    try {
+        WriteDictionaryFile(folder + "dict.csv", rows);
+        const TranslationDictionary dictionary(DecodeUtf8Lossless(folder + "dict.csv"));
+        struct Output {
+            DictionaryFormat format;
+            const char* extension;
+        };
+        for (const Output output : {Output{DictionaryFormat::Csv, "csv"}, Output{DictionaryFormat::Po, "po"},
+                                    Output{DictionaryFormat::Xliff, "xlf"}, Output{DictionaryFormat::Tmx, "tmx"},
+                                    Output{DictionaryFormat::Tbx, "tbx"}}) {
+            const std::string name =
+                std::string("SaveDictionary/") + FormatName(output.format) + "/" + std::to_string(rows);
+            benchmark::RegisterBenchmark(name.c_str(), BenchSave, &dictionary, output.format,
+                                         folder + "out." + output.extension)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "glossmith_write_bench: %s\n", e.what());
+        status = 1;
+    }
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return status;
+}
