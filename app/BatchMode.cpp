@@ -106,8 +106,8 @@ int Print(std::ostream& out, std::ostream& err, const char* text)
     return 0;
 }
 
-/// --check: every finding on stdout; 0 without findings, 3 with findings. Findings come only
-/// once the files are read to their end, so a failed read prints none.
+/// --check: every finding on stdout; 0 without findings, 3 with findings. The dictionary's
+/// findings come once it is loaded, an INI's as it is read (a failed read ends them there).
 int RunCheck(const CommandLine& commandLine, std::ostream& out, std::ostream& err, const WarningCallback& warn,
              InputWatcher& watcher)
 {

@@ -22,6 +22,8 @@ void AcceleratorClashFinder::OpenSection()
         begin = end;
     }
     m_section.clear();
+    m_sectionKeys.clear();
+    m_sectionHasClash = false;
 }
 
 void AcceleratorClashFinder::Add(std::size_t line, std::u16string_view translation)
@@ -29,16 +31,26 @@ void AcceleratorClashFinder::Add(std::size_t line, std::u16string_view translati
     const AcceleratorScan scan = ScanAccelerators(translation);
     if (scan.count == 0)
         return;
-    m_section.push_back(Keyed{AcceleratorKey(scan.first), ClashEntry{line, std::u16string(translation)}});
+    const std::uint32_t key = AcceleratorKey(scan.first);
+    if (!m_sectionKeys.insert(key).second)
+        m_sectionHasClash = true;
+    m_section.push_back(Keyed{key, ClashEntry{line, std::u16string(translation)}});
+}
+
+std::vector<AcceleratorClash> AcceleratorClashFinder::TakeClashes()
+{
+    std::stable_sort(m_clashes.begin(), m_clashes.end(), [](const AcceleratorClash& a, const AcceleratorClash& b) {
+        return a.entries[1].line < b.entries[1].line;
+    });
+    std::vector<AcceleratorClash> taken;
+    taken.swap(m_clashes);
+    return taken;
 }
 
 std::vector<AcceleratorClash> AcceleratorClashFinder::Finish()
 {
     OpenSection();
-    std::stable_sort(m_clashes.begin(), m_clashes.end(), [](const AcceleratorClash& a, const AcceleratorClash& b) {
-        return a.entries[1].line < b.entries[1].line;
-    });
-    return std::move(m_clashes);
+    return TakeClashes();
 }
 
 std::u16string DescribeClash(const AcceleratorClash& clash)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 /// An entry of a clash: its line and its translation.
@@ -28,7 +29,13 @@ public:
     void OpenSection();
     /// An entry of the current section, in line order; one without an accelerator is passed over.
     void Add(std::size_t line, std::u16string_view translation);
-    /// Closes the last section; the clashes of all sections, ordered by their reporting line.
+    /// Whether two entries of the open section share a letter already: a clash will be
+    /// reported in it (its message complete only once the section is closed).
+    bool SectionHasClash() const { return m_sectionHasClash; }
+    /// The clashes of the sections closed so far and not yet taken, ordered by their reporting
+    /// line; the finder keeps none of them, so a long file costs the memory of one section.
+    std::vector<AcceleratorClash> TakeClashes();
+    /// Closes the last section; the clashes not yet taken, ordered by their reporting line.
     std::vector<AcceleratorClash> Finish();
 
 private:
@@ -37,6 +44,8 @@ private:
         ClashEntry entry;
     };
     std::vector<Keyed> m_section;
+    std::unordered_set<std::uint32_t> m_sectionKeys; // the letters of the open section
+    bool m_sectionHasClash = false;
     std::vector<AcceleratorClash> m_clashes;
 };
 

@@ -167,13 +167,29 @@ void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& in
     const TranslationDictionary dictionary(dictionaryFile, warn);
     TellDictionaryLoaded(watcher, dictionaryFile.Path(), dictionary);
 
-    // The clashes of a section are known only at its end, so the findings wait for them.
-    std::vector<Reported> findings;
+    // A clash is reported on the line of its letter's second entry but names every entry of
+    // the section, so from the first clash of a section on its findings wait for the section's
+    // end; the others go out at once, and memory stays that of one section.
+    AcceleratorClashFinder clashes;
+    std::vector<Reported> waiting;
     const FindingCallback collect = [&](std::size_t line, Finding finding, std::u16string_view message) {
-        findings.push_back(Reported{line, finding, std::u16string(message)});
+        if (clashes.SectionHasClash())
+            waiting.push_back(Reported{line, finding, std::u16string(message)});
+        else
+            report(line, finding, message);
+    };
+    const auto reportWaiting = [&](std::vector<AcceleratorClash> sectionClashes) {
+        for (const AcceleratorClash& clash : sectionClashes)
+            waiting.push_back(Reported{clash.entries[1].line, Finding::AcceleratorClash, DescribeClash(clash)});
+        // File order; on one line the kinds in their order (the clash last).
+        std::stable_sort(waiting.begin(), waiting.end(), [](const Reported& a, const Reported& b) {
+            return a.line != b.line ? a.line < b.line : a.finding < b.finding;
+        });
+        for (const Reported& finding : waiting)
+            report(finding.line, finding.finding, finding.message);
+        waiting.clear();
     };
     TranslationChecker checker;
-    AcceleratorClashFinder clashes;
     Utf16LineReader reader(iniFile);
     std::u16string_view view;
     std::u16string key, translation;
@@ -184,28 +200,24 @@ void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& in
         // A leading mark is not part of the first line.
         if (line == 1 && !view.empty() && view.front() == ini_line::kByteOrderMark)
             view.remove_prefix(1);
-        if (!view.empty() && view.front() == u'[')
+        if (!view.empty() && view.front() == u'[') {
             clashes.OpenSection();
+            reportWaiting(clashes.TakeClashes());
+        }
         if (!ini_line::KeyOfLine(view, key))
             continue;
         ++entryLines;
         if (key.empty() || !dictionary.LookupMenuText(key, translation))
             continue;
+        // The line's own findings come before its clash, which Add may only now make.
         const Findings found = checker.Check(key, translation, CheckScope::IniEntry);
         if (!found.Empty())
             ReportFindings(line, found, key, translation, collect);
         clashes.Add(line, translation);
     }
+    reportWaiting(clashes.Finish());
     if (watcher)
         watcher->OnIniRead(iniFile.Path(), entryLines);
-    for (const AcceleratorClash& clash : clashes.Finish())
-        findings.push_back(Reported{clash.entries[1].line, Finding::AcceleratorClash, DescribeClash(clash)});
-    // File order; on one line the kinds in their order (the clash last).
-    std::stable_sort(findings.begin(), findings.end(), [](const Reported& a, const Reported& b) {
-        return a.line != b.line ? a.line < b.line : a.finding < b.finding;
-    });
-    for (const Reported& finding : findings)
-        report(finding.line, finding.finding, finding.message);
 }
 
 void AppendFindingLine(std::string& out, std::string_view shownPath, std::size_t line, Finding finding,

@@ -29,8 +29,10 @@ std::size_t WriteDictionaryFindings(const std::u16string& dictionaryPath, const 
 
 /// Checks every entry of the INI file that the dictionary translates (its key as looked up
 /// as the source, the translation written as the translation), and the accelerators of each
-/// section for clashes. Both paths are cleaned up; the dictionary is opened first. watcher,
-/// when given, hears what the inputs held. Throws FileError.
+/// section for clashes. Both paths are cleaned up; the dictionary is opened first. The
+/// findings go to report as the INI is read, in file order (those of a section with a clash
+/// once the section ends), so a read that fails has reported the findings before it.
+/// watcher, when given, hears what the inputs held. Throws FileError.
 void CheckIniFile(const std::u16string& dictionaryPath, const std::u16string& iniPath, const WarningCallback& warn,
                   const FindingCallback& report, InputWatcher* watcher = nullptr);
 

@@ -244,16 +244,14 @@ bool Utf8Validator::Feed(std::string_view bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
+    // The end of a sequence that the last piece began.
+    for (; m_valid && m_need > 0 && i < n; --m_need) {
+        const unsigned char b = p[i++];
+        m_valid = b >= m_lo && b <= m_hi;
+        m_lo = 0x80;
+        m_hi = 0xBF;
+    }
     while (m_valid && i < n) {
-        if (m_need > 0) {
-            const unsigned char b = p[i++];
-            if (b < m_lo || b > m_hi)
-                m_valid = false;
-            m_lo = 0x80;
-            m_hi = 0xBF;
-            --m_need;
-            continue;
-        }
         // ASCII runs are the common case: eight bytes at a time.
         while (i + 8 <= n) {
             std::uint64_t word;
@@ -264,25 +262,50 @@ bool Utf8Validator::Feed(std::string_view bytes)
         }
         if (i == n)
             break;
-        const unsigned char b0 = p[i++];
-        if (b0 < 0x80)
+        const unsigned char b0 = p[i];
+        if (b0 < 0x80) {
+            ++i;
             continue;
+        }
+        int need;
+        unsigned char lo = 0x80, hi = 0xBF;
         if (b0 >= 0xC2 && b0 <= 0xDF) {
-            m_need = 1;
+            need = 1;
         } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            m_need = 2;
+            need = 2;
             if (b0 == 0xE0)
-                m_lo = 0xA0;
+                lo = 0xA0;
             else if (b0 == 0xED)
-                m_hi = 0x9F; // no surrogates
+                hi = 0x9F; // no surrogates
         } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            m_need = 3;
+            need = 3;
             if (b0 == 0xF0)
-                m_lo = 0x90;
+                lo = 0x90;
             else if (b0 == 0xF4)
-                m_hi = 0x8F; // nothing above U+10FFFF
+                hi = 0x8F; // nothing above U+10FFFF
         } else {
             m_valid = false;
+            break;
+        }
+        if (i + static_cast<std::size_t>(need) < n) {
+            // The whole sequence is in this piece.
+            bool ok = p[i + 1] >= lo && p[i + 1] <= hi;
+            for (int k = 2; k <= need; ++k)
+                ok = ok && (p[i + static_cast<std::size_t>(k)] & 0xC0) == 0x80;
+            m_valid = ok;
+            i += static_cast<std::size_t>(need) + 1;
+            continue;
+        }
+        // It goes on in the next piece.
+        ++i;
+        m_need = need;
+        m_lo = lo;
+        m_hi = hi;
+        for (; m_valid && m_need > 0 && i < n; --m_need) {
+            const unsigned char b = p[i++];
+            m_valid = b >= m_lo && b <= m_hi;
+            m_lo = 0x80;
+            m_hi = 0xBF;
         }
     }
     return m_valid;

@@ -27,7 +27,8 @@ AboutDialog::AboutDialog(wxWindow* parent)
     // The 32 px icon as it is, centred in the control.
     if (auto* icon = XRCCTRL(*this, "IDC_ABOUT_ICON", wxStaticBitmap))
         icon->SetBitmap(wxXmlResource::Get()->LoadBitmap(IDR_APP_ICON_32));
-    // The template's 0,0 is the owner's client origin.
+    // Over the middle of the window, where the eye is (the template's 0,0 would put it in
+    // the window's corner).
     if (parent)
-        Move(parent->ClientToScreen(wxPoint(0, 0)));
+        CentreOnParent();
 }

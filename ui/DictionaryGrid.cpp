@@ -825,6 +825,14 @@ void DictionaryGrid::DrawRowLabel(wxDC& dc, int row)
     DrawTextRectangle(dc, GetRowLabelValue(row), text, hAlign, vAlign);
 }
 
+namespace {
+
+// The sort arrow's width with its margins, as the header renderer draws it (8 px and half that
+// on each side), and the 2 px the label's rectangle is narrowed by.
+constexpr int kSortArrowRoom = 18;
+
+} // namespace
+
 void DictionaryGrid::DrawColLabel(wxDC& dc, int col)
 {
     if (m_pLayout && col == GetGridCursorCol() && GetColWidth(col) > 0) {
@@ -832,16 +840,42 @@ void DictionaryGrid::DrawColLabel(wxDC& dc, int col)
         dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
         dc.DrawRectangle(GetColLeft(col), 0, GetColWidth(col), GetColLabelSize());
     }
-    wxGrid::DrawColLabel(dc, col);
-    if (IsSortingBy(col) && GetColWidth(col) > 0) {
-        // The direction of the last sort, with the platform's header arrow, at the label's right.
-        const wxRect rect(GetColLeft(col), 0, GetColWidth(col), GetColLabelSize());
+    if (!IsSortingBy(col) || GetColWidth(col) <= 0) {
+        wxGrid::DrawColLabel(dc, col);
+        return;
+    }
+    // The direction of the last sort, with the platform's header arrow, at the label's right;
+    // the label is centred in the room left of it. A column too narrow for both (Level) gets
+    // a flat arrow above its label instead, so neither covers the other.
+    wxRect rect(GetColLeft(col), 0, GetColWidth(col), GetColLabelSize());
+    static const wxGridColumnHeaderRendererDefault renderer;
+    renderer.DrawBorder(*this, dc, rect);
+    const wxString label = GetColLabelValue(col);
+    dc.SetFont(GetLabelFont());
+    const int textWidth = dc.GetTextExtent(label).x;
+    int hAlign = 0, vAlign = 0;
+    GetColLabelAlignment(&hAlign, &vAlign);
+    wxRect textRect = rect;
+    const bool ascending = IsSortOrderAscending();
+    if (textWidth + kSortArrowRoom + 4 <= rect.width) {
+        textRect.width -= kSortArrowRoom;
+        renderer.DrawLabel(*this, dc, label, textRect, hAlign, vAlign, GetColLabelTextOrientation());
         wxHeaderButtonParams params;
         params.m_arrowColour = GetLabelTextColour();
-        wxRendererNative::Get().DrawHeaderButtonContents(
-            GetGridColLabelWindow(), dc, rect.Deflate(2, 0), 0,
-            IsSortOrderAscending() ? wxHDR_SORT_ICON_UP : wxHDR_SORT_ICON_DOWN, &params);
+        wxRendererNative::Get().DrawHeaderButtonContents(GetGridColLabelWindow(), dc, rect.Deflate(2, 0), 0,
+                                                         ascending ? wxHDR_SORT_ICON_UP : wxHDR_SORT_ICON_DOWN,
+                                                         &params);
+        return;
     }
+    renderer.DrawLabel(*this, dc, label, textRect, hAlign, vAlign, GetColLabelTextOrientation());
+    // Flat, at the top in the middle, above the text's capitals.
+    const int middle = rect.x + rect.width / 2;
+    const int top = rect.y + 1;
+    const wxPoint up[] = {{middle - 4, top + 4}, {middle + 4, top + 4}, {middle, top}};
+    const wxPoint down[] = {{middle - 4, top}, {middle + 4, top}, {middle, top + 4}};
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(GetLabelTextColour()));
+    dc.DrawPolygon(3, ascending ? up : down);
 }
 
 void DictionaryGrid::DrawCellHighlight(wxDC& dc, const wxGridCellAttr* attr)

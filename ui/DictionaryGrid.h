@@ -130,6 +130,12 @@ public:
     bool Undo();
     bool Redo();
 
+    /// Scrolls so that the cell (wxGrid's row and column, from 0) is well inside the view: a
+    /// row near or beyond an edge comes to the middle, one well inside stays where it is.
+    void MakeCellWellVisible(int row, int col);
+    /// GoToCell, with the cell well inside the view: where a search or a jump lands.
+    void GoToCellWellVisible(int row, int col);
+
     /// Sorts the data rows by a data column (stable, A-Z fold then code unit), then sends
     /// DGN_ROWS_SORTED. No column stays selected; the current cell goes with its row.
     void SortRows(int col, bool ascending);

@@ -50,7 +50,7 @@ bool DictionaryGrid::UndoOrRedo(bool redo)
     // parent of a move the user did not make).
     const TableHistory::Place place = Table()->History().LastPlace();
     if (place.nRow >= 0 && place.nRow < GetRowCount())
-        MakeCellVisible(place.nRow, std::max(place.nCol, 0));
+        MakeCellWellVisible(place.nRow, std::max(place.nCol, 0));
     RedrawAll();
     return true;
 }

@@ -128,7 +128,7 @@ bool FindBar::FindNext(bool forward)
     }
     ShowNote(result.bWrapped ? (forward ? IDS_FIND_WRAPPED_TO_TOP : IDS_FIND_WRAPPED_TO_BOTTOM) : "");
     m_grid.ClearSelection();
-    m_grid.GoToCell(result.cell.nRow, result.cell.nCol);
+    m_grid.GoToCellWellVisible(result.cell.nRow, result.cell.nCol);
     return true;
 }
 

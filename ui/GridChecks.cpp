@@ -206,7 +206,7 @@ bool GridChecks::GoToFinding(bool forward)
     }
     HideNote();
     m_grid.ClearSelection();
-    m_grid.GoToCell(row, Col_Translated);
+    m_grid.GoToCellWellVisible(row, Col_Translated);
     return true;
 }
 

@@ -343,7 +343,7 @@ void TranslationDialog::GoToNextRowLeftOut()
     const auto next = std::upper_bound(rows.begin(), rows.end(), current);
     const int row = next == rows.end() ? rows.front() : *next;
     m_pGrid->ClearSelection();
-    m_pGrid->GoToCell(row, Col_English);
+    m_pGrid->GoToCellWellVisible(row, Col_English);
 }
 
 void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)

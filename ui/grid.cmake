@@ -4,6 +4,7 @@ add_library(glossmith_grid STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DictionaryGridTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DictionaryGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DictionaryGridUndo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GridScrolling.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CellToolTips.cpp)

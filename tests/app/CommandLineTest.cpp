@@ -37,6 +37,15 @@ const char* ModeName(Mode mode)
     return "?";
 }
 
+// The arguments of a case, each in brackets, so blanks and empty ones show.
+std::string Bracketed(const std::vector<std::string>& args)
+{
+    std::string trace;
+    for (const std::string& arg : args)
+        trace += "[" + arg + "] ";
+    return trace;
+}
+
 TEST(ParseCommandLine, FollowsTheArgumentRules)
 {
     struct Case {
@@ -124,10 +133,7 @@ TEST(ParseCommandLine, FollowsTheArgumentRules)
         {{" --missing", "german.csv"}, Mode::Translate, u" --missing", u"german.csv"},
     };
     for (const Case& c : cases) {
-        std::string trace;
-        for (const std::string& arg : c.args)
-            trace += "[" + arg + "] ";
-        SCOPED_TRACE(trace);
+        SCOPED_TRACE(Bracketed(c.args));
         const CommandLine result = ParseCommandLine(c.args);
         EXPECT_STREQ(ModeName(result.mode), ModeName(c.mode));
         EXPECT_EQ(result.iniPath, c.ini);
@@ -157,10 +163,7 @@ TEST(ParseCommandLine, ConvertTakesInputOutputAndALanguage)
         {{"a.ini", "--convert"}, Mode::Translate, u"", u"", u""},
     };
     for (const Case& c : cases) {
-        std::string trace;
-        for (const std::string& arg : c.args)
-            trace += "[" + arg + "] ";
-        SCOPED_TRACE(trace);
+        SCOPED_TRACE(Bracketed(c.args));
         const CommandLine result = ParseCommandLine(c.args);
         EXPECT_STREQ(ModeName(result.mode), ModeName(c.mode));
         if (result.mode == Mode::Translate)
@@ -199,10 +202,7 @@ TEST(ParseCommandLine, SuggestTakesAMinimumOfOneToAHundred)
         {{"--suggest"}, Mode::UsageError, 75},
     };
     for (const Case& c : cases) {
-        std::string trace;
-        for (const std::string& arg : c.args)
-            trace += "[" + arg + "] ";
-        SCOPED_TRACE(trace);
+        SCOPED_TRACE(Bracketed(c.args));
         const CommandLine result = ParseCommandLine(c.args);
         EXPECT_STREQ(ModeName(result.mode), ModeName(c.mode));
         EXPECT_EQ(result.minimum, c.minimum);
@@ -258,10 +258,7 @@ TEST(ParseCommandLine, SaysWhatIsWrongAndWhichOptionsAreIgnored)
         {{"--foo", "-german.csv"}, "", {}},
     };
     for (const Case& c : cases) {
-        std::string trace;
-        for (const std::string& arg : c.args)
-            trace += "[" + arg + "] ";
-        SCOPED_TRACE(trace);
+        SCOPED_TRACE(Bracketed(c.args));
         const CommandLine result = ParseCommandLine(c.args);
         EXPECT_EQ(result.mode == Mode::UsageError, !c.usageError.empty());
         EXPECT_EQ(result.usageError, c.usageError);

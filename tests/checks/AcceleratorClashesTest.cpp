@@ -49,6 +49,23 @@ TEST(AcceleratorClashes, GroupsByLetterWithinASection)
     EXPECT_EQ(Groups(finder), (std::vector<std::string>{"2: 1", "6: 4 9", "10: 5", "16: 14"}));
 }
 
+TEST(AcceleratorClashes, ASectionTellsOfItsFirstClashAndHandsItsClashesOver)
+{
+    AcceleratorClashFinder finder;
+    finder.Add(1, u"&Datei");
+    finder.Add(2, u"Fenster");
+    EXPECT_FALSE(finder.SectionHasClash());
+    finder.Add(3, u"&drucken");
+    EXPECT_TRUE(finder.SectionHasClash());
+    finder.OpenSection();
+    EXPECT_FALSE(finder.SectionHasClash());
+    finder.Add(5, u"&Ende");
+    ASSERT_EQ(finder.TakeClashes().size(), 1u);
+    EXPECT_TRUE(finder.TakeClashes().empty()); // taken once
+    finder.Add(6, u"&Edit");
+    EXPECT_EQ(Groups(finder), std::vector<std::string>{"6: 5"});
+}
+
 TEST(AcceleratorClashes, EmptySectionsAndNoEntries)
 {
     AcceleratorClashFinder finder;

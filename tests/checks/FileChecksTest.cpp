@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tests/support/TestFiles.h"
 #include "text/Text.h"
@@ -104,6 +107,52 @@ TEST(FileChecks, IniEntriesInFileOrderWithClashesPerSection)
               "f:11: accelerator-extra: \"Edit\" has no accelerator, its translation \"&Bearbeiten\" has one\n"
               "f:11: accelerator-clash: \"&Bearbeiten\" has the accelerator \"B\" like line 10 \"&Beenden\"\n"
               "f:13: accelerator-extra: \"File\" has no accelerator, its translation \"&Datei\" has one\n");
+}
+
+TEST(FileChecks, IniFindingsComeAsTheFileIsReadNotAtItsEnd)
+{
+    // The first finding cuts the INI short: only a check that reports while it reads sees the
+    // file change under it, and has reported what came before.
+    TempFolder folder;
+    const std::string dictionary = folder / "d.csv";
+    const std::string ini = folder / "m.ini";
+    WriteBytes(dictionary, DictionaryBytes(u"\"File\",\"&Datei\",1,\"\"\r\n"
+                                           u"\"Window\",\"Fenster\",1,\"\"\r\n"
+                                           u"\"Print\",\"&Drucken\",1,\"\"\r\n"));
+    std::u16string text =
+        u"[Menu]\r\n"
+        u"\"&Window\"=\"x\"\r\n" // 2 accelerator-missing: goes out at once
+        u"[Clash]\r\n"
+        u"\"&File\"=\"x\"\r\n"   // 4
+        u"\"&Print\"=\"x\"\r\n"  // 5 clash with 4: waits for the section's end
+        u"\"&Window\"=\"x\"\r\n" // 6 waits too, to come after the clash
+        u"[Rest]\r\n";
+    // Many times the reader's buffer, so most of the file is still unread at the first finding.
+    while (text.size() < (8u << 20))
+        text += u"\"Unknown entry\"=\"x\"\r\n";
+    text += u"\"&Window\"=\"x\"\r\n";
+    WriteBytes(ini, Utf16Le(text));
+    Collected collected;
+    const FindingCallback collect = Collect(collected);
+    const std::string failure = What([&] {
+        CheckIniFile(U16(dictionary), U16(ini), {},
+                     [&](std::size_t line, Finding finding, std::u16string_view message) {
+                         if (collected.findings.empty()) {
+                             EXPECT_EQ(::truncate(ini.c_str(), 1 << 20), 0);
+                         }
+                         collect(line, finding, message);
+                     });
+    });
+    EXPECT_EQ(failure, ini + ": file changed while reading");
+    EXPECT_EQ(collected.findings, (Lines{"2: accelerator-missing", "5: accelerator-clash", "6: accelerator-missing"}));
+
+    // Read whole, the same order: the section's waiting findings merge with its clash.
+    WriteBytes(ini, Utf16Le(text));
+    Collected whole;
+    CheckIniFile(U16(dictionary), U16(ini), {}, Collect(whole));
+    EXPECT_EQ(whole.findings,
+              (Lines{"2: accelerator-missing", "5: accelerator-clash", "6: accelerator-missing",
+                     std::to_string(std::count(text.begin(), text.end(), u'\n')) + ": accelerator-missing"}));
 }
 
 TEST(FileChecks, TheLineFormEscapesControlCharacters)

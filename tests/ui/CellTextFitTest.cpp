@@ -98,6 +98,10 @@ TEST_F(CellTextFitTest, TheSortedColumnsHeaderShowsTheDirectionUntilALoadOrAnUnd
     m_pGrid->SortRows(1, false);
     EXPECT_FALSE(m_pGrid->IsSortOrderAscending());
     SaveScreenshot(*m_pDialog, "sort-arrow-900");
+    // The narrow Level header keeps its label beside the arrow.
+    m_pGrid->SortRows(3, true);
+    ASSERT_TRUE(WaitForPaint(*m_pGrid->GetGridColLabelWindow()));
+    SaveScreenshot(*m_pDialog, "sort-arrow-level");
     m_pGrid->SortRows(2, true);
     EXPECT_FALSE(m_pGrid->IsSortingBy(0));
     EXPECT_TRUE(m_pGrid->IsSortingBy(1));

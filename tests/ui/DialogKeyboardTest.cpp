@@ -2,6 +2,7 @@
 // the grid with Ctrl+Tab, F2, the focus frame, and the grid's context menu.
 #include "WindowTestSupport.h"
 
+#include "ui/DictionaryGrid.h"
 #include "ui/FindBar.h"
 #include "ui/GridFocusFrame.h"
 #include "ui/Resource.h"
@@ -402,6 +403,55 @@ TEST_F(KeyboardTest, ASaveTellsTheRowsLeftOutAndTheMenuGoesToThem)
     EXPECT_FALSE(m_pDialog->GetStatusLine()->GetLabel().Contains("Saved")) << m_pDialog->GetStatusLine()->GetLabel();
     EXPECT_EQ(goOn(), 6);
     EXPECT_EQ(goOn(), 6);
+}
+
+TEST_F(KeyboardTest, FindF8AndUndoPutTheirRowWellInsideTheView)
+{
+    std::vector<DictionaryGrid::Row> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.push_back({u"Key " + FromWx(wxString::Format("%03d", i)), u"Wert", u"", u""});
+    rows[150] = {u"&File", u"Datei", u"", u""}; // an accelerator lost: a finding for F8
+    rows[300][1] = u"Needle";
+    m_pGrid->AssignRows(rows);
+    m_pGrid->SetModified(false);
+    ProcessArrivedEvents();
+    // At least two rows between the row and either edge of the view.
+    const auto wellInside = [&](int row) {
+        int unitX = 0, unitY = 0, startX = 0, startY = 0;
+        m_pGrid->GetScrollPixelsPerUnit(&unitX, &unitY);
+        m_pGrid->GetViewStart(&startX, &startY);
+        const int top = startY * unitY;
+        const int height = m_pGrid->GetGridWindow()->GetClientSize().y;
+        const wxRect cell = m_pGrid->CellToRect(row, 0);
+        return cell.y >= top + 2 * cell.height && cell.GetBottom() < top + height - 2 * cell.height;
+    };
+    const auto fromTheTop = [&] {
+        m_pGrid->GoToCell(0, 0);
+        m_pGrid->SetFocus();
+        ProcessArrivedEvents();
+    };
+
+    fromTheTop();
+    Bar().Open();
+    Bar().GetSearchField()->ChangeValue("Needle");
+    Bar().FindNext(true);
+    ASSERT_EQ(m_pGrid->GetGridCursorRow(), 300);
+    EXPECT_TRUE(wellInside(300)) << "found";
+    Key(WXK_ESCAPE);
+
+    fromTheTop();
+    Key(WXK_F8);
+    ASSERT_EQ(m_pGrid->GetGridCursorRow(), 150);
+    EXPECT_TRUE(wellInside(150)) << "F8";
+    Key(WXK_F8, wxMOD_SHIFT); // from below too: back up to it, wrapping round
+    EXPECT_TRUE(wellInside(150)) << "Shift+F8";
+
+    m_pGrid->SetValueText(351, 2, u"changed");
+    ProcessArrivedEvents();
+    fromTheTop();
+    Key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(m_pGrid->GetValueText(351, 2), u"Wert");
+    EXPECT_TRUE(wellInside(350)) << "undo shows what it changed";
 }
 
 TEST_F(KeyboardTest, TheMenuKeyInTheGridShowsTheGridsMenu)

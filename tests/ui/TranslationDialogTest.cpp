@@ -663,6 +663,13 @@ protected:
         EXPECT_FALSE(about->HasFlag(wxRESIZE_BORDER));
         EXPECT_FALSE(about->HasFlag(wxMINIMIZE_BOX));
         EXPECT_FALSE(about->HasFlag(wxMAXIMIZE_BOX));
+        // Centred on the window it belongs to.
+        if (wxWindow* owner = about->GetParent()) {
+            const wxPoint middle = owner->GetScreenRect().GetPosition() + owner->GetSize() / 2;
+            const wxPoint aboutMiddle = about->GetScreenRect().GetPosition() + about->GetSize() / 2;
+            EXPECT_LE(std::abs(middle.x - aboutMiddle.x), 2);
+            EXPECT_LE(std::abs(middle.y - aboutMiddle.y), 2);
+        }
         struct Case {
             const char* kind;
             const char* label;
