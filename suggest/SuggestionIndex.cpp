@@ -66,11 +66,11 @@ void AppendBuckets(std::u32string_view form, unsigned bits, std::vector<std::uin
         buckets.push_back(BucketOf(form[i - 1], form[i], bits));
 }
 
-// About one bucket for every 8 pairs, from 64 to 2^17.
+// About one bucket for every 8 pairs, from 64 to 2^16.
 unsigned BucketBitsFor(std::size_t pairs)
 {
     unsigned bits = 6;
-    while (bits < 17 && (std::size_t{1} << bits) * 8 < pairs)
+    while (bits < 16 && (std::size_t{1} << bits) * 8 < pairs)
         ++bits;
     return bits;
 }
@@ -138,11 +138,15 @@ struct SuggestionIndex::Data {
     // The candidate rows of each form, ascending.
     std::vector<std::uint32_t> rowStart;
     std::vector<std::uint32_t> formRows;
-    // For each bucket of pairs, the forms holding such a pair, ascending, each once; and
-    // the forms holding it more than once, once for each further time.
+    // For each page of 2^16 forms and each bucket of pairs, the forms of the page holding
+    // such a pair, each once, ascending, as their place in the page (two bytes, not four:
+    // these lists are most of the index); list (page, bucket) begins at
+    // pairStart[page * buckets + bucket]. And for each bucket, the forms holding such a pair
+    // more than once, once for each further time, ascending.
+    static constexpr unsigned kPageBits = 16;
     unsigned bucketBits = 6;
-    std::vector<std::uint32_t> bucketStart;
-    std::vector<std::uint32_t> bucketForms;
+    std::vector<std::uint32_t> pairStart;
+    std::vector<std::uint16_t> pairForms;
     std::vector<std::uint32_t> repeatStart;
     std::vector<std::uint32_t> repeatForms;
 
@@ -293,22 +297,19 @@ void SuggestionIndex::Data::Build(std::size_t count, const SuggestionRowText& en
 
 void SuggestionIndex::Data::IndexPairs(unsigned threads)
 {
-    // Each piece of the forms counts its pairs per bucket, then writes them to its own part
-    // of each bucket, so every bucket's forms come out ascending.
     std::size_t pairs = 0;
     for (const std::uint16_t length : formLength)
         pairs += length - 1u;
     bucketBits = BucketBitsFor(pairs);
     const std::size_t bucketCount = std::size_t{1} << bucketBits;
-    const std::size_t pieces = std::max(1u, threads);
-    struct Piece {
-        std::vector<std::uint32_t> firsts, repeats; // per bucket: counts, then where to write
-    };
-    std::vector<Piece> perPiece(pieces);
-    const auto pieceForms = [&](std::size_t piece, auto&& each) {
+    const std::size_t pages = (Forms() + (std::size_t{1} << kPageBits) - 1) >> kPageBits;
+    // Each page is counted, then written, on its own: its lists are one stretch of the
+    // arrays, so the pages need nothing of each other but where they begin.
+    const auto pageForms = [&](std::size_t page, auto&& each) {
         std::u32string form;
         std::vector<std::uint32_t> buckets;
-        for (std::size_t f = Forms() * piece / pieces; f < Forms() * (piece + 1) / pieces; ++f) {
+        const std::size_t end = std::min(Forms(), (page + 1) << kPageBits);
+        for (std::size_t f = page << kPageBits; f < end; ++f) {
             form = CodePoints(Form(f));
             buckets.clear();
             AppendBuckets(form, bucketBits, buckets);
@@ -317,46 +318,47 @@ void SuggestionIndex::Data::IndexPairs(unsigned threads)
                 each(static_cast<std::uint32_t>(f), buckets[i], i > 0 && buckets[i] == buckets[i - 1]);
         }
     };
-    ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t piece = begin; piece < end; ++piece) {
-            Piece& counts = perPiece[piece];
-            counts.firsts.assign(bucketCount, 0);
-            counts.repeats.assign(bucketCount, 0);
-            pieceForms(piece, [&](std::uint32_t, std::uint32_t bucket, bool repeat) {
-                ++(repeat ? counts.repeats : counts.firsts)[bucket];
-            });
-        }
-    });
-    const auto place = [&](std::vector<std::uint32_t> Piece::*which, std::vector<std::uint32_t>& starts) {
-        starts.assign(bucketCount + 1, 0);
-        std::size_t total = 0;
-        for (std::size_t bucket = 0; bucket < bucketCount; ++bucket) {
-            starts[bucket] = static_cast<std::uint32_t>(total);
-            for (Piece& piece : perPiece) {
-                const std::uint32_t here = (piece.*which)[bucket];
-                (piece.*which)[bucket] = static_cast<std::uint32_t>(total);
-                total += here;
-            }
-            if (total > 0xFFFFFFFFu)
-                throw std::length_error("suggestion index too large");
-        }
-        starts[bucketCount] = static_cast<std::uint32_t>(total);
-        return total;
-    };
-    bucketForms.resize(place(&Piece::firsts, bucketStart));
-    repeatForms.resize(place(&Piece::repeats, repeatStart));
-    ParallelFor(threads, pieces, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t piece = begin; piece < end; ++piece) {
-            Piece& at = perPiece[piece];
-            pieceForms(piece, [&](std::uint32_t f, std::uint32_t bucket, bool repeat) {
+    pairStart.assign(pages * bucketCount + 1, 0);
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> pageRepeats(pages); // bucket, form
+    ParallelFor(threads, pages, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t page = begin; page < end; ++page)
+            pageForms(page, [&](std::uint32_t f, std::uint32_t bucket, bool repeat) {
                 if (repeat)
-                    repeatForms[at.repeats[bucket]++] = f;
+                    pageRepeats[page].emplace_back(bucket, f);
                 else
-                    bucketForms[at.firsts[bucket]++] = f;
+                    ++pairStart[page * bucketCount + bucket + 1];
             });
-            at = {};
+    });
+    std::size_t total = 0;
+    for (std::uint32_t& start : pairStart) {
+        total += start;
+        if (total > 0xFFFFFFFFu)
+            throw std::length_error("suggestion index too large");
+        start = static_cast<std::uint32_t>(total);
+    }
+    pairForms.resize(total);
+    ParallelFor(threads, pages, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t page = begin; page < end; ++page) {
+            const auto first = pairStart.begin() + static_cast<std::ptrdiff_t>(page * bucketCount);
+            std::vector<std::uint32_t> next(first, first + static_cast<std::ptrdiff_t>(bucketCount));
+            pageForms(page, [&](std::uint32_t f, std::uint32_t bucket, bool repeat) {
+                if (!repeat)
+                    pairForms[next[bucket]++] = static_cast<std::uint16_t>(f);
+            });
         }
     });
+    // The repeats of the pages in order: ascending in each bucket.
+    repeatStart.assign(bucketCount + 1, 0);
+    for (const auto& repeats : pageRepeats)
+        for (const auto& [bucket, form] : repeats)
+            ++repeatStart[bucket + 1];
+    for (std::size_t bucket = 0; bucket < bucketCount; ++bucket)
+        repeatStart[bucket + 1] += repeatStart[bucket];
+    repeatForms.resize(repeatStart[bucketCount]);
+    std::vector<std::uint32_t> next(repeatStart.begin(), repeatStart.end() - 1);
+    for (const auto& repeats : pageRepeats)
+        for (const auto& [bucket, form] : repeats)
+            repeatForms[next[bucket]++] = form;
 }
 
 void SuggestionIndex::Data::Offer(std::size_t form, int score, const SuggestionQuery& query,
@@ -394,24 +396,32 @@ void SuggestionIndex::Data::CountPairs(std::u32string_view key, std::uint32_t fi
     std::vector<std::uint32_t> keyBuckets;
     AppendBuckets(key, bucketBits, keyBuckets);
     std::sort(keyBuckets.begin(), keyBuckets.end());
-    const auto part = [&](const std::vector<std::uint32_t>& starts, const std::vector<std::uint32_t>& forms,
-                          std::uint32_t bucket) {
-        const std::uint32_t* list = forms.data() + starts[bucket];
-        const std::uint32_t* listEnd = forms.data() + starts[bucket + 1];
-        const std::uint32_t* begin = std::lower_bound(list, listEnd, firstForm);
-        return std::make_pair(begin, std::lower_bound(begin, listEnd, endForm));
-    };
+    const std::size_t bucketCount = std::size_t{1} << bucketBits;
+    const std::size_t firstPage = firstForm >> kPageBits;
+    const std::size_t lastPage = (endForm - 1) >> kPageBits;
     for (std::size_t i = 0; i < keyBuckets.size();) {
         const std::uint32_t bucket = keyBuckets[i];
         std::size_t times = 0;
         for (; i < keyBuckets.size() && keyBuckets[i] == bucket; ++i)
             ++times;
-        const auto [begin, end] = part(bucketStart, bucketForms, bucket);
-        for (const std::uint32_t* at = begin; at != end; ++at)
-            ++counts[*at];
+        for (std::size_t page = firstPage; page <= lastPage; ++page) {
+            const std::size_t pageStart = page << kPageBits;
+            const std::uint16_t* begin = pairForms.data() + pairStart[page * bucketCount + bucket];
+            const std::uint16_t* end = pairForms.data() + pairStart[page * bucketCount + bucket + 1];
+            if (pageStart < firstForm)
+                begin = std::lower_bound(begin, end, static_cast<std::uint16_t>(firstForm - pageStart));
+            if (endForm - pageStart < (std::size_t{1} << kPageBits))
+                end = std::lower_bound(begin, end, static_cast<std::uint16_t>(endForm - pageStart));
+            Count* const pageCounts = counts + pageStart;
+            for (const std::uint16_t* at = begin; at != end; ++at)
+                ++pageCounts[*at];
+        }
         if (times == 1)
             continue;
-        const auto [repeatBegin, repeatEnd] = part(repeatStart, repeatForms, bucket);
+        const std::uint32_t* list = repeatForms.data() + repeatStart[bucket];
+        const std::uint32_t* listEnd = repeatForms.data() + repeatStart[bucket + 1];
+        const std::uint32_t* repeatBegin = std::lower_bound(list, listEnd, firstForm);
+        const std::uint32_t* repeatEnd = std::lower_bound(repeatBegin, listEnd, endForm);
         std::size_t run = 0;
         for (const std::uint32_t* at = repeatBegin; at != repeatEnd; ++at) {
             run = at != repeatBegin && *at == at[-1] ? run + 1 : 1;
@@ -526,8 +536,9 @@ std::size_t SuggestionIndex::MemoryBytes() const
     const Data& d = *m_data;
     return d.units.capacity() * sizeof(char16_t) + d.formLength.capacity() * sizeof(std::uint16_t) +
            (d.formStart.capacity() + d.lengthStart.capacity() + d.rowStart.capacity() + d.formRows.capacity() +
-            d.bucketStart.capacity() + d.bucketForms.capacity()) *
-               sizeof(std::uint32_t);
+            d.pairStart.capacity() + d.repeatStart.capacity() + d.repeatForms.capacity()) *
+               sizeof(std::uint32_t) +
+           d.pairForms.capacity() * sizeof(std::uint16_t);
 }
 
 std::vector<Suggestion> SuggestionsByEveryRow(std::u16string_view key, std::size_t rows,

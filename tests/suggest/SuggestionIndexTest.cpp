@@ -245,3 +245,18 @@ TEST(SuggestionIndex, MergesSourcesBestFirstThenBySource)
     EXPECT_EQ(MergeSuggestions(bySource, 4),
               (std::vector<SourcedSuggestion>{{100, 1, 7}, {90, 0, 4}, {90, 1, 2}, {90, 1, 3}}));
 }
+
+TEST(SuggestionIndex, SameAsEveryRowOverManyForms)
+{
+    // More distinct forms than one page of the index's lists holds, of a few lengths, so the
+    // lengths a key may match begin and end in different pages.
+    Rows rows;
+    for (std::size_t i = 0; i < 150000; ++i) {
+        const std::string number = std::to_string(i);
+        std::u16string text = u"item " + std::u16string(number.begin(), number.end());
+        if (i % 7 == 0)
+            text += u" x";
+        rows.Add(text);
+    }
+    ExpectSameAsEveryRow(rows, {u"item 65535 x", u"item 100001", u"Item 149999 x"}, {75});
+}
