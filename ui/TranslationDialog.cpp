@@ -1,21 +1,21 @@
-#include "TranslationDialog.h"
+#include "ui/TranslationDialog.h"
 
-#include "AboutDialog.h"
-#include "DialogLayout.h"
-#include "DialogSettings.h"
-#include "DictionaryGrid.h"
-#include "DictionaryGridTable.h"
-#include "FailureMessage.h"
-#include "FindBar.h"
-#include "FocusReturn.h"
-#include "GridChecks.h"
-#include "GridFocusFrame.h"
-#include "Resource.h"
-#include "RowAdditions.h"
-#include "StatusLine.h"
-#include "UiResources.h"
-#include "WorkProgress.h"
-#include "WxText.h"
+#include "ui/AboutDialog.h"
+#include "ui/DialogLayout.h"
+#include "ui/DialogSettings.h"
+#include "ui/DictionaryGrid.h"
+#include "ui/DictionaryGridTable.h"
+#include "ui/FailureMessage.h"
+#include "ui/FindBar.h"
+#include "ui/FocusReturn.h"
+#include "ui/GridChecks.h"
+#include "ui/GridFocusFrame.h"
+#include "ui/Resource.h"
+#include "ui/RowAdditions.h"
+#include "ui/StatusLine.h"
+#include "ui/UiResources.h"
+#include "ui/WorkProgress.h"
+#include "ui/WxText.h"
 
 #include "dictionary/TranslationDictionary.h"
 #include "formats/FormatNames.h"
@@ -25,6 +25,7 @@
 #include "table/DictionaryFileTable.h"
 #include "table/DictionarySave.h"
 #include "table/DictionaryTable.h"
+#include "table/TableEdits.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
 #include "text/Paths.h"
@@ -94,14 +95,6 @@ int SaveFilterOf(DictionaryFormat format)
 FileRequest IniFileRequest()
 {
     return {FileRequest::Kind::Open, IDS_INI_TITLE, IDS_INI_FILTER, IDS_INI_EXTENSION, {}, {}, 0, {}};
-}
-
-bool IsInside(const wxWindow* window, const wxWindow* ancestor)
-{
-    for (; window; window = window->GetParent())
-        if (window == ancestor)
-            return true;
-    return false;
 }
 
 // The bytes read by the files the work opens move the bar (each file from 0 to its size).
@@ -417,7 +410,7 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
     if (!iniPath)
         return;
     std::vector<std::u16string> words;
-    std::vector<DictionaryGrid::Row> rows;
+    TableEdit edit;
     WorkProgress progress(this, IDS_PROGRESS_HARVESTING, true);
     try {
         const InputFile::ProgressScope reading = ReadingProgress(progress);
@@ -431,9 +424,8 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
             for (std::u16string& key : keys)
                 if (!key.empty() && key.back() == u'\n')
                     key.pop_back();
-            rows = m_pGrid->RowsWithColumn(Col_English + 1, keys, [&progress](std::size_t done, std::size_t total) {
-                progress.Check(done, total);
-            });
+            edit = PlanColumn(m_pGrid->Table()->Data(), Col_English, keys,
+                              [&progress](std::size_t done, std::size_t total) { progress.Check(done, total); });
             progress.Check(keys.size(), keys.size());
         });
     } catch (...) {
@@ -442,7 +434,7 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
         return;
     }
     try {
-        m_pGrid->ReplaceAllRows(rows);
+        m_pGrid->ApplyEdit(edit);
     } catch (...) {
         ReportFailure(IDS_EXTRACT_FAILED, *iniPath); // out of memory: the grid is as it was
     }
@@ -474,7 +466,7 @@ void TranslationDialog::OnContextMenu(wxContextMenuEvent& event)
 {
     // The grid's area has the grid's menu; the keyboard asks for the About menu from anywhere else.
     const bool fromMouse = event.GetPosition() != wxDefaultPosition;
-    if (fromMouse && m_pGrid && IsInside(wxDynamicCast(event.GetEventObject(), wxWindow), m_pGrid)) {
+    if (fromMouse && m_pGrid && m_pGrid->IsDescendant(wxDynamicCast(event.GetEventObject(), wxWindow))) {
         ShowGridMenu(ScreenToClient(event.GetPosition()));
         return;
     }
