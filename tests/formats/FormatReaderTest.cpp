@@ -323,6 +323,12 @@ TEST_F(FormatFile, TmxUnitsBecomeRows)
                                            {u"Close", u"Fermer", u"", u"", 9},
                                            {u"", u"", u"", u"", 10}}));
     EXPECT_EQ(read.warnings, std::vector<std::string>{"1 entries with inline markup read as their text"});
+    // The same in UTF-16, as its declaration would have it.
+    std::u16string utf16 = u"\xFEFF";
+    AppendUtf8Replacing(utf16, tmx.substr(tmx.find("?>") + 2));
+    const std::u16string declaration = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+    EXPECT_EQ(ReadBytes(Utf16Le(utf16.substr(0, 1) + declaration + utf16.substr(1))).rows, read.rows);
+    EXPECT_EQ(ReadBytes(Utf16Be(utf16)).rows, read.rows);
 
     // Another is chosen by its tag, or by a language whose regions it names.
     for (const char* language : {"de-DE", "de"}) {
@@ -414,4 +420,10 @@ TEST_F(FormatFile, AHugeTextFails)
     po.append(65u << 20, 'x');
     po += "\"\nmsgstr \"\"\n";
     EXPECT_EQ(Failure(po), "line 1: line longer than 64 MiB");
+    // The same in lines of a string continued.
+    const std::string line = "\"" + std::string(1000, 'x') + "\"\n";
+    po = "msgid \"\"\nmsgstr \"\"\n\nmsgid \"\"\n";
+    while (po.size() < (65u << 20))
+        po += line;
+    EXPECT_EQ(Failure(po), "line 1: entry longer than 64 MiB");
 }

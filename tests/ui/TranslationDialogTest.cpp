@@ -273,6 +273,25 @@ TEST_F(DialogTest, AnsiDictionaryWarnsInAModalBoxAndLoads)
     EXPECT_EQ(m_pGrid->GetValueText(1, 2), u"\u00D6ffnen");
 }
 
+TEST_F(DialogTest, APoDictionaryLoadsWithItsWarningInAModalBoxAndABrokenOneLeavesTheGrid)
+{
+    const fs::path path = m_folder / "german.po";
+    WriteBytes(path,
+               "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CP1252\\n\"\n\n"
+               "#. Level: 1\n#. menu\nmsgid \"Open\"\nmsgstr \"\xD6\x66\x66nen\"\n\n"
+               "msgid \"Two\\nlines\"\nmsgstr \"Zwei\\nZeilen\"\n");
+    wxTEST_DIALOG(LoadThroughButton(path),
+                  ExpectMessage(wxString::FromUTF8(path.string()) + ": 1 entries with line breaks left out"));
+    EXPECT_EQ(GridRows(), (std::vector<GridRow>{{u"Open", u"\u00D6ffnen", u"1", u"menu"}}));
+    EXPECT_FALSE(m_pGrid->IsModified());
+
+    const fs::path broken = m_folder / "broken.tmx";
+    WriteBytes(broken, "<tmx><body>\n<tu>");
+    wxTEST_DIALOG(LoadThroughButton(broken),
+                  ExpectMessage(Failure(IDS_LOAD_FAILED, broken, "line 2: no element found")));
+    EXPECT_EQ(GridRows(), (std::vector<GridRow>{{u"Open", u"\u00D6ffnen", u"1", u"menu"}}));
+}
+
 // ---- save ------------------------------------------------------------------------------
 
 TEST_F(DialogTest, SaveRightAfterStartWritesOnlyTheMark)
