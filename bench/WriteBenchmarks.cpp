@@ -1,5 +1,8 @@
 // Writing a loaded dictionary in each of its formats, the CSV save first as the yardstick:
 // one iteration writes every row to a file (atomically, with the fsync the dictionary gets).
+// Beside them what making an output durable costs: the same bytes through AtomicOutputFile
+// (fsync of the file before its rename and of the folder after it, as every output gets)
+// against a plain write and close that leaves the data to the page cache.
 //   glossmith_write_bench [--small] [benchmark flags]
 // The data is generated into a private folder under $BENCH_DATA (default /tmp/glossmith-bench)
 // and removed at the end; --small uses 10,000 rows instead of 1,000,000.
@@ -11,9 +14,13 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "bench/DataGenerator.h"
 #include "dictionary/TranslationDictionary.h"
 #include "formats/FormatNames.h"
+#include "text/AtomicOutputFile.h"
 #include "text/Text.h"
 
 namespace {
@@ -25,6 +32,28 @@ void BenchSave(benchmark::State& state, const TranslationDictionary* dictionary,
         dictionary->SaveFile(DecodeUtf8Lossless(path), format, u"de");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * dictionary->GetCount());
     state.counters["bytes"] = double(std::filesystem::file_size(path));
+}
+
+void BenchAtomicOutput(benchmark::State& state, const std::string& path)
+{
+    const std::string bytes(static_cast<std::size_t>(state.range(0)), 'x');
+    for (auto _ : state) {
+        AtomicOutputFile out(DecodeUtf8Lossless(path));
+        out.Write(bytes.data(), bytes.size());
+        out.Commit();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
+}
+
+void BenchPlainWrite(benchmark::State& state, const std::string& path)
+{
+    const std::string bytes(static_cast<std::size_t>(state.range(0)), 'x');
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::close(fd) != 0)
+            state.SkipWithError("plain write failed");
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
 }
 
 } // namespace
@@ -69,6 +98,17 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
+        const std::int64_t large = small ? (1 << 20) : (64 << 20);
+        benchmark::RegisterBenchmark("Output/AtomicDurable", BenchAtomicOutput, folder + "atomic.out")
+            ->Arg(4096)
+            ->Arg(large)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("Output/PlainWrite", BenchPlainWrite, folder + "plain.out")
+            ->Arg(4096)
+            ->Arg(large)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glossmith_write_bench: %s\n", e.what());

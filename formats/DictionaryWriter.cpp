@@ -1,6 +1,9 @@
 #include "formats/DictionaryWriter.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -59,9 +62,8 @@ public:
     }
     void Number(std::size_t value)
     {
-        char digits[24];
-        const int length = std::snprintf(digits, sizeof digits, "%zu", value);
-        Ascii(std::string_view(digits, std::size_t(length)));
+        char* out = Room(24);
+        m_used += std::size_t(std::to_chars(out, out + 24, value).ptr - out);
     }
     void Text(std::u16string_view text, Escaping escaping)
     {
@@ -103,6 +105,24 @@ private:
                             : escaping == Escaping::PoString ? kPlain.po
                                                              : kPlain.none;
         for (; i < end; ++i) {
+            // Most texts are runs of plain ASCII: four units at a time while they are.
+            while (std::endian::native == std::endian::little && i + 4 <= end) {
+                std::uint64_t units;
+                std::memcpy(&units, text.data() + i, sizeof units);
+                if (units & 0xFF80FF80FF80FF80u)
+                    break;
+                const char a = char(units), b = char(units >> 16), c = char(units >> 32), d = char(units >> 48);
+                if (!(plain[int(a)] & plain[int(b)] & plain[int(c)] & plain[int(d)]))
+                    break;
+                out[0] = a;
+                out[1] = b;
+                out[2] = c;
+                out[3] = d;
+                out += 4;
+                i += 4;
+            }
+            if (i == end)
+                break;
             const char16_t c = text[i];
             if (c < 0x80) {
                 if (plain[c]) {
@@ -218,6 +238,12 @@ std::string RevisionDate()
 void WritePoComment(Utf8Output& out, std::string_view start, std::u16string_view text)
 {
     out.Ascii(start);
+    if (text.empty()) {
+        out.Ascii("\n");
+        return;
+    }
+    if (start.back() != ' ')
+        out.Ascii(" ");
     out.Text(text, Escaping::None);
     out.Ascii(text.back() == u'\\' ? " \n" : "\n");
 }
@@ -239,10 +265,12 @@ void WritePo(Utf8Output& out, std::u16string_view name, std::u16string_view lang
         const FormatRow row = rowAt(i);
         out.StartRow(i);
         out.Ascii("\n");
+        // The first comment that begins with "Level:" is the Level, so it comes first, and
+        // stands there empty when the Description begins so.
+        if (!row.level.empty() || row.description.starts_with(u"Level:"))
+            WritePoComment(out, "#. Level:", row.level);
         if (!row.description.empty())
             WritePoComment(out, "#. ", row.description);
-        if (!row.level.empty())
-            WritePoComment(out, "#. Level: ", row.level);
         out.Ascii("msgid \"");
         out.Text(row.english, Escaping::PoString);
         out.Ascii("\"\nmsgstr \"");

@@ -1,21 +1,21 @@
-#include "TranslationDialog.h"
+#include "ui/TranslationDialog.h"
 
-#include "AboutDialog.h"
-#include "DialogLayout.h"
-#include "DialogSettings.h"
-#include "DictionaryGrid.h"
-#include "DictionaryGridTable.h"
-#include "FailureMessage.h"
-#include "FindBar.h"
-#include "FocusReturn.h"
-#include "GridChecks.h"
-#include "GridFocusFrame.h"
-#include "Resource.h"
-#include "RowAdditions.h"
-#include "StatusLine.h"
-#include "UiResources.h"
-#include "WorkProgress.h"
-#include "WxText.h"
+#include "ui/AboutDialog.h"
+#include "ui/DialogLayout.h"
+#include "ui/DialogSettings.h"
+#include "ui/DictionaryGrid.h"
+#include "ui/DictionaryGridTable.h"
+#include "ui/FailureMessage.h"
+#include "ui/FindBar.h"
+#include "ui/FocusReturn.h"
+#include "ui/GridChecks.h"
+#include "ui/GridFocusFrame.h"
+#include "ui/Resource.h"
+#include "ui/RowAdditions.h"
+#include "ui/StatusLine.h"
+#include "ui/UiResources.h"
+#include "ui/WorkProgress.h"
+#include "ui/WxText.h"
 
 #include "dictionary/TranslationDictionary.h"
 #include "formats/FormatNames.h"
@@ -94,14 +94,6 @@ int SaveFilterOf(DictionaryFormat format)
 FileRequest IniFileRequest()
 {
     return {FileRequest::Kind::Open, IDS_INI_TITLE, IDS_INI_FILTER, IDS_INI_EXTENSION, {}, {}, 0, {}};
-}
-
-bool IsInside(const wxWindow* window, const wxWindow* ancestor)
-{
-    for (; window; window = window->GetParent())
-        if (window == ancestor)
-            return true;
-    return false;
 }
 
 // The bytes read by the files the work opens move the bar (each file from 0 to its size).
@@ -465,7 +457,7 @@ void TranslationDialog::OnContextMenu(wxContextMenuEvent& event)
 {
     // The grid's area has the grid's menu; the keyboard asks for the About menu from anywhere else.
     const bool fromMouse = event.GetPosition() != wxDefaultPosition;
-    if (fromMouse && m_pGrid && IsInside(wxDynamicCast(event.GetEventObject(), wxWindow), m_pGrid)) {
+    if (fromMouse && m_pGrid && m_pGrid->IsDescendant(wxDynamicCast(event.GetEventObject(), wxWindow))) {
         ShowGridMenu(ScreenToClient(event.GetPosition()));
         return;
     }

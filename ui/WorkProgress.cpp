@@ -1,6 +1,6 @@
-#include "WorkProgress.h"
+#include "ui/WorkProgress.h"
 
-#include "Resource.h"
+#include "ui/Resource.h"
 
 #include <algorithm>
 

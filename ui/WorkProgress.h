@@ -11,7 +11,7 @@
 #include <wx/string.h>
 #include <wx/utils.h>
 
-#include "FocusReturn.h"
+#include "ui/FocusReturn.h"
 
 class wxProgressDialog;
 class wxWindow;

@@ -56,6 +56,8 @@ const std::vector<Row> kHardCases = {
     {u"Two  spaces", u"Zwei  Leer", u"Menu & more", u"x  y"},
     {u"Level only", u"Nur Ebene", u"3", u""},
     {u"Description only", u"Nur Beschreibung", u"", u"why, and how"},
+    {u"Looks like a level", u"Wie eine Ebene", u"", u"Level: 3"},
+    {u"Two levels", u"Zwei Ebenen", u"2", u"Level: x"},
     {u"A,B", u"C,D", u"", u"\\"},
     {u"\u00A0\u3000inner\u2028", u"innen", u"", u""},
 };
@@ -85,7 +87,8 @@ std::vector<Row> GeneratedRows(unsigned seed, std::size_t count)
     std::mt19937 random(seed);
     std::vector<Row> rows;
     static const std::u16string_view kLevels[] = {u"", u"", u"1", u"22", u"Menu & <sub>"};
-    static const std::u16string_view kDescriptions[] = {u"", u"", u"a note", u"x < y & 'z'", u"menu.ini:12"};
+    static const std::u16string_view kDescriptions[] = {
+        u"", u"", u"a note", u"x < y & 'z'", u"menu.ini:12", u"Level: 1", u"Level:"};
     while (rows.size() < count) {
         Row row{RandomText(random, true), random() % 7 == 0 ? u"" : RandomText(random, false), {}, {}};
         row.level = kLevels[random() % std::size(kLevels)];

@@ -91,8 +91,8 @@ TEST_F(DictionaryWriterTest, LevelDescriptionAndEmptyTranslations)
     const std::string po = Write(rows, DictionaryFormat::Po);
     EXPECT_NE(po.find("\"Content-Type: text/plain; charset=UTF-8\\n\"\n"), std::string::npos);
     EXPECT_NE(po.find("\"Language: de\\n\"\n"), std::string::npos);
-    EXPECT_NE(po.find("\n#. Top menu\n#. Level: 1\nmsgid \"File\"\nmsgstr \"Datei\"\n"), std::string::npos);
-    EXPECT_NE(po.find("\n#. not yet\n#. Level: 2\nmsgid \"Open\"\nmsgstr \"\"\n"), std::string::npos);
+    EXPECT_NE(po.find("\n#. Level: 1\n#. Top menu\nmsgid \"File\"\nmsgstr \"Datei\"\n"), std::string::npos);
+    EXPECT_NE(po.find("\n#. Level: 2\n#. not yet\nmsgid \"Open\"\nmsgstr \"\"\n"), std::string::npos);
     EXPECT_NE(po.find("\n\nmsgid \"Close\"\n"), std::string::npos); // no empty comments
 
     const std::string xliff = Write(rows, DictionaryFormat::Xliff, u"de", "german.xlf");
