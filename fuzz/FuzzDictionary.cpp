@@ -12,10 +12,12 @@
 
 #include "dictionary/TranslationDictionary.h"
 #include "formats/FormatNames.h"
+#include "formats/FormatReader.h"
 #include "fuzz/FuzzSupport.h"
 #include "table/DictionaryFileTable.h"
 #include "table/DictionaryTable.h"
 #include "text/FileError.h"
+#include "text/InputFile.h"
 #include "text/Text.h"
 
 namespace {
@@ -245,6 +247,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folder = ScratchFolder();
     const std::string input = folder + "input.csv", first = folder + "first.csv", second = folder + "second.csv";
     WriteWholeFile(input, data, size);
+    {
+        // The exchange formats have targets of their own (fuzz_po, fuzz_xml).
+        InputFile file(U16(input));
+        if (DetectDictionaryFormat(file) != DictionaryFormat::Csv)
+            return 0;
+    }
 
     std::vector<std::u16string> warnings;
     const WarningCallback warn = [&](const std::u16string& message) { warnings.push_back(message); };
