@@ -1,6 +1,7 @@
 // Benchmarks of the grid's table without a window: one step of the find bar over a million
 // rows (the worst case, a text found nowhere, so every cell is looked at), and the undo and
-// redo of a sort of a million rows, beside the sort itself.
+// redo of a sort of a million rows, beside the sort itself; the modified state after an edit
+// (the rows compared with the saved ones) and marking the rows saved.
 //   glossmith_table_bench [--small] [benchmark flags]
 // --small uses 10,000 rows, for a quick smoke run.
 #include <benchmark/benchmark.h>
@@ -85,6 +86,34 @@ void BenchUndoSort(benchmark::State& state, bool redo)
     state.SetItemsProcessed(state.iterations() * std::int64_t(g_nRows));
 }
 
+// One edit away from the saved state and one back: what the first look at the modified
+// state after each costs (the comparison with the saved rows), with the edit itself.
+void BenchModifiedAfterEdit(benchmark::State& state)
+{
+    DictionaryTable table;
+    Fill(table);
+    TableHistory history(table);
+    const std::u16string original(table.Text(g_nRows / 2, 1));
+    bool edited = false;
+    for (auto _ : state) {
+        table.StoreText(g_nRows / 2, 1, edited ? std::u16string_view(original) : std::u16string_view(u"edited"));
+        history.Seal();
+        edited = !edited;
+        benchmark::DoNotOptimize(history.IsModified());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(g_nRows));
+}
+
+void BenchMarkSaved(benchmark::State& state)
+{
+    DictionaryTable table;
+    Fill(table);
+    TableHistory history(table);
+    for (auto _ : state)
+        history.MarkSaved();
+    state.SetItemsProcessed(state.iterations() * std::int64_t(g_nRows));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,6 +136,9 @@ int main(int argc, char** argv)
     find("AllColumnsPartMatchCase", {u"Zq not there", -1, true, false});
     find("OneColumnWholeCell", {u"Zq not there", 1, false, true});
     benchmark::RegisterBenchmark(("SortRows" + rows).c_str(), BenchSort)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ModifiedAfterEdit" + rows).c_str(), BenchModifiedAfterEdit)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("MarkSaved" + rows).c_str(), BenchMarkSaved)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("UndoSort" + rows).c_str(), BenchUndoSort, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("RedoSort" + rows).c_str(), BenchUndoSort, true)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -37,6 +37,31 @@ void DictionaryTable::StoreText(int row, int col, std::u16string_view text)
         m_pHistory->OnText(row, col, before, ref);
 }
 
+void DictionaryTable::StoreTexts(const std::vector<CellText>& cells)
+{
+    // Every text is stored, and the history has its room, before a cell changes.
+    std::vector<TextRef> refs;
+    refs.reserve(cells.size());
+    for (const CellText& cell : cells)
+        refs.push_back(Intern(cell.text));
+    if (m_pHistory)
+        m_pHistory->Prepare(1, cells.size(), 0, 0);
+    bool changed = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const CellText& cell = cells[i];
+        if (Text(cell.row, cell.col) == cell.text)
+            continue;
+        TextRef& ref = m_arrRows[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.col)];
+        const TextRef before = ref;
+        ref = refs[i];
+        changed = true;
+        if (m_pHistory)
+            m_pHistory->OnText(cell.row, cell.col, before, ref);
+    }
+    if (changed)
+        ++m_nChanges;
+}
+
 void DictionaryTable::ClearTexts()
 {
     bool changed = false;

@@ -25,6 +25,12 @@ public:
         int first = 0;
         int last = 0;
     };
+    /// A text for one cell.
+    struct CellText {
+        int row = 0;
+        int col = 0;
+        std::u16string text;
+    };
 
     /// rows empty rows.
     explicit DictionaryTable(int rows = 0);
@@ -46,6 +52,9 @@ public:
     std::uint64_t ChangeCount() const { return m_nChanges; }
 
     void StoreText(int row, int col, std::u16string_view text);
+    /// Stores each text in its cell, in order, as one change; running out of memory on the
+    /// way changes no cell.
+    void StoreTexts(const std::vector<CellText>& cells);
     /// Empties every cell; the rows stay.
     void ClearTexts();
     /// count empty rows before row pos (pos == RowCount() appends); false and nothing done

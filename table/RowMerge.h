@@ -8,11 +8,7 @@
 /// What adding rows would do: cells of rows already there set, rows appended at the end.
 struct RowMerge {
     /// A cell of a row already in the table that gets a text.
-    struct CellChange {
-        int row = 0;
-        int col = 0;
-        std::u16string text;
-    };
+    using CellChange = DictionaryTable::CellText;
     std::vector<CellChange> cells;
     std::vector<DictionaryTable::Row> appended; // go after the table's last row
     int firstAdded = -1;                        // the row the first appended row gets, -1 when none is appended
@@ -28,8 +24,8 @@ struct RowMerge {
     {
         if (!appended.empty())
             table.ReplaceRows(table.RowCount(), 0, appended);
-        for (const CellChange& cell : cells)
-            table.StoreText(cell.row, cell.col, cell.text);
+        if (!cells.empty())
+            table.StoreTexts(cells);
     }
 };
 

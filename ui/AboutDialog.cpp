@@ -1,7 +1,7 @@
-#include "AboutDialog.h"
+#include "ui/AboutDialog.h"
 
-#include "Resource.h"
-#include "UiResources.h"
+#include "ui/Resource.h"
+#include "ui/UiResources.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "CellToolTips.h"
+#include "ui/CellToolTips.h"
 
-#include "GridChecks.h"
-#include "GridLayout.h"
-#include "WxText.h"
+#include "ui/GridChecks.h"
+#include "ui/GridLayout.h"
+#include "ui/WxText.h"
 
 #include <wx/dcclient.h>
 

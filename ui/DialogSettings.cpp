@@ -1,4 +1,4 @@
-#include "DialogSettings.h"
+#include "ui/DialogSettings.h"
 
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
 // The main dialog's keys and the grid's context menu: the work of a day without the mouse.
-#include "TranslationDialog.h"
+#include "ui/TranslationDialog.h"
 
-#include "DictionaryGrid.h"
-#include "FindBar.h"
-#include "GridChecks.h"
-#include "Resource.h"
-#include "SuggestionsPane.h"
+#include "ui/DictionaryGrid.h"
+#include "ui/FindBar.h"
+#include "ui/GridChecks.h"
+#include "ui/Resource.h"
+#include "ui/SuggestionsPane.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,18 +15,6 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
-namespace {
-
-bool IsInsideWindow(const wxWindow* window, const wxWindow* ancestor)
-{
-    for (; window; window = window->GetParent())
-        if (window == ancestor)
-            return true;
-    return false;
-}
-
-} // namespace
-
 bool TranslationDialog::HandleShortcut(wxKeyEvent& event)
 {
     if (!m_pGrid)
@@ -34,7 +22,7 @@ bool TranslationDialog::HandleShortcut(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     wxWindow* focus = wxWindow::FindFocus();
-    const bool inGrid = IsInsideWindow(focus, m_pGrid);
+    const bool inGrid = m_pGrid->IsDescendant(focus);
     const bool editing = m_pGrid->IsCellEditControlShown();
     wxCommandEvent none;
 

@@ -1,4 +1,4 @@
-#include "DictionaryGrid.h"
+#include "ui/DictionaryGrid.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,15 +10,16 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
-#include "CellToolTips.h"
-#include "DictionaryGridTable.h"
-#include "GridChecks.h"
-#include "GridLayout.h"
-#include "Resource.h"
-#include "WorkProgress.h"
-#include "WxText.h"
 #include "table/ClipboardText.h"
+#include "table/TableEdits.h"
 #include "text/CellText.h"
+#include "ui/CellToolTips.h"
+#include "ui/DictionaryGridTable.h"
+#include "ui/GridChecks.h"
+#include "ui/GridLayout.h"
+#include "ui/Resource.h"
+#include "ui/WorkProgress.h"
+#include "ui/WxText.h"
 
 wxDEFINE_EVENT(EVT_DICTIONARY_GRID, wxCommandEvent);
 
@@ -312,17 +313,14 @@ void DictionaryGrid::AssignColumn(int col, const std::vector<std::u16string>& te
     if (col < 1 || col > GetNumberCols())
         return;
     CommitEdit();
-    // Built whole before the table changes: running out of memory leaves every row as it was.
-    const int kept = std::min(static_cast<int>(texts.size()), GetRowCount());
-    std::vector<Row> rows(texts.size());
-    for (std::size_t r = 0; r < texts.size(); ++r) {
-        if (static_cast<int>(r) < kept)
-            Table()->Data().GetRow(static_cast<int>(r), rows[r]);
-        rows[r][static_cast<std::size_t>(col - 1)] = texts[r];
-    }
-    {
+    ApplyEdit(PlanColumn(Table()->Data(), col - 1, texts));
+}
+
+void DictionaryGrid::ApplyEdit(const TableEdit& edit)
+{
+    if (edit.ChangesTable()) {
         wxGridUpdateLocker lock(this);
-        Table()->ReplaceRows(0, GetRowCount(), rows);
+        edit.ApplyTo(*Table());
     }
     RedrawAll();
 }
@@ -380,37 +378,16 @@ bool DictionaryGrid::ProcessKey(int keyCode, int modifiers)
     const bool control = (modifiers & wxMOD_CONTROL) != 0;
 
     if (keyCode == WXK_TAB) {
-        const int rows = GetRowCount();
-        const int cols = GetNumberCols();
-        int row = GetGridCursorRow() + 1;
-        int col = GetGridCursorCol() + 1;
-        const bool hasCell = row >= 1 && row <= rows && col >= 1 && col <= cols;
         ClearSelection();
-        if (!shift) {
-            if (rows == 0 || (hasCell && col == cols && row == rows)) {
-                if (m_bTabAppendsRow) {
-                    SetRowCount(rows + 1);
-                    if (rows == 0)
-                        MoveCurrentCell(1, 1);
-                    else if (MoveCurrentCell(row, 1))
-                        MoveCurrentCell(row + 1, 1);
-                    SendNotification(DGN_ROW_APPENDED);
-                }
-            } else if (!hasCell) {
-                MoveCurrentCell(1, 1);
-            } else if (col < cols) {
-                MoveCurrentCell(row, col + 1);
-            } else if (MoveCurrentCell(row, 1)) {
-                MoveCurrentCell(row + 1, 1);
-            }
-        } else if (rows > 0) {
-            if (!hasCell || (col == 1 && row == 1))
-                MoveCurrentCell(rows, cols);
-            else if (col > 1)
-                MoveCurrentCell(row, col - 1);
-            else if (MoveCurrentCell(row, cols))
-                MoveCurrentCell(row - 1, cols);
-        }
+        const TabWalk walk =
+            PlanTab(GetRowCount(), GetNumberCols(), {GetGridCursorRow(), GetGridCursorCol()}, !shift, m_bTabAppendsRow);
+        if (walk.appendRow)
+            SetRowCount(GetRowCount() + 1);
+        for (const CellPosition& cell : walk.moves)
+            if (!MoveCurrentCell(cell.nRow + 1, cell.nCol + 1))
+                break;
+        if (walk.appendRow)
+            SendNotification(DGN_ROW_APPENDED);
         return true;
     }
 
@@ -442,18 +419,13 @@ void DictionaryGrid::GetSelectedRowBlocks(std::vector<int>& first, std::vector<i
     // wx's own row blocks stay empty in cell selection mode; whole rows are the blocks that
     // span every column.
     const int lastCol = GetNumberCols() - 1;
-    std::vector<std::pair<int, int>> blocks;
+    std::vector<DictionaryTable::RowBlock> blocks;
     for (const wxGridBlockCoords& block : GetSelectedBlocks())
         if (block.GetLeftCol() <= 0 && block.GetRightCol() >= lastCol)
-            blocks.emplace_back(block.GetTopRow() + 1, block.GetBottomRow() + 1);
-    std::sort(blocks.begin(), blocks.end());
-    for (const auto& block : blocks) {
-        if (!first.empty() && block.first <= last.back() + 1) {
-            last.back() = std::max(last.back(), block.second);
-            continue;
-        }
+            blocks.push_back({block.GetTopRow() + 1, block.GetBottomRow() + 1});
+    for (const DictionaryTable::RowBlock& block : MergeRowBlocks(std::move(blocks))) {
         first.push_back(block.first);
-        last.push_back(block.second);
+        last.push_back(block.last);
     }
 }
 
@@ -530,18 +502,6 @@ bool DictionaryGrid::Copy()
     return true;
 }
 
-bool DictionaryGrid::ClearRange(int top, int left, int bottom, int right)
-{
-    bool changed = false;
-    for (int row = top; row <= bottom; ++row)
-        for (int col = left; col <= right; ++col)
-            if (!Table()->Text(row, col).empty()) {
-                Table()->StoreText(row, col, {});
-                changed = true;
-            }
-    return changed;
-}
-
 bool DictionaryGrid::Cut()
 {
     if (!m_bAllowCutPaste || !IsEditable())
@@ -549,8 +509,7 @@ bool DictionaryGrid::Cut()
     int top, left, bottom, right;
     if (!GetSelectionBox(top, left, bottom, right) || !Copy())
         return false;
-    ClearRange(top, left, bottom, right);
-    RedrawAll();
+    ApplyEdit(PlanClearCells(Table()->Data(), {{top, left, bottom, right}}));
     return true;
 }
 
@@ -558,22 +517,17 @@ void DictionaryGrid::ClearSelectedCells()
 {
     if (!IsEditable())
         return;
-    const int rows = GetRowCount();
-    const int cols = GetNumberCols();
-    bool any = false;
-    for (const wxGridBlockCoords& block : GetSelectedBlocks()) {
-        any = true;
-        ClearRange(std::max(block.GetTopRow(), 0), std::max(block.GetLeftCol(), 0),
-                   std::min(block.GetBottomRow(), rows - 1), std::min(block.GetRightCol(), cols - 1));
-    }
-    const int row = GetGridCursorRow();
-    const int col = GetGridCursorCol();
-    if (!any) {
-        if (row < 0 || row >= rows || col < 0 || col >= cols)
+    std::vector<CellBlock> blocks;
+    for (const wxGridBlockCoords& block : GetSelectedBlocks())
+        blocks.push_back({block.GetTopRow(), block.GetLeftCol(), block.GetBottomRow(), block.GetRightCol()});
+    if (blocks.empty()) {
+        const int row = GetGridCursorRow();
+        const int col = GetGridCursorCol();
+        if (row < 0 || row >= GetRowCount() || col < 0 || col >= GetNumberCols())
             return;
-        ClearRange(row, col, row, col);
+        blocks.push_back({row, col, row, col});
     }
-    RedrawAll();
+    ApplyEdit(PlanClearCells(Table()->Data(), blocks));
 }
 
 bool DictionaryGrid::Paste()
@@ -604,34 +558,9 @@ bool DictionaryGrid::PasteText(const std::u16string& text)
         RedrawAll();
         return false;
     }
-    // An empty grid, or one without a current cell, takes the paste at its first cell.
-    int top = GetGridCursorRow();
-    int left = GetGridCursorCol();
-    if (top < 0 || left < 0 || top >= GetRowCount() || left >= GetNumberCols())
-        top = left = 0;
     // The pasted rows are made whole first and go into the table in one step, so running out
     // of memory on the way leaves every row as it was.
-    const int existing = std::min(static_cast<int>(cells.size()), GetRowCount() - top);
-    bool changed = existing < static_cast<int>(cells.size());
-    std::vector<Row> rows(cells.size());
-    // The grid keeps its columns: what lies right of the last column is dropped.
-    const int cols = GetNumberCols();
-    for (std::size_t r = 0; r < cells.size(); ++r) {
-        if (static_cast<int>(r) < existing)
-            Table()->Data().GetRow(top + static_cast<int>(r), rows[r]);
-        for (std::size_t c = 0; c < cells[r].size() && left + static_cast<int>(c) < cols; ++c) {
-            std::u16string& cell = rows[r][static_cast<std::size_t>(left) + c];
-            if (cell != cells[r][c]) {
-                cell = cells[r][c];
-                changed = true;
-            }
-        }
-    }
-    if (changed) {
-        wxGridUpdateLocker lock(this);
-        Table()->ReplaceRows(top, existing, rows);
-    }
-    RedrawAll();
+    ApplyEdit(PlanPaste(Table()->Data(), cells, GetGridCursorRow(), GetGridCursorCol()));
     return true;
 }
 
@@ -652,11 +581,7 @@ void DictionaryGrid::SortRows(int col, bool ascending)
     }
     SetSortingColumn(col - 1, ascending);
     GetGridColLabelWindow()->Refresh();
-    int followed = -1;
-    for (std::size_t row = 0; row < from.size(); ++row) {
-        if (from[row] == follow.GetRow())
-            followed = static_cast<int>(row);
-    }
+    const int followed = RowAfterSort(from, follow.GetRow());
     // The header click selected the whole column; left selected, the next Delete would empty it.
     ClearSelection();
     if (followed >= 0 && follow.GetCol() >= 0 && follow.GetCol() < GetNumberCols()) {
@@ -854,9 +779,8 @@ void DictionaryGrid::CheckDeactivated()
 {
     if (IsBeingDeleted() || !m_bActive)
         return;
-    for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent())
-        if (window == this)
-            return;
+    if (IsDescendant(wxWindow::FindFocus()))
+        return;
     CommitEdit();
     m_bActive = false;
     SendNotification(DGN_DEACTIVATED);

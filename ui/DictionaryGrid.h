@@ -16,6 +16,7 @@
 class CellToolTips;
 class DictionaryGridTable;
 class DictionaryTable;
+struct TableEdit;
 struct GridLayout;
 
 /// Notification event sent synchronously to the parent: GetId() is the control id,
@@ -52,8 +53,8 @@ public:
     /// Also does the editor clean-up that wx needs before a grid that was edited goes.
     ~DictionaryGrid() override;
 
-    /// Applies the layout named by GetLabel() (e.g. "IDR_TRANS_GRID"), undo off, the current-cell
-    /// frame and the mouse wheel; an unknown or empty name leaves the plain default grid.
+    /// Applies the layout named by GetLabel() (e.g. "IDR_TRANS_GRID") and the current-cell
+    /// frame; an unknown or empty name leaves the plain default grid.
     void Initialise();
 
     /// Whether the content differs from the state marked by SetModified(false) (start, load,
@@ -96,6 +97,8 @@ public:
     /// the rows that stay keep their texts. Sets the modified flag; on failure (out of
     /// memory) every row stays as it was.
     void AssignColumn(int col, const std::vector<std::u16string>& texts);
+    /// Carries a planned edit (table/TableEdits) out on the table in one change, then repaints.
+    void ApplyEdit(const TableEdit& edit);
     /// Repaints the whole grid before returning.
     void RedrawAll();
     /// Stores a pending cell edit (before saving or closing).
@@ -172,8 +175,6 @@ private:
     void SendNotification(int code);
     bool MoveCurrentCell(int row, int col);
     bool GetSelectionBox(int& top, int& left, int& bottom, int& right) const;
-    /// true when a cell had a text.
-    bool ClearRange(int top, int left, int bottom, int right);
     /// The row-label column as wide as the largest row number needs, never below the layout's.
     void FitRowLabelWidth();
     bool HasPendingEdit() const;

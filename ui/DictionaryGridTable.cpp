@@ -1,9 +1,9 @@
-#include "DictionaryGridTable.h"
+#include "ui/DictionaryGridTable.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "WxText.h"
+#include "ui/WxText.h"
 
 DictionaryGridTable::DictionaryGridTable(int rows) : m_table(rows) {}
 

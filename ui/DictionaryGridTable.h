@@ -42,6 +42,7 @@ public:
     /// Zero-based access without conversion; the view lasts until the next change.
     std::u16string_view Text(int row, int col) const { return m_table.Text(row, col); }
     void StoreText(int row, int col, std::u16string_view text) { m_table.StoreText(row, col, text); }
+    void StoreTexts(const std::vector<DictionaryTable::CellText>& cells) { m_table.StoreTexts(cells); }
     int RowCount() const { return m_table.RowCount(); }
 
     /// Replaces every row and tells the view.

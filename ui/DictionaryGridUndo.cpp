@@ -1,7 +1,7 @@
 // The grid's undo and redo, over the undo history of its table.
-#include "DictionaryGrid.h"
+#include "ui/DictionaryGrid.h"
 
-#include "DictionaryGridTable.h"
+#include "ui/DictionaryGridTable.h"
 
 bool DictionaryGrid::CanUndo() const
 {

@@ -1,6 +1,6 @@
-#include "DictionaryGridXmlHandler.h"
+#include "ui/DictionaryGridXmlHandler.h"
 
-#include "DictionaryGrid.h"
+#include "ui/DictionaryGrid.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(DictionaryGridXmlHandler, wxXmlResourceHandler);
 

@@ -1,10 +1,10 @@
-#include "FailureMessage.h"
+#include "ui/FailureMessage.h"
 
 #include <wx/msgdlg.h>
 
-#include "Resource.h"
-#include "WxText.h"
 #include "text/FileError.h"
+#include "ui/Resource.h"
+#include "ui/WxText.h"
 
 wxString FailureMessage(const wxString& what, const FileError& failure)
 {

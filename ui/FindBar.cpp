@@ -1,9 +1,9 @@
-#include "FindBar.h"
+#include "ui/FindBar.h"
 
-#include "DictionaryGrid.h"
-#include "DictionaryGridTable.h"
-#include "Resource.h"
-#include "WxText.h"
+#include "ui/DictionaryGrid.h"
+#include "ui/DictionaryGridTable.h"
+#include "ui/Resource.h"
+#include "ui/WxText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

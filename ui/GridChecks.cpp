@@ -1,4 +1,4 @@
-#include "GridChecks.h"
+#include "ui/GridChecks.h"
 
 #include <algorithm>
 
@@ -9,10 +9,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "DictionaryGrid.h"
-#include "DictionaryGridTable.h"
-#include "Resource.h"
-#include "WxText.h"
+#include "ui/DictionaryGrid.h"
+#include "ui/DictionaryGridTable.h"
+#include "ui/Resource.h"
+#include "ui/WxText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GridFocusFrame.h"
+#include "ui/GridFocusFrame.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -7,14 +7,6 @@
 namespace {
 
 constexpr int kFrameWidth = 2;
-
-bool IsInside(const wxWindow* window, const wxWindow* ancestor)
-{
-    for (; window; window = window->GetParent())
-        if (window == ancestor)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -39,7 +31,7 @@ wxRect GridFocusFrame::FrameRect() const
 
 void GridFocusFrame::Update()
 {
-    const bool shown = IsInside(wxWindow::FindFocus(), &m_grid);
+    const bool shown = m_grid.IsDescendant(wxWindow::FindFocus());
     if (shown == m_bShown)
         return;
     m_bShown = shown;

@@ -1,11 +1,11 @@
-#include "GridLayout.h"
+#include "ui/GridLayout.h"
 
 #include <algorithm>
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
-#include "WxText.h"
+#include "ui/WxText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Where a jump (find, F8, undo, a row left out) lands: wx scrolls just enough to show the row,
 // so it would sit on the very edge, half hidden behind the next scroll.
-#include "DictionaryGrid.h"
+#include "ui/DictionaryGrid.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "RowAdditions.h"
+#include "ui/RowAdditions.h"
 
 #include <wx/msgdlg.h>
 
-#include "DictionaryGrid.h"
-#include "DictionaryGridTable.h"
-#include "Resource.h"
-#include "StatusLine.h"
-#include "WxText.h"
+#include "ui/DictionaryGrid.h"
+#include "ui/DictionaryGridTable.h"
+#include "ui/Resource.h"
+#include "ui/StatusLine.h"
+#include "ui/WxText.h"
 
 #include "dictionary/TranslationDictionary.h"
 #include "report/MissingKeys.h"

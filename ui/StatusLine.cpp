@@ -1,7 +1,7 @@
-#include "StatusLine.h"
+#include "ui/StatusLine.h"
 
-#include "Resource.h"
-#include "WxText.h"
+#include "ui/Resource.h"
+#include "ui/WxText.h"
 
 #include "text/Paths.h"
 

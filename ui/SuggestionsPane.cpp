@@ -1,4 +1,4 @@
-#include "SuggestionsPane.h"
+#include "ui/SuggestionsPane.h"
 
 #include <algorithm>
 #include <new>
@@ -9,17 +9,17 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
-#include "DictionaryGrid.h"
-#include "DictionaryGridTable.h"
-#include "FailureMessage.h"
-#include "Resource.h"
-#include "WxText.h"
 #include "suggest/TextDifference.h"
 #include "table/DictionaryFileTable.h"
 #include "table/DictionaryTable.h"
 #include "text/FileError.h"
 #include "text/TaskThread.h"
 #include "text/WorkerThreads.h"
+#include "ui/DictionaryGrid.h"
+#include "ui/DictionaryGridTable.h"
+#include "ui/FailureMessage.h"
+#include "ui/Resource.h"
+#include "ui/WxText.h"
 
 namespace {
 

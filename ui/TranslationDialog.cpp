@@ -1,22 +1,22 @@
-#include "TranslationDialog.h"
+#include "ui/TranslationDialog.h"
 
-#include "AboutDialog.h"
-#include "DialogLayout.h"
-#include "DialogSettings.h"
-#include "DictionaryGrid.h"
-#include "DictionaryGridTable.h"
-#include "FailureMessage.h"
-#include "FindBar.h"
-#include "FocusReturn.h"
-#include "GridChecks.h"
-#include "GridFocusFrame.h"
-#include "Resource.h"
-#include "RowAdditions.h"
-#include "StatusLine.h"
-#include "SuggestionsPane.h"
-#include "UiResources.h"
-#include "WorkProgress.h"
-#include "WxText.h"
+#include "ui/AboutDialog.h"
+#include "ui/DialogLayout.h"
+#include "ui/DialogSettings.h"
+#include "ui/DictionaryGrid.h"
+#include "ui/DictionaryGridTable.h"
+#include "ui/FailureMessage.h"
+#include "ui/FindBar.h"
+#include "ui/FocusReturn.h"
+#include "ui/GridChecks.h"
+#include "ui/GridFocusFrame.h"
+#include "ui/Resource.h"
+#include "ui/RowAdditions.h"
+#include "ui/StatusLine.h"
+#include "ui/SuggestionsPane.h"
+#include "ui/UiResources.h"
+#include "ui/WorkProgress.h"
+#include "ui/WxText.h"
 
 #include "dictionary/TranslationDictionary.h"
 #include "formats/FormatNames.h"
@@ -26,6 +26,7 @@
 #include "table/DictionaryFileTable.h"
 #include "table/DictionarySave.h"
 #include "table/DictionaryTable.h"
+#include "table/TableEdits.h"
 #include "table/UntranslatedRows.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
@@ -96,14 +97,6 @@ int SaveFilterOf(DictionaryFormat format)
 FileRequest IniFileRequest()
 {
     return {FileRequest::Kind::Open, IDS_INI_TITLE, IDS_INI_FILTER, IDS_INI_EXTENSION, {}, {}, 0, {}};
-}
-
-bool IsInside(const wxWindow* window, const wxWindow* ancestor)
-{
-    for (; window; window = window->GetParent())
-        if (window == ancestor)
-            return true;
-    return false;
 }
 
 // The bytes read by the files the work opens move the bar (each file from 0 to its size).
@@ -483,23 +476,31 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
     if (!iniPath)
         return;
     std::vector<std::u16string> words;
+    TableEdit edit;
     WorkProgress progress(this, IDS_PROGRESS_HARVESTING, true);
     try {
         const InputFile::ProgressScope reading = ReadingProgress(progress);
-        ExtractIniWords(*iniPath, words);
+        m_pGrid->CommitEdit();
+        // The grid's new rows are made before the word list replaces the old one, with the
+        // bar going on: Cancel until then leaves the grid and the word list as they were.
+        ExtractIniWords(*iniPath, words, [&](std::vector<std::u16string>& keys) {
+            // Only column 1 is written: the other columns of the rows that stay keep their
+            // texts. The key goes in without the line feed that ends its word-list entry:
+            // typed after, it would split the saved row.
+            for (std::u16string& key : keys)
+                if (!key.empty() && key.back() == u'\n')
+                    key.pop_back();
+            edit = PlanColumn(m_pGrid->Table()->Data(), Col_English, keys,
+                              [&progress](std::size_t done, std::size_t total) { progress.Check(done, total); });
+            progress.Check(keys.size(), keys.size());
+        });
     } catch (...) {
         if (!progress.WasCancelled())
             ReportFailure(IDS_EXTRACT_FAILED, *iniPath);
         return;
     }
-    // Only column 1 is written: the other columns of the rows that stay keep their texts.
-    // The key goes in without the line feed that ends its word-list entry: typed after, it
-    // would split the saved row.
-    for (std::u16string& key : words)
-        if (!key.empty() && key.back() == u'\n')
-            key.pop_back();
     try {
-        m_pGrid->AssignColumn(Col_English + 1, words);
+        m_pGrid->ApplyEdit(edit);
     } catch (...) {
         ReportFailure(IDS_EXTRACT_FAILED, *iniPath); // out of memory: the grid is as it was
     }
@@ -531,7 +532,7 @@ void TranslationDialog::OnContextMenu(wxContextMenuEvent& event)
 {
     // The grid's area has the grid's menu; the keyboard asks for the About menu from anywhere else.
     const bool fromMouse = event.GetPosition() != wxDefaultPosition;
-    if (fromMouse && m_pGrid && IsInside(wxDynamicCast(event.GetEventObject(), wxWindow), m_pGrid)) {
+    if (fromMouse && m_pGrid && m_pGrid->IsDescendant(wxDynamicCast(event.GetEventObject(), wxWindow))) {
         ShowGridMenu(ScreenToClient(event.GetPosition()));
         return;
     }

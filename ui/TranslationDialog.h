@@ -1,6 +1,8 @@
 #pragma once
 // The main dialog (template 102): the dictionary grid and five buttons. Every button runs to
-// completion in its handler; the grid's content is the only state between clicks.
+// completion in its handler. Between clicks the dialog keeps, besides the grid's rows and
+// their undo history, the dictionary's path, the counts of the status line, the window's
+// place and the remembered folders.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,8 +11,8 @@
 #include <wx/dialog.h>
 #include <wx/iconbndl.h>
 
-#include "FileChooser.h"
-#include "StatusLine.h"
+#include "ui/FileChooser.h"
+#include "ui/StatusLine.h"
 
 class DialogLayout;
 class DialogSettings;

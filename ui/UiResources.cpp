@@ -1,7 +1,7 @@
-#include "UiResources.h"
+#include "ui/UiResources.h"
 
-#include "DictionaryGridXmlHandler.h"
-#include "Resource.h"
+#include "ui/DictionaryGridXmlHandler.h"
+#include "ui/Resource.h"
 
 #include <wx/icon.h>
 #include <wx/image.h>

@@ -1,4 +1,4 @@
-#include "WxText.h"
+#include "ui/WxText.h"
 
 #include "text/CellText.h"
 

@@ -10,7 +10,4 @@ add_library(glossmith_grid STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CellToolTips.cpp)
 glossmith_warnings(glossmith_grid)
 target_include_directories(glossmith_grid PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR})
-target_include_directories(glossmith_grid SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
-target_compile_definitions(glossmith_grid PUBLIC ${wxWidgets_DEFINITIONS})
-target_compile_options(glossmith_grid PUBLIC ${wxWidgets_CXX_FLAGS})
-target_link_libraries(glossmith_grid PUBLIC ${wxWidgets_LIBRARIES} glossmith_table glossmith_checks glossmith_text)
+target_link_libraries(glossmith_grid PUBLIC glossmith_wx glossmith_table glossmith_checks glossmith_text)

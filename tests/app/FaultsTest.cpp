@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -301,7 +302,13 @@ TEST_F(FaultsTest, ASignalThatArrivesDuringTheRenameLeavesTheRunSuccessful)
                                           "/dev/null", "-e", std::string("inject=/^rename(at2?)?$:signal=") + signal};
             for (const std::string& arg : GlossmithArgv(c.args))
                 argv.push_back(arg);
-            const ProcessResult run = RunProgram(argv);
+            // LeakSanitizer cannot run under ptrace; the other sanitizers still do.
+            ProcessOptions options;
+            if (kSanitizedBuild) {
+                const char* asan = std::getenv("ASAN_OPTIONS");
+                options.setEnvironment = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
+            }
+            const ProcessResult run = RunProgram(argv, options);
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_NE(ReadBytes(Dir(c.output)), "earlier");
             EXPECT_EQ(Names(m_folder.Path()), (Names_{"german.csv", "menu.ini", c.output}));

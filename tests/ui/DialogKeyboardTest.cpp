@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsInside(const wxWindow* window, const wxWindow* ancestor)
-{
-    for (; window; window = window->GetParent())
-        if (window == ancestor)
-            return true;
-    return false;
-}
-
 class KeyboardTest : public WindowTest {
 protected:
     void SetUp() override
@@ -165,7 +157,7 @@ TEST_F(KeyboardTest, EscClosesTheBarAndTheGridHasTheFocusAgain)
     Key(WXK_ESCAPE);
     ASSERT_TRUE(WaitUntil([&] { return !Bar().IsShown(); }));
     EXPECT_TRUE(m_pDialog->IsShown()) << "Esc in the bar does not close the window";
-    EXPECT_TRUE(IsInside(wxWindow::FindFocus(), m_pGrid));
+    EXPECT_TRUE(m_pGrid->IsDescendant(wxWindow::FindFocus()));
     EXPECT_GT(m_pGrid->GetSize().y, withBar);
     // F3 without a search text opens the bar again; with one it searches at once.
     Key(WXK_F3);

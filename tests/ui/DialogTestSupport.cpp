@@ -54,10 +54,7 @@ void DialogFixture::Click(int id)
 
 bool HasFocusWithin(const wxWindow& window)
 {
-    for (const wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
-        if (focus == &window)
-            return true;
-    return false;
+    return window.IsDescendant(wxWindow::FindFocus());
 }
 
 void ClickAt(const wxPoint& screen, int button)

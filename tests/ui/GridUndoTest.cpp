@@ -6,6 +6,8 @@
 #include "ui/Resource.h"
 #include "ui/WxText.h"
 
+#include <random>
+
 #include <wx/clipbrd.h>
 #include <wx/uiaction.h>
 
@@ -222,6 +224,69 @@ TEST_F(UndoTest, TheMenusUndoAndRedoEntriesFollowTheHistory)
     wxCommandEvent redo(wxEVT_MENU, wxID_REDO);
     m_pDialog->GetEventHandler()->ProcessEvent(redo);
     EXPECT_EQ(m_pGrid->GetValueText(1, 2), u"x");
+}
+
+TEST_F(UndoTest, TheModifiedFlagIsTheContentAgainstTheSavedContent)
+{
+    // Random grid commands, undo and redo through the grid's own calls, each sealed as the
+    // idle time after a user action would; after each the flag is compared with the rows.
+    std::mt19937 random(2718);
+    const auto pick = [&](int n) { return n <= 0 ? 0 : int(random() % unsigned(n)); };
+    const auto text = [&] { return std::u16string(1, char16_t(u'x' + pick(2))); };
+    GridRows saved = m_loaded;
+    int backToSaved = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        const int rows = m_pGrid->GetRowCount();
+        const int row = 1 + pick(rows), col = 1 + pick(4);
+        switch (pick(12)) {
+        case 0:
+        case 1:
+            m_pGrid->SetValueText(row, col, text());
+            break;
+        case 2:
+            m_pGrid->SetGridCursor(row - 1, col - 1);
+            m_pGrid->PasteText(text() + u"\t" + text());
+            break;
+        case 3:
+            m_pGrid->ClearSelection();
+            m_pGrid->SetGridCursor(row - 1, col - 1);
+            m_pGrid->ClearSelectedCells();
+            break;
+        case 4:
+            m_pGrid->SortRows(col, pick(2) == 0);
+            break;
+        case 5:
+            if (rows > 2)
+                m_pGrid->RemoveRowBlocks({row}, {row});
+            break;
+        case 6:
+            m_pGrid->SetGridCursor(rows - 1, 3);
+            m_pGrid->ProcessKey(WXK_TAB, wxMOD_NONE);
+            break;
+        case 7:
+        case 8:
+            m_pGrid->Undo();
+            break;
+        case 9:
+            m_pGrid->Redo();
+            break;
+        case 10:
+            m_pGrid->AssignColumn(2, {u"Auf", u"Zu", u"Sichern", u""});
+            break;
+        default:
+            if (pick(4) == 0) {
+                m_pGrid->SetModified(false);
+                saved = Rows();
+            }
+            break;
+        }
+        m_pGrid->Table()->History().Seal();
+        const bool differs = Rows() != saved;
+        ASSERT_EQ(m_pGrid->IsModified(), differs);
+        backToSaved += !differs ? 1 : 0;
+    }
+    EXPECT_GT(backToSaved, 20) << "the sequence rarely came back to the saved rows";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 # Dialog tests: a real window under Xvfb (run-tests starts it), plus one run of the real binary.
-glossmith_add_window_test(dialog_tests
+glossmith_add_gui_test(dialog_tests PROGRAM
   NAME "dialog tests"
+  LIBS glossmith_ui glossmith_testfiles
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/TranslationDialogTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/AppBinaryTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DialogWindowTest.cpp
