@@ -3,7 +3,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -406,4 +408,18 @@ void WriteNewVersionIniFile(const std::string& path, std::uint64_t keys, std::ui
         out.Put(u"\"\r\n");
     }
     out.Close();
+}
+
+std::string MakeBenchFolder(const char* program, const char* kind)
+{
+    const char* base = std::getenv("BENCH_DATA");
+    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
+    std::error_code error;
+    std::filesystem::create_directories(root, error);
+    std::string pattern = (root / (std::string(kind) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "%s: mkdtemp: %s\n", program, std::strerror(errno));
+        return {};
+    }
+    return pattern + "/";
 }

@@ -24,3 +24,8 @@ std::u16string NewVersionKey(std::uint64_t index, std::uint64_t keyRows);
 
 /// Writes a UTF-16 LE QUORL INI file (with mark) of `keys` entries, key i NewVersionKey(i).
 void WriteNewVersionIniFile(const std::string& path, std::uint64_t keys, std::uint64_t keyRows);
+
+/// A new private folder for a benchmark's data, "<kind>-XXXXXX" under $BENCH_DATA (default
+/// /tmp/glossmith-bench), its path ending in '/'; "" after "<program>: mkdtemp: <reason>" on
+/// stderr when it cannot be made. The caller removes it.
+std::string MakeBenchFolder(const char* program, const char* kind);

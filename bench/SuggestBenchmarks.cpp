@@ -75,16 +75,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-
-    const char* base = std::getenv("BENCH_DATA");
-    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "suggest-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("glossmith_suggest_bench: mkdtemp");
+    const std::string folder = MakeBenchFolder("glossmith_suggest_bench", "suggest");
+    if (folder.empty())
         return 1;
-    }
-    const std::string folder = pattern + "/";
     const std::uint64_t rows = small ? 5000 : 1'000'000;
     const std::uint64_t keyCount = small ? 50 : 10'000;
     int status = 0;

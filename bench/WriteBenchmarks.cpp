@@ -70,15 +70,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    const char* base = std::getenv("BENCH_DATA");
-    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "write-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("glossmith_write_bench: mkdtemp");
+    const std::string folder = MakeBenchFolder("glossmith_write_bench", "write");
+    if (folder.empty())
         return 1;
-    }
-    const std::string folder = pattern + "/";
     const std::uint64_t rows = small ? 10'000 : 1'000'000;
     int status = 0;
     try {

@@ -6,17 +6,19 @@
 #include <numeric>
 #include <vector>
 
-std::u16string NormaliseMenuText(std::u16string_view text)
+namespace {
+
+template <class Out>
+void Normalise(std::u16string_view text, Out& form)
 {
     const std::size_t shortcut = text.find(u"\\t");
     if (shortcut != std::u16string_view::npos)
         text = text.substr(0, shortcut);
-    std::u16string form;
-    form.reserve(text.size());
+    const std::size_t begin = form.size();
     bool spaceDue = false;
     const auto put = [&](char16_t c) {
         if (IsWhiteSpace(c)) {
-            spaceDue = !form.empty();
+            spaceDue = form.size() > begin;
             return;
         }
         if (spaceDue)
@@ -41,7 +43,32 @@ std::u16string NormaliseMenuText(std::u16string_view text)
         }
         put(c);
     }
+}
+
+} // namespace
+
+std::u16string NormaliseMenuText(std::u16string_view text)
+{
+    std::u16string form;
+    form.reserve(text.size());
+    Normalise(text, form);
     return form;
+}
+
+void AppendNormalisedMenuText(std::u16string_view text, std::vector<char16_t>& out)
+{
+    Normalise(text, out);
+}
+
+std::size_t CountCodePoints(std::u16string_view text)
+{
+    std::size_t count = text.size();
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1])) {
+            --count;
+            ++i;
+        }
+    return count;
 }
 
 std::u32string CodePoints(std::u16string_view text)

@@ -5,11 +5,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The form a menu text is matched in: cut from the first backslash-t on, '&' before a
 /// character removed ("&&" gives "&", a last lone '&' stays), U+2026 as "...", every run of
 /// white space as one space, both ends trimmed, A-Z folded to a-z.
 std::u16string NormaliseMenuText(std::u16string_view text);
+/// The same appended to out, with no allocation but out's growth.
+void AppendNormalisedMenuText(std::u16string_view text, std::vector<char16_t>& out);
+
+/// How many code points CodePoints would give.
+std::size_t CountCodePoints(std::u16string_view text);
 
 /// The code points of a UTF-16 text: a surrogate pair is one, a lone surrogate is one too.
 std::u32string CodePoints(std::u16string_view text);

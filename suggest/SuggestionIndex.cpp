@@ -199,13 +199,15 @@ void SuggestionIndex::Data::Build(std::size_t count, const SuggestionRowText& en
                 offsets[row + piece] = static_cast<std::uint32_t>(buffer.size());
                 if (translated(row).empty())
                     continue;
-                const std::u16string form = NormaliseMenuText(english(row));
-                const std::size_t length = CodePoints(form).size();
-                if (length == 0 || length > kMaxMatchedCodePoints)
-                    continue;
-                if (buffer.size() + form.size() > 0xFFFFFFFFu)
+                const std::size_t formBegin = buffer.size();
+                AppendNormalisedMenuText(english(row), buffer);
+                const std::size_t length = CountCodePoints({buffer.data() + formBegin, buffer.size() - formBegin});
+                if (buffer.size() > 0xFFFFFFFFu)
                     throw std::length_error("suggestion index too large");
-                buffer.insert(buffer.end(), form.begin(), form.end());
+                if (length == 0 || length > kMaxMatchedCodePoints) {
+                    buffer.resize(formBegin);
+                    continue;
+                }
                 lengths[row] = static_cast<std::uint16_t>(length);
             }
             offsets[last + piece] = static_cast<std::uint32_t>(buffer.size());

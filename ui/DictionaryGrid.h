@@ -93,6 +93,8 @@ public:
     /// the rows that stay keep their texts. Sets the modified flag; on failure (out of
     /// memory) every row stays as it was.
     void AssignColumn(int col, const std::vector<std::u16string>& texts);
+    /// Carries a planned edit (table/TableEdits) out on the table in one change, then repaints.
+    void ApplyEdit(const TableEdit& edit);
     /// Repaints the whole grid before returning.
     void RedrawAll();
     /// Stores a pending cell edit (before saving or closing).
@@ -169,8 +171,6 @@ private:
     void SendNotification(int code);
     bool MoveCurrentCell(int row, int col);
     bool GetSelectionBox(int& top, int& left, int& bottom, int& right) const;
-    /// Carries a planned edit out on the table in one change, then repaints.
-    void ApplyEdit(const TableEdit& edit);
     /// The row-label column as wide as the largest row number needs, never below the layout's.
     void FitRowLabelWidth();
     bool HasPendingEdit() const;

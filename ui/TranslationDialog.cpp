@@ -25,6 +25,7 @@
 #include "table/DictionaryFileTable.h"
 #include "table/DictionarySave.h"
 #include "table/DictionaryTable.h"
+#include "table/TableEdits.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
 #include "text/Paths.h"
@@ -409,23 +410,31 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
     if (!iniPath)
         return;
     std::vector<std::u16string> words;
+    TableEdit edit;
     WorkProgress progress(this, IDS_PROGRESS_HARVESTING, true);
     try {
         const InputFile::ProgressScope reading = ReadingProgress(progress);
-        ExtractIniWords(*iniPath, words);
+        m_pGrid->CommitEdit();
+        // The grid's new rows are made before the word list replaces the old one, with the
+        // bar going on: Cancel until then leaves the grid and the word list as they were.
+        ExtractIniWords(*iniPath, words, [&](std::vector<std::u16string>& keys) {
+            // Only column 1 is written: the other columns of the rows that stay keep their
+            // texts. The key goes in without the line feed that ends its word-list entry:
+            // typed after, it would split the saved row.
+            for (std::u16string& key : keys)
+                if (!key.empty() && key.back() == u'\n')
+                    key.pop_back();
+            edit = PlanColumn(m_pGrid->Table()->Data(), Col_English, keys,
+                              [&progress](std::size_t done, std::size_t total) { progress.Check(done, total); });
+            progress.Check(keys.size(), keys.size());
+        });
     } catch (...) {
         if (!progress.WasCancelled())
             ReportFailure(IDS_EXTRACT_FAILED, *iniPath);
         return;
     }
-    // Only column 1 is written: the other columns of the rows that stay keep their texts.
-    // The key goes in without the line feed that ends its word-list entry: typed after, it
-    // would split the saved row.
-    for (std::u16string& key : words)
-        if (!key.empty() && key.back() == u'\n')
-            key.pop_back();
     try {
-        m_pGrid->AssignColumn(Col_English + 1, words);
+        m_pGrid->ApplyEdit(edit);
     } catch (...) {
         ReportFailure(IDS_EXTRACT_FAILED, *iniPath); // out of memory: the grid is as it was
     }

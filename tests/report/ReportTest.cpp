@@ -15,6 +15,7 @@
 #include "report/ReportTable.h"
 #include "report/ResultCounts.h"
 #include "table/ClipboardText.h"
+#include "tests/report/InProcessRun.h"
 #include "tests/support/TestFiles.h"
 #include "text/FileError.h"
 #include "text/Text.h"
@@ -34,22 +35,6 @@ const std::u16string kGermanRows =
     u"\"Edit\",\"Bearbeiten\",1,\"\"\r\n"
     u"\"A\tB\",\"a\tb\",,\"\"\r\n"
     u"\"C\rD\",\"c, d\",,\"\"\r\n";
-
-/// Runs the command line in this process, as the binary would.
-struct BatchRun {
-    int status = -1;
-    std::string out, err;
-};
-
-BatchRun RunCommand(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    BatchRun run;
-    run.status = RunBatch(ParseCommandLine(args), out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 class ReportTest : public ::testing::Test {
 protected:

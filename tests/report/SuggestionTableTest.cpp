@@ -7,6 +7,7 @@
 
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
+#include "tests/report/InProcessRun.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestProcess.h"
 
@@ -21,21 +22,6 @@ const std::u16string kRows =
     u"\"&Open...\",\"\u00D6&ffnen...\",1,\"\"\r\n"
     u"\"Options\",\"\",2,\"not translated yet\"\r\n"
     u"\"A\tB\",\"a\tb\",,\"\"\r\n";
-
-struct BatchRun {
-    int status = -1;
-    std::string out, err;
-};
-
-BatchRun RunCommand(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    BatchRun run;
-    run.status = RunBatch(ParseCommandLine(args), out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 class SuggestionTableTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(MenuTextForm, Normalises)
 {
@@ -34,6 +35,10 @@ TEST(MenuTextForm, Normalises)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
         EXPECT_EQ(NormaliseMenuText(c.text), c.form);
+        // Appended after other text, leading white space still goes.
+        std::vector<char16_t> appended = {u'x'};
+        AppendNormalisedMenuText(c.text, appended);
+        EXPECT_EQ(std::u16string(appended.begin(), appended.end()), u"x" + c.form);
     }
 }
 
@@ -44,6 +49,8 @@ TEST(MenuTextForm, CountsCodePoints)
     EXPECT_EQ(CodePoints(lone), (std::u32string{U'a', 0xD800, U'b', 0xDC00}));
     const std::u16string reversed = {char16_t(0xDC00), char16_t(0xD800)};
     EXPECT_EQ(CodePoints(reversed).size(), 2u);
+    for (const std::u16string& text : {std::u16string(u"a\U0001F600b"), lone, reversed, std::u16string()})
+        EXPECT_EQ(CountCodePoints(text), CodePoints(text).size());
 }
 
 TEST(MenuTextForm, ScoresByDistance)
