@@ -106,6 +106,14 @@ void FormatEntrySink::NameLanguage(std::string_view language)
         AppendUtf8Replacing(m_language, language);
 }
 
+void FormatEntrySink::Absorb(const FormatEntrySink& part)
+{
+    m_lineBreaks += part.m_lineBreaks;
+    m_inlineMarkup += part.m_inlineMarkup;
+    if (m_language.empty())
+        m_language = part.m_language;
+}
+
 void ThrowFormatError(const InputFile& file, std::size_t line, std::string_view reason)
 {
     std::string text;

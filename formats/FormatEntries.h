@@ -36,6 +36,11 @@ public:
     /// The language of the translations as the file names it (ASCII); the first one counts.
     void NameLanguage(std::string_view language);
     const std::u16string& Language() const { return m_language; }
+    /// Hands a row that another sink has already prepared straight to the taker.
+    void Pass(const FormatRow& row) const { m_take(row); }
+    /// Counts and language of a part of the file read through a sink of its own, taken in
+    /// file order so that the first language named still counts.
+    void Absorb(const FormatEntrySink& part);
 
 private:
     const InputFile& m_file;

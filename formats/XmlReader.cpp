@@ -3,9 +3,14 @@
 #include <expat.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "text/FileError.h"
 #include "text/InputFile.h"
 #include "text/Text.h"
+#include "text/WorkerThreads.h"
 
 namespace {
 
@@ -109,10 +115,17 @@ struct Variant {
     bool hasText = false;
 };
 
+// What a part of a file read on its own needs to know of what came before it.
+struct XmlContext {
+    std::string sourceLanguage, targetLanguage;
+    bool targetChosen = false;
+    std::size_t linesBefore = 0;
+};
+
 class XmlEntryReader {
 public:
-    XmlEntryReader(InputFile& file, DictionaryFormat format, FormatEntrySink& sink)
-        : m_file(file), m_format(format), m_sink(sink), m_parser(XML_ParserCreate(nullptr))
+    XmlEntryReader(const InputFile& file, DictionaryFormat format, FormatEntrySink& sink)
+        : m_file(file), m_format(format), m_pSink(&sink), m_parser(XML_ParserCreate(nullptr))
     {
         if (!m_parser)
             throw std::bad_alloc();
@@ -131,24 +144,41 @@ public:
             m_targetChosen = true;
         }
     }
+    // A run of whole entries inside an element of its own (the first one started), read as
+    // if it stood where it came from.
+    XmlEntryReader(const InputFile& file, DictionaryFormat format, FormatEntrySink& sink, const XmlContext& context)
+        : XmlEntryReader(file, format, sink)
+    {
+        m_wrapped = true;
+        m_sourceLanguage = context.sourceLanguage;
+        m_targetLanguage = context.targetLanguage;
+        m_targetChosen = context.targetChosen;
+        m_linesBefore = context.linesBefore;
+    }
     ~XmlEntryReader() { XML_ParserFree(m_parser); }
     XmlEntryReader(const XmlEntryReader&) = delete;
     XmlEntryReader& operator=(const XmlEntryReader&) = delete;
 
-    void ReadAll()
+    void Feed(std::string_view bytes, bool last)
     {
-        m_file.Rewind();
-        constexpr int kBlock = 64 * 1024;
-        for (;;) {
-            void* buffer = XML_GetBuffer(m_parser, kBlock);
-            if (!buffer)
-                throw std::bad_alloc();
-            const std::size_t got = m_file.Read(buffer, kBlock);
-            if (XML_ParseBuffer(m_parser, static_cast<int>(got), got == 0) != XML_STATUS_OK)
+        constexpr std::size_t kMost = 1u << 30;
+        while (bytes.size() > kMost) {
+            if (XML_Parse(m_parser, bytes.data(), static_cast<int>(kMost), XML_FALSE) != XML_STATUS_OK)
                 Fail();
-            if (got == 0)
-                break;
+            bytes.remove_prefix(kMost);
         }
+        if (XML_Parse(m_parser, bytes.data(), static_cast<int>(bytes.size()), last) != XML_STATUS_OK)
+            Fail();
+    }
+
+    void UseSink(FormatEntrySink& sink) { m_pSink = &sink; }
+    // Between entries, inside the root and in no text: where a run of entries may be left
+    // to a reader of its own.
+    bool BetweenEntries() const { return !m_inEntry && !m_pText && !m_open.empty(); }
+    bool NeedsEntries() const { return m_format != DictionaryFormat::Xliff && !m_targetChosen; }
+    XmlContext Context(std::size_t linesBefore) const
+    {
+        return {m_sourceLanguage, m_targetLanguage, m_targetChosen, linesBefore};
     }
 
 private:
@@ -156,10 +186,11 @@ private:
     {
         if (!m_stopReason.empty())
             ThrowFormatError(m_file, m_stopLine, m_stopReason);
+        const std::size_t line = XML_GetCurrentLineNumber(m_parser) + m_linesBefore;
         const XML_Error error = XML_GetErrorCode(m_parser);
         if (error == XML_ERROR_NO_MEMORY)
             throw std::bad_alloc();
-        ThrowFormatError(m_file, XML_GetCurrentLineNumber(m_parser), XML_ErrorString(error));
+        ThrowFormatError(m_file, line, XML_ErrorString(error));
     }
 
     void Stop(std::string reason)
@@ -167,7 +198,7 @@ private:
         if (!m_stopReason.empty())
             return;
         m_stopReason = std::move(reason);
-        m_stopLine = XML_GetCurrentLineNumber(m_parser);
+        m_stopLine = XML_GetCurrentLineNumber(m_parser) + m_linesBefore;
         XML_StopParser(m_parser, XML_FALSE);
     }
 
@@ -226,6 +257,10 @@ private:
 
     void Start(std::string_view name, const XML_Char** attributes)
     {
+        if (m_wrapped && m_open.empty()) {
+            m_open.emplace_back(name);
+            return;
+        }
         if (m_pText) {
             // Inline markup inside a text: its own text is kept, and the entry is counted.
             if (m_format == DictionaryFormat::Xliff && name == "cp") {
@@ -264,7 +299,7 @@ private:
             // A catalogue's header carried over from PO is no entry.
             m_headerEntry = Attribute(attributes, "restype") == "x-gettext-domain-header";
             m_entryDepth = m_open.size() + 1;
-            m_entryLine = XML_GetCurrentLineNumber(m_parser);
+            m_entryLine = XML_GetCurrentLineNumber(m_parser) + m_linesBefore;
             m_english.clear();
             m_translated.clear();
             m_level.clear();
@@ -276,7 +311,7 @@ private:
         if (m_format == DictionaryFormat::Xliff && (name == "file" || name == "xliff")) {
             const std::string_view target = Attribute(attributes, name == "file" ? "target-language" : "trgLang");
             if (!target.empty())
-                m_sink.NameLanguage(target);
+                m_pSink->NameLanguage(target);
         }
         if (m_format == DictionaryFormat::Tmx && name == "header")
             m_sourceLanguage = Attribute(attributes, "srclang");
@@ -401,7 +436,7 @@ private:
             target = FindVariant(m_targetLanguage, false, source);
         if (target) {
             m_translated = target->text;
-            m_sink.NameLanguage(target->language);
+            m_pSink->NameLanguage(target->language);
         }
     }
 
@@ -420,12 +455,14 @@ private:
         AppendUtf8Replacing(m_entry.level, m_level);
         AppendUtf8Replacing(m_entry.description, m_description);
         m_entry.line = m_entryLine;
-        m_sink.Take(m_entry);
+        m_pSink->Take(m_entry);
     }
 
-    InputFile& m_file;
+    const InputFile& m_file;
     DictionaryFormat m_format;
-    FormatEntrySink& m_sink;
+    FormatEntrySink* m_pSink;
+    bool m_wrapped = false;
+    std::size_t m_linesBefore = 0;
     XML_Parser m_parser;
     std::string m_stopReason;
     std::size_t m_stopLine = 0;
@@ -446,10 +483,416 @@ private:
     FormatEntry m_entry;
 };
 
+bool IsNameEnd(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
+}
+
+std::size_t CountLineBreaks(std::string_view bytes)
+{
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++lines;
+    return lines;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part)
+{
+    for (std::size_t i = 0; i + part.size() <= text.size(); ++i) {
+        std::size_t j = 0;
+        while (j < part.size() && FoldAscii(text[i + j]) == FoldAscii(part[j]))
+            ++j;
+        if (j == part.size())
+            return true;
+    }
+    return false;
+}
+
+// Rows of one part of the file, kept until their turn comes.
+struct XmlPart {
+    XmlPart(const InputFile& file, const FormatWarning& warn)
+        : warnNone(warn), take([this](const FormatRow& row) { Keep(row); }), m_file(file)
+    {}
+
+    void Reset()
+    {
+        sink.emplace(m_file, warnNone, take);
+        text.clear();
+        rows.clear();
+        units.clear();
+        error = nullptr;
+        parse = false;
+    }
+
+    void Keep(const FormatRow& row)
+    {
+        Sizes sizes{};
+        const std::u16string_view fields[] = {row.english, row.translated, row.level, row.description};
+        for (std::size_t i = 0; i < 4; ++i) {
+            text.append(fields[i]);
+            sizes.size[i] = fields[i].size();
+        }
+        sizes.line = row.line;
+        rows.push_back(sizes);
+    }
+
+    struct Sizes {
+        std::size_t size[4];
+        std::size_t line;
+    };
+
+    const FormatWarning& warnNone;
+    FormatRowTaker take;
+    std::optional<FormatEntrySink> sink;
+    std::u16string text;
+    std::vector<Sizes> rows;
+    std::string units; // whole entries for a reader of their own
+    XmlContext context;
+    bool parse = false;
+    std::exception_ptr error;
+
+private:
+    const InputFile& m_file;
+};
+
+// Runs of whole entries are read on worker threads, each by a parser of its own inside an
+// element standing for the ones around them; the rest of the file goes through one parser,
+// which sees the line breaks of the runs instead of the runs themselves, so it still checks
+// the whole document and counts its lines. Where a cut could fall wrongly (a comment, CDATA
+// section or processing instruction among the entries, an entry inside one, an encoding
+// not built on ASCII), the rest of the file goes through the one parser.
+class XmlChunkedReader {
+public:
+    XmlChunkedReader(InputFile& file, DictionaryFormat format, FormatEntrySink& sink)
+        : m_file(file), m_format(format), m_sink(sink), m_main(file, format, sink)
+    {
+        if (format == DictionaryFormat::Xliff)
+            m_names = {"trans-unit", "unit"};
+        else if (format == DictionaryFormat::Tmx)
+            m_names = {"tu"};
+        else
+            m_names = {"termEntry", "conceptEntry"};
+    }
+
+    void Read()
+    {
+        m_file.Rewind();
+        constexpr std::size_t kSlots = 16;
+        std::vector<std::unique_ptr<XmlPart>> parts;
+        for (std::size_t i = 0; i < kSlots; ++i)
+            parts.push_back(std::make_unique<XmlPart>(m_file, m_noWarning));
+        OrderedPipeline::Run(
+            WorkerThreadCount(), kSlots, [&](std::size_t slot) { return Produce(*parts[slot]); },
+            [&](std::size_t slot) { Work(*parts[slot]); }, [&](std::size_t slot) { Consume(*parts[slot]); });
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1u << 20;
+
+    bool More()
+    {
+        if (m_eof)
+            return false;
+        const std::size_t old = m_buffer.size();
+        m_buffer.resize(old + kBlock);
+        const std::size_t got = m_file.ReadFull(m_buffer.data() + old, kBlock);
+        m_buffer.resize(old + got);
+        m_eof = got < kBlock;
+        return got > 0;
+    }
+
+    bool Have(std::size_t end)
+    {
+        while (m_buffer.size() < end)
+            if (!More())
+                return false;
+        return true;
+    }
+
+    std::size_t FindByte(std::size_t from, char c)
+    {
+        for (;;) {
+            if (from < m_buffer.size())
+                if (const void* at = std::memchr(m_buffer.data() + from, c, m_buffer.size() - from))
+                    return static_cast<std::size_t>(static_cast<const char*>(at) - m_buffer.data());
+            from = std::max(from, m_buffer.size());
+            if (!More())
+                return std::string::npos;
+        }
+    }
+
+    // The entry name that begins at i (after '<' or "</"), or "".
+    std::string_view NameAt(std::size_t i)
+    {
+        for (const std::string_view name : m_names)
+            if (Have(i + name.size() + 1) && std::string_view(m_buffer).substr(i, name.size()) == name &&
+                IsNameEnd(m_buffer[i + name.size()]))
+                return name;
+        return {};
+    }
+
+    // The end of the tag that begins at i, past quoted values; npos at the file's end.
+    std::size_t TagEnd(std::size_t i)
+    {
+        char quote = 0;
+        for (;; ++i) {
+            if (!Have(i + 1))
+                return std::string::npos;
+            const char c = m_buffer[i];
+            if (quote)
+                quote = c == quote ? 0 : quote;
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                return i + 1;
+        }
+    }
+
+    // The next '<' of an entry from `from`; npos when there is none, or when a comment,
+    // CDATA section or processing instruction comes first.
+    std::size_t NextEntry(std::size_t from, bool inProlog = false)
+    {
+        for (std::size_t i = from;; ++i) {
+            i = FindByte(i, '<');
+            if (i == std::string::npos || !Have(i + 2))
+                return std::string::npos;
+            const char next = m_buffer[i + 1];
+            if ((next == '!' || next == '?') && !inProlog)
+                return std::string::npos;
+            if (!NameAt(i + 1).empty())
+                return i;
+        }
+    }
+
+    // The end of the entry that begins at start; npos when it has no end in the file or
+    // holds what makes its end unsure (a nested entry, a comment, CDATA, an instruction).
+    std::size_t EntryEnd(std::size_t start)
+    {
+        const std::string_view name = NameAt(start + 1);
+        std::size_t end = TagEnd(start);
+        if (end == std::string::npos || m_buffer[end - 2] == '/')
+            return end;
+        for (std::size_t i = end;; ++i) {
+            i = FindByte(i, '<');
+            if (i == std::string::npos || !Have(i + 2))
+                return std::string::npos;
+            const char next = m_buffer[i + 1];
+            if (next == '!' || next == '?' || !NameAt(i + 1).empty())
+                return std::string::npos;
+            if (next == '/' && NameAt(i + 2) == name)
+                return TagEnd(i);
+        }
+    }
+
+    // What comes before the first entry: the XML declaration and a DOCTYPE without an
+    // internal subset are copied before each run, so that its parser reads as the whole
+    // file's does (encoding, standalone, undefined entities); anything else that could hide
+    // an entry's name keeps the file on the one parser.
+    bool ReadProlog(std::string_view header)
+    {
+        if (header.size() >= 2 &&
+            (header[0] == '\0' || header[1] == '\0' || static_cast<unsigned char>(header[0]) >= 0xFE))
+            return false;
+        std::size_t i = header.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+        std::string prefix;
+        if (header.substr(i, 5) == "<?xml") {
+            const std::size_t end = header.find("?>", i);
+            if (end == std::string_view::npos)
+                return false;
+            const std::string_view declaration = header.substr(i, end + 2 - i);
+            for (const std::string_view wide : {"16", "32", "ucs", "utf-7", "ebcdic"})
+                if (ContainsNoCase(declaration, wide))
+                    return false;
+            prefix = declaration;
+            i = end + 2;
+        }
+        for (;; ++i) {
+            i = header.find('<', i);
+            if (i == std::string_view::npos)
+                break;
+            if (header.substr(i, 9) == "<!DOCTYPE") {
+                std::size_t end = i;
+                char quote = 0;
+                for (; end < header.size(); ++end) {
+                    const char c = header[end];
+                    if (quote)
+                        quote = c == quote ? 0 : quote;
+                    else if (c == '"' || c == '\'')
+                        quote = c;
+                    else if (c == '[')
+                        return false;
+                    else if (c == '>')
+                        break;
+                }
+                if (end == header.size())
+                    return false;
+                prefix += header.substr(i, end + 1 - i);
+                i = end;
+            } else if (i + 1 < header.size() && (header[i + 1] == '!' || header[i + 1] == '?')) {
+                return false;
+            }
+        }
+        for (char& c : prefix)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        m_prefix = prefix + "<w>";
+        return true;
+    }
+
+    // Gives the one parser bytes of the file, and counts their lines.
+    void FeedMain(std::size_t end)
+    {
+        const std::string_view bytes = std::string_view(m_buffer).substr(m_pos, end - m_pos);
+        m_main.Feed(bytes, false);
+        m_lines += CountLineBreaks(bytes);
+        m_pos = end;
+    }
+
+    // A block at a time, so that the rows of one part stay few.
+    void FeedRest()
+    {
+        FeedMain(m_buffer.size());
+        if (!More()) {
+            m_main.Feed({}, true);
+            m_done = true;
+        }
+    }
+
+    bool Produce(XmlPart& part)
+    {
+        if (m_done)
+            return false;
+        part.Reset();
+        m_main.UseSink(*part.sink);
+        try {
+            if (m_pos > kBlock) {
+                m_buffer.erase(0, m_pos);
+                m_pos = 0;
+            }
+            if (!m_oneParser)
+                ProduceEntries(part);
+            if (m_oneParser)
+                FeedRest();
+        } catch (...) {
+            part.error = std::current_exception();
+            m_done = true;
+        }
+        return true;
+    }
+
+    void ProduceEntries(XmlPart& part)
+    {
+        // The prolog may hold a declaration and a DOCTYPE; what it holds is checked once
+        // the first entry is found.
+        const std::size_t start = NextEntry(m_pos, !m_prologRead);
+        if (start == std::string::npos) {
+            m_oneParser = true;
+            return;
+        }
+        if (!m_prologRead) {
+            m_prologRead = true;
+            if (!ReadProlog(std::string_view(m_buffer).substr(0, start))) {
+                m_oneParser = true;
+                return;
+            }
+        }
+        FeedMain(start);
+        const std::size_t firstEnd = EntryEnd(start);
+        if (firstEnd == std::string::npos || !m_main.BetweenEntries()) {
+            m_oneParser = true;
+            return;
+        }
+        const std::size_t most = LineBlockUnits(kBlock / 4);
+        if (m_main.NeedsEntries()) {
+            // Which language the translations are in is told by the first entries.
+            FeedMain(firstEnd);
+            while (m_main.NeedsEntries() && m_pos - start < most) {
+                const std::size_t next = NextEntry(m_pos);
+                const std::size_t end = next == std::string::npos ? next : EntryEnd(next);
+                if (end == std::string::npos)
+                    return;
+                FeedMain(next);
+                if (!m_main.BetweenEntries())
+                    return;
+                FeedMain(end);
+            }
+            return;
+        }
+        std::size_t end = firstEnd;
+        while (end - start < most) {
+            std::size_t next = end;
+            while (Have(next + 1) && (m_buffer[next] == ' ' || m_buffer[next] == '\t' || m_buffer[next] == '\r' ||
+                                      m_buffer[next] == '\n'))
+                ++next;
+            if (!Have(next + 2) || m_buffer[next] != '<' || NameAt(next + 1).empty())
+                break;
+            const std::size_t nextEnd = EntryEnd(next);
+            if (nextEnd == std::string::npos)
+                break;
+            end = nextEnd;
+        }
+        const std::string_view units = std::string_view(m_buffer).substr(start, end - start);
+        part.context = m_main.Context(m_lines);
+        part.units.reserve(m_prefix.size() + units.size() + 4);
+        part.units = m_prefix;
+        part.units += units;
+        part.units += "</w>";
+        part.parse = true;
+        std::string breaks;
+        for (const char c : units)
+            if (c == '\r' || c == '\n')
+                breaks += c;
+        m_main.Feed(breaks, false);
+        m_lines += CountLineBreaks(units);
+        m_pos = end;
+    }
+
+    void Work(XmlPart& part)
+    {
+        if (!part.parse)
+            return;
+        try {
+            XmlEntryReader reader(m_file, m_format, *part.sink, part.context);
+            reader.Feed(part.units, true);
+        } catch (...) {
+            part.error = std::current_exception();
+        }
+        std::string().swap(part.units);
+    }
+
+    void Consume(XmlPart& part)
+    {
+        std::size_t at = 0;
+        for (const XmlPart::Sizes& sizes : part.rows) {
+            std::u16string_view fields[4];
+            for (std::size_t i = 0; i < 4; ++i) {
+                fields[i] = std::u16string_view(part.text).substr(at, sizes.size[i]);
+                at += sizes.size[i];
+            }
+            m_sink.Pass(FormatRow{fields[0], fields[1], fields[2], fields[3], sizes.line});
+        }
+        m_sink.Absorb(*part.sink);
+        if (part.error)
+            std::rethrow_exception(part.error);
+    }
+
+    InputFile& m_file;
+    DictionaryFormat m_format;
+    FormatEntrySink& m_sink;
+    FormatWarning m_noWarning;
+    XmlEntryReader m_main;
+    std::vector<std::string_view> m_names;
+    std::string m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_lines = 0;
+    std::string m_prefix;
+    bool m_eof = false, m_done = false, m_oneParser = false, m_prologRead = false;
+};
+
 } // namespace
 
 void ReadXmlEntries(InputFile& file, DictionaryFormat format, FormatEntrySink& sink)
 {
-    XmlEntryReader reader(file, format, sink);
-    reader.ReadAll();
+    XmlChunkedReader(file, format, sink).Read();
 }

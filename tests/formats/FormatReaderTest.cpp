@@ -10,6 +10,7 @@
 #include "text/FileError.h"
 #include "text/InputFile.h"
 #include "text/Text.h"
+#include "text/WorkerThreads.h"
 
 using namespace std::string_literals;
 
@@ -436,4 +437,161 @@ TEST_F(FormatFile, AHugeTextFails)
     while (po.size() < (65u << 20))
         po += line;
     EXPECT_EQ(Failure(po), "line 1: entry longer than 64 MiB");
+}
+
+namespace {
+
+// What a read gives, a failure included, to compare reads of the same entries.
+struct Outcome {
+    std::vector<Row> rows;
+    std::vector<std::u16string> warnings;
+    std::u16string language;
+    std::string failure;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
+{
+    for (const Row& row : outcome.rows)
+        out << row;
+    return out << " [" << EncodeUtf8Lossless(outcome.language) << "] " << outcome.failure;
+}
+
+class XmlRuns : public FormatFile {
+protected:
+    Outcome ReadAll(std::string_view bytes, const char* threads, std::size_t units)
+    {
+        const std::string path = Write(bytes);
+        const ScopedEnvironment threadCount("GLOSSMITH_THREADS", threads);
+        SetLineBlockUnits(units);
+        Outcome outcome;
+        outcome.failure = What([&] {
+            InputFile file(U16(path));
+            ReadFormatRows(
+                file, DetectDictionaryFormat(file),
+                [&](const std::u16string& message) { outcome.warnings.push_back(message); },
+                [&](const FormatRow& row) {
+                    outcome.rows.push_back(Row{std::u16string(row.english), std::u16string(row.translated),
+                                               std::u16string(row.level), std::u16string(row.description), row.line});
+                },
+                &outcome.language);
+        });
+        SetLineBlockUnits(0);
+        return outcome;
+    }
+
+    // "@" marks where a comment sends the whole file through one parser; the runs must read
+    // the same without it, entry by entry and in runs, on one thread and on several.
+    void ExpectSameAsOneParser(const std::string& marked)
+    {
+        std::string one = marked, runs = marked;
+        one.replace(one.find('@'), 1, "<!---->");
+        runs.erase(runs.find('@'), 1);
+        const Outcome expected = ReadAll(one, "1", 0);
+        EXPECT_FALSE(expected.rows.empty() && expected.failure.empty());
+        for (const char* threads : {"1", "4"})
+            for (const std::size_t units : {std::size_t{1}, std::size_t{200}, std::size_t{0}}) {
+                SCOPED_TRACE(std::string(threads) + " threads, runs of " + std::to_string(units));
+                EXPECT_EQ(ReadAll(runs, threads, units), expected);
+            }
+    }
+};
+
+} // namespace
+
+TEST_F(XmlRuns, ReadTheSameAsOneParser)
+{
+    struct Case {
+        const char* name;
+        std::string marked;
+    } cases[] = {
+        {"XLIFF 1.2 in groups and two files, units self-closed and spread over lines",
+         "<?xml version=\"1.0\"?>\r\n<xliff version=\"1.2\">@<file target-language=\"fr\"><body>\r\n"
+         "<trans-unit id=\"1\"><source>Open</source><target>Ouvrir</target><note "
+         "from=\"level\">2</note></trans-unit>\r\n"
+         "<group><trans-unit id=\"2\">\r\n<source>Save\tall</source>\r\n<target>Tout <g id=\"b\">enr</g></target>"
+         "</trans-unit>\n<trans-unit id=\"3\"/><trans-unit id='4' note='a>b'><source>Line\nbreak</source></trans-unit>"
+         "</group>\r<trans-unit\nid=\"5\"><source>Close</source><target>Fermer</target></trans-unit>\n"
+         "</body></file><file target-language=\"de\"><body><trans-unit id=\"6\"><source>Quit</source>"
+         "<target>Beenden</target></trans-unit></body></file></xliff>\n"},
+        {"XLIFF 2 with segments and a unit's name inside text",
+         "<xliff version=\"2.0\" trgLang=\"it\">@<file><unit id=\"u\"><segment><source>A &lt;unit&gt;</source>"
+         "<target>B</target></segment></unit>\n<unit id=\"v\"><notes><note category=\"level\">4</note></notes>"
+         "<segment><source>C</source><target>D<cp hex=\"41\"/></target></segment></unit></file></xliff>"},
+        {"TMX whose first units name no other language, a DOCTYPE and a region chosen later",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n"
+         "<tmx version=\"1.4\"><header srclang=\"en\"/><body>@\n"
+         "<tu><tuv xml:lang=\"en\"><seg>Alone</seg></tuv></tu>\n<tu><tuv xml:lang=\"en\"><seg>Again</seg></tuv></tu>\n"
+         "<tu><tuv xml:lang=\"en\"><seg>Open</seg></tuv><tuv xml:lang=\"fr-FR\"><seg>\xC9tat</seg></tuv></tu>\n"
+         "<tu><tuv xml:lang=\"fr\"><seg>Fermer</seg></tuv><tuv xml:lang=\"en\"><seg>Close</seg></tuv></tu>\n"
+         "<tu><prop type=\"x-level\">1</prop><tuv xml:lang=\"en\"><seg>Quit</seg></tuv>"
+         "<tuv xml:lang=\"fr-FR\"><seg>Quitter</seg></tuv></tu>\n</body></tmx>"},
+        {"TBX with both names of a concept",
+         "<martif type=\"TBX\" xml:lang=\"en\">@<text><body>\n<termEntry><descrip type=\"subjectField\">ui</descrip>"
+         "<langSet xml:lang=\"en\"><tig><term>File</term></tig></langSet><langSet xml:lang=\"es\"><tig><term>Archivo"
+         "</term></tig></langSet></termEntry>\n<conceptEntry><langSec xml:lang=\"en\"><termSec><term>Edit</term>"
+         "</termSec></langSec><langSec "
+         "xml:lang=\"es\"><termSec><term>Editar</term></termSec></langSec></conceptEntry>\n"
+         "</body></text></martif>"},
+        {"a comment among the units that holds a unit",
+         "<tmx><header srclang=\"en\"/><body>@<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv><tuv xml:lang=\"de\"><seg>B"
+         "</seg></tuv></tu>\n<!-- <tu><tuv xml:lang=\"en\"><seg>Gone</seg></tuv></tu> -->\n<tu><tuv xml:lang=\"en\">"
+         "<seg>C</seg></tuv><tuv xml:lang=\"de\"><seg>D</seg></tuv></tu></body></tmx>"},
+        {"CDATA and an instruction inside units",
+         "<tmx><header srclang=\"en\"/><body>@<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv><tuv xml:lang=\"de\"><seg>B"
+         "</seg></tuv></tu>\n<tu><tuv xml:lang=\"en\"><seg><![CDATA[x</tu><tu>y]]></seg></tuv></tu>\n"
+         "<tu><tuv xml:lang=\"en\"><seg>C<?pi </tu>?></seg></tuv><tuv xml:lang=\"de\"><seg>D</seg></tuv></tu>"
+         "</body></tmx>"},
+        {"a unit inside a unit",
+         "<tmx><header srclang=\"en\"/><body>@<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv>"
+         "<tu><tuv xml:lang=\"de\"><seg>B</seg></tuv></tu></tu>\n<tu><tuv xml:lang=\"en\">"
+         "<seg>C</seg></tuv><tuv xml:lang=\"de\"><seg>D</seg></tuv></tu></body></tmx>"},
+        {"a unit after the root",
+         "<tmx><header srclang=\"en\"/><body>@<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv>"
+         "<tuv xml:lang=\"de\"><seg>B</seg></tuv></tu></body></tmx>\n<tu><tuv xml:lang=\"en\">"
+         "<seg>C</seg></tuv></tu>"},
+        {"a broken later unit",
+         "<tmx><header srclang=\"en\"/><body>@\n<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv>"
+         "<tuv xml:lang=\"de\"><seg>B</seg></tuv></tu>\n\n<tu><tuv xml:lang=\"en\"><seg>C</tuv>"
+         "</tu>\n</body></tmx>"},
+        {"an undefined entity in a later unit under an external DTD",
+         "<!DOCTYPE tmx SYSTEM \"t.dtd\">\n<tmx><header srclang=\"en\"/><body>@\n<tu><tuv xml:lang=\"en\"><seg>A</seg>"
+         "</tuv><tuv xml:lang=\"de\"><seg>B</seg></tuv></tu>\n<tu><tuv xml:lang=\"en\"><seg>&x;</seg></tuv></tu>"
+         "</body></tmx>"},
+        {"an undefined entity in a later unit without a DTD",
+         "<tmx><header srclang=\"en\"/><body>@\n<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv><tuv xml:lang=\"de\">"
+         "<seg>B</seg></tuv></tu>\n<tu><tuv xml:lang=\"en\"><seg>&x;</seg></tuv></tu></body></tmx>"},
+        {"a unit cut off by the end",
+         "<xliff><file><body>@<trans-unit><source>A</source></trans-unit>\n"
+         "<trans-unit><source>B</source></trans-unit>\n<trans-unit><source>C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameAsOneParser(c.marked);
+    }
+}
+
+// Many runs across the blocks the file is read in, and an error in a late one naming its
+// line in the file.
+TEST_F(XmlRuns, LargeFileInRuns)
+{
+    std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tmx><header srclang=\"en\"/><body>@\n";
+    const int units = 40000;
+    for (int i = 0; i < units; ++i)
+        bytes += "<tu>\n <tuv xml:lang=\"en\"><seg>k" + std::to_string(i) +
+                 "</seg></tuv>\n <tuv xml:lang=\"fr\"><seg>" + "\xC3\xA9" + std::to_string(i) + "</seg></tuv>\n</tu>\n";
+    ASSERT_GT(bytes.size(), 3u << 20);
+    ExpectSameAsOneParser(bytes + "</body></tmx>\n");
+    const Outcome read =
+        ReadAll(bytes.substr(0, bytes.find('@')) + bytes.substr(bytes.find('@') + 1) + "</body></tmx>", "4", 0);
+    ASSERT_EQ(read.rows.size(), static_cast<std::size_t>(units));
+    EXPECT_EQ(read.rows[39999], (Row{u"k39999", u"é39999", u"", u"", 3 + 4 * 39999}));
+    bytes += "<tu><tuv xml:lang=\"en\"><seg>x</tuv></tu>\n";
+    for (int i = 0; i < 100; ++i)
+        bytes += "<tu><tuv xml:lang=\"en\"><seg>y</seg></tuv></tu>\n";
+    bytes += "</body></tmx>\n";
+    ExpectSameAsOneParser(bytes);
+    EXPECT_NE(ReadAll(bytes.substr(0, bytes.find('@')) + bytes.substr(bytes.find('@') + 1), "4", 0)
+                  .failure.find("line " + std::to_string(3 + 4 * units) + ": mismatched tag"),
+              std::string::npos);
 }
