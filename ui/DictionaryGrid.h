@@ -78,6 +78,10 @@ public:
     void StoreValue(int row, int col, std::u16string text);
     /// Stores the text (a change of content when it differs) and redraws the cell.
     void SetValueText(int row, int col, const std::u16string& text);
+    /// Puts text into the Translated Text of row as a typed edit does: the pending edit
+    /// stored first, one undo step, DGN_CELL_MODIFIED and the grid's cell-changed event (the
+    /// checks run). false when the grid is not editable or there is no such row.
+    bool SetTranslatedTextAsEdit(int row, const std::u16string& text);
     /// Replaces every row (none is allowed), one repaint; a change of content.
     void AssignRows(std::vector<Row> rows);
     /// The same for count rows that fill(i, row) writes one at a time into a reused Row, so

@@ -100,6 +100,10 @@ inline constexpr const char* IDS_MENU_PASTE = "&Paste\tCtrl+V";
 inline constexpr const char* IDS_MENU_DELETE_ROWS = "&Delete rows\tDelete";
 inline constexpr const char* IDS_MENU_FIND = "&Find...\tCtrl+F";
 inline constexpr const char* IDS_MENU_ROWS_LEFT_OUT = "Go to rows &left out";
+inline constexpr const char* IDS_UNTRANSLATED_WRAPPED_TO_TOP = "No untranslated row below, continued from the top";
+inline constexpr const char* IDS_UNTRANSLATED_WRAPPED_TO_BOTTOM =
+    "No untranslated row above, continued from the bottom";
+inline constexpr const char* IDS_NO_UNTRANSLATED = "Every row has a translation";
 
 /// Progress of long work (shown after about half a second).
 inline constexpr const char* IDS_PROGRESS_TITLE = "glossmith";

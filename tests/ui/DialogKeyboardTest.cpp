@@ -346,6 +346,10 @@ TEST_F(KeyboardTest, RightClickOnACellMakesItCurrentAndShowsTheMenu)
                               {"Next Finding", true},
                               {"Previous Finding", true},
                               {"Check translations...", true},
+                              {"Next untranslated", true},
+                              {"Previous untranslated", true},
+                              {"Show suggestions", true},
+                              {"Add a translation memory...", true},
                               {"About Glossmith...", true},
                               {"Add rows from a dictionary file...", true}};
     ASSERT_EQ(m_pDialog->m_arrGridMenu.size(), std::size(expected));

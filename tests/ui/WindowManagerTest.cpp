@@ -70,7 +70,8 @@ TEST_F(WindowManagerTest, TheMinimumHoldsTheFrameAndThePlaceComesBackAsSaved)
 {
     // The minimum holds the template's client area and the status line inside the frame.
     m_pDialog->SetSize(200, 200);
-    ASSERT_TRUE(WaitUntil([&] { return m_pDialog->GetMinSize() == m_pDialog->ClientToWindowSize(m_pDialog->GetMinClientSize()); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return m_pDialog->GetMinSize() == m_pDialog->ClientToWindowSize(m_pDialog->GetMinClientSize()); }));
     ASSERT_TRUE(WaitUntil([&] { return m_pDialog->GetClientSize().y >= m_pDialog->GetMinClientSize().y; }));
     const wxWindow* exit = m_pDialog->FindWindow(wxID_OK);
     EXPECT_GT(m_pDialog->GetStatusLine()->GetPosition().y, exit->GetRect().GetBottom()) << "below the buttons";
@@ -80,12 +81,15 @@ TEST_F(WindowManagerTest, TheMinimumHoldsTheFrameAndThePlaceComesBackAsSaved)
     const wxSize size = m_pDialog->GetMinClientSize() + wxSize(100, 60);
     m_pDialog->SetClientSize(size);
     m_pDialog->Move(120, 90);
-    ASSERT_TRUE(WaitUntil([&] { return m_pDialog->GetClientSize() == size && m_pDialog->GetPosition() == wxPoint(120, 90); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return m_pDialog->GetClientSize() == size && m_pDialog->GetPosition() == wxPoint(120, 90); }));
     ProcessArrivedEvents();
     Close();
     Open();
-    EXPECT_TRUE(WaitUntil([&] { return m_pDialog->GetClientSize() == size && m_pDialog->GetPosition() == wxPoint(120, 90); }))
-        << m_pDialog->GetPosition().x << "," << m_pDialog->GetPosition().y;
+    EXPECT_TRUE(WaitUntil([&] {
+        return m_pDialog->GetClientSize() == size && m_pDialog->GetPosition() == wxPoint(120, 90);
+    })) << m_pDialog->GetPosition().x
+        << "," << m_pDialog->GetPosition().y;
 }
 
 } // namespace
