@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,3 +46,12 @@ std::vector<SuggestionLine> SuggestFromSources(std::u16string_view key,
                                                const std::vector<std::shared_ptr<const SuggestionSource>>& sources,
                                                const std::vector<std::vector<std::uint32_t>>& skipRows = {},
                                                const SuggestionQuery& query = {});
+
+/// The best suggestion for each of texts among the sources (nothing where none reaches the
+/// query's minimum), worked on up to `threads` threads; the same answers on any number.
+std::vector<std::optional<SuggestionLine>> BestSuggestions(
+    const std::vector<std::u16string>& texts, const std::vector<std::shared_ptr<const SuggestionSource>>& sources,
+    unsigned threads, const SuggestionQuery& query = {});
+
+/// The Level of a row filled in from a suggestion: "suggested <score>: <english>".
+std::u16string SuggestedLevel(const SuggestionLine& line);

@@ -62,6 +62,7 @@ inline constexpr const char* IDS_SUMMARY_ADD_KEYS = "Add the %s keys to the grid
 inline constexpr const char* IDS_SUMMARY_ADD_ONE_KEY = "Add the 1 key to the grid";
 inline constexpr const char* IDS_SUMMARY_ALL_IN_GRID = "The grid already holds every key left to translate.";
 inline constexpr const char* IDS_SUMMARY_CLOSE = "Close";
+inline constexpr const char* IDS_SUMMARY_ADD_WITH_SUGGESTIONS = "Add with suggestions";
 
 inline constexpr const char* IDS_CLOSE_QUESTION = "Save changes to the dictionary before closing?";
 inline constexpr const char* IDS_LOAD_QUESTION = "Save changes to the dictionary before loading another?";

@@ -276,6 +276,15 @@ void SuggestionsPane::AddMemoryFile(const std::u16string& path)
     });
 }
 
+std::vector<std::shared_ptr<const SuggestionSource>> SuggestionsPane::ReadyMemories() const
+{
+    std::vector<std::shared_ptr<const SuggestionSource>> ready;
+    for (const auto& memory : m_arrMemories)
+        if (memory)
+            ready.push_back(memory);
+    return ready;
+}
+
 void SuggestionsPane::RemoveMemoryFile(std::size_t index)
 {
     if (index >= m_arrMemoryPaths.size())

@@ -44,6 +44,8 @@ public:
     /// Removes the memory file at this place of MemoryFiles().
     void RemoveMemoryFile(std::size_t index);
     const std::vector<std::u16string>& MemoryFiles() const { return m_arrMemoryPaths; }
+    /// The memory files read and indexed so far.
+    std::vector<std::shared_ptr<const SuggestionSource>> ReadyMemories() const;
     /// Told the list of memory files whenever it changes, to remember it.
     void SetMemoryFilesListener(std::function<void(const std::vector<std::u16string>&)> listener)
     {

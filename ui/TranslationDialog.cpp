@@ -434,7 +434,9 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
         ReportFailure(IDS_TRANSLATE_FAILED, *iniPath);
         return;
     }
-    if (ShowTranslationSummary(this, *m_pGrid, written, missing))
+    if (ShowTranslationSummary(
+            this, *m_pGrid, written, missing,
+            m_pSuggestions ? m_pSuggestions->ReadyMemories() : std::vector<std::shared_ptr<const SuggestionSource>>{}))
         UpdateStatus();
 }
 

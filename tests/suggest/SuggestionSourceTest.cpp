@@ -42,4 +42,21 @@ TEST(SuggestionSource, SkipsTheRowsNamedForEachSourceAndKeepsTheCount)
     EXPECT_TRUE(SuggestFromSources(u"", {grid, memory}).empty());
 }
 
+TEST(SuggestionSource, BestSuggestionsGiveTheFirstLineOfEachTextOnAnyNumberOfThreads)
+{
+    const auto grid = Source(u"", {{u"Open...", u"\u00D6ffnen..."}, {u"Close", u"Schlie\u00DFen"}});
+    const auto memory = Source(u"m.csv", {{u"Open File...", u"Datei \u00F6ffnen..."}});
+    const std::vector<std::u16string> texts = {u"&Open File...\\tCtrl+O", u"Print", u"Close", u""};
+    const std::vector<std::optional<SuggestionLine>> one = BestSuggestions(texts, {grid, memory}, 1);
+    ASSERT_EQ(one.size(), 4u);
+    ASSERT_TRUE(one[0]);
+    EXPECT_EQ(one[0]->translated, u"Datei \u00F6ffnen...");
+    EXPECT_EQ(SuggestedLevel(*one[0]), u"suggested 100: Open File...");
+    EXPECT_FALSE(one[1]);
+    ASSERT_TRUE(one[2]);
+    EXPECT_EQ(SuggestedLevel(*one[2]), u"suggested 100: Close");
+    EXPECT_FALSE(one[3]);
+    EXPECT_EQ(BestSuggestions(texts, {grid, memory}, 4), one);
+}
+
 } // namespace
