@@ -135,15 +135,10 @@ void BenchTranslate(benchmark::State& state, const std::string& ini, const std::
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bool small = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small") == 0) {
-            small = true;
-        } else {
-            std::fprintf(stderr, "glossmith_core_bench: unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
+    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_core_bench", argc, argv);
+    if (!flags)
+        return 2;
+    const bool small = flags->small;
     const std::string folder = MakeBenchFolder("glossmith_core_bench", "micro");
     if (folder.empty())
         return 1;

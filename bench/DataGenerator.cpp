@@ -423,3 +423,19 @@ std::string MakeBenchFolder(const char* program, const char* kind)
     }
     return pattern + "/";
 }
+
+std::optional<BenchFlags> ParseBenchFlags(const char* program, int argc, char** argv, bool allowKeep)
+{
+    BenchFlags flags;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--small") == 0) {
+            flags.small = true;
+        } else if (allowKeep && std::strcmp(argv[i], "--keep") == 0) {
+            flags.keep = true;
+        } else {
+            std::fprintf(stderr, "%s: unknown argument %s\n", program, argv[i]);
+            return std::nullopt;
+        }
+    }
+    return flags;
+}

@@ -51,17 +51,10 @@ constexpr Format kFormats[] = {
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bool small = false, keep = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small") == 0) {
-            small = true;
-        } else if (std::strcmp(argv[i], "--keep") == 0) {
-            keep = true;
-        } else {
-            std::fprintf(stderr, "glossmith_read_bench: unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
+    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_read_bench", argc, argv, true);
+    if (!flags)
+        return 2;
+    const bool small = flags->small, keep = flags->keep;
     const std::string folder = MakeBenchFolder("glossmith_read_bench", "read");
     if (folder.empty())
         return 1;

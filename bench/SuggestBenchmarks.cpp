@@ -91,15 +91,10 @@ std::shared_ptr<const SuggestionSource> SourceOf(const TranslationDictionary& di
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bool small = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small") == 0) {
-            small = true;
-        } else {
-            std::fprintf(stderr, "glossmith_suggest_bench: unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
+    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_suggest_bench", argc, argv);
+    if (!flags)
+        return 2;
+    const bool small = flags->small;
     const std::string folder = MakeBenchFolder("glossmith_suggest_bench", "suggest");
     if (folder.empty())
         return 1;

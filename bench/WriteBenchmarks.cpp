@@ -61,15 +61,10 @@ void BenchPlainWrite(benchmark::State& state, const std::string& path)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bool small = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small") == 0) {
-            small = true;
-        } else {
-            std::fprintf(stderr, "glossmith_write_bench: unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
+    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_write_bench", argc, argv);
+    if (!flags)
+        return 2;
+    const bool small = flags->small;
     const std::string folder = MakeBenchFolder("glossmith_write_bench", "write");
     if (folder.empty())
         return 1;
