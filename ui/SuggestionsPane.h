@@ -71,6 +71,8 @@ private:
     void OnLineActivated(wxCommandEvent& event);
     /// Starts copying the grid's rows to index them.
     void StartGridCopy();
+    /// Makes room in the copy for the grid's rows as they are now.
+    void ReserveGridCopy();
     /// Copies the next slice of the rows, and hands the copy to the indexer once it is whole;
     /// true while rows are left.
     bool CopyGridRows();
