@@ -138,6 +138,8 @@ struct SuggestionIndex::Data {
     // The candidate rows of each form, ascending.
     std::vector<std::uint32_t> rowStart;
     std::vector<std::uint32_t> formRows;
+    // For each length, the most rows one form of that length has.
+    std::vector<std::uint32_t> mostRowsOfLength;
     // For each page of 2^16 forms and each bucket of pairs, the forms of the page holding
     // such a pair, each once, ascending, as their place in the page (two bytes, not four:
     // these lists are most of the index); list (page, bucket) begins at
@@ -294,6 +296,10 @@ void SuggestionIndex::Data::Build(std::size_t count, const SuggestionRowText& en
     }
     rowsByLength = {};
     formOf = {};
+    mostRowsOfLength.assign(longest + 1, 0);
+    for (std::size_t length = 1; length <= longest; ++length)
+        for (std::size_t form = lengthStart[length]; form < lengthStart[length + 1]; ++form)
+            mostRowsOfLength[length] = std::max(mostRowsOfLength[length], rowStart[form + 1] - rowStart[form]);
     IndexPairs(threads);
 }
 
@@ -377,8 +383,10 @@ void SuggestionIndex::Data::Offer(std::size_t form, int score, const SuggestionQ
 void SuggestionIndex::Data::Query(std::u32string_view key, const SuggestionQuery& query, BestSuggestions& best) const
 {
     // A high minimum filters hard and costs little; when it already fills the list, no
-    // lower score can enter it, so the lower minimum is never searched.
-    if (query.minimum < 100) {
+    // lower score can enter it, so the lower minimum is never searched. Only the key's own
+    // form scores 100, so that can happen only where one form of its length has enough rows.
+    const bool enoughRows = key.size() < mostRowsOfLength.size() && mostRowsOfLength[key.size()] >= query.count;
+    if (query.minimum < 100 && enoughRows) {
         BestSuggestions trial(query.count);
         Search(key, query, 100, trial);
         if (trial.Full()) {
@@ -538,7 +546,7 @@ std::size_t SuggestionIndex::MemoryBytes() const
     const Data& d = *m_data;
     return d.units.capacity() * sizeof(char16_t) + d.formLength.capacity() * sizeof(std::uint16_t) +
            (d.formStart.capacity() + d.lengthStart.capacity() + d.rowStart.capacity() + d.formRows.capacity() +
-            d.pairStart.capacity() + d.repeatStart.capacity() + d.repeatForms.capacity()) *
+            d.mostRowsOfLength.capacity() + d.pairStart.capacity() + d.repeatStart.capacity() + d.repeatForms.capacity()) *
                sizeof(std::uint32_t) +
            d.pairForms.capacity() * sizeof(std::uint16_t);
 }
