@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #ifndef GLOSSMITH_VERSION
 #error "GLOSSMITH_VERSION comes from the build (project VERSION)"
@@ -63,6 +64,12 @@ WarningCallback WarnOn(std::ostream& err)
     };
 }
 
+/// One "glossmith: warning: <text>" line; text is as the terminal gets it (escaped).
+void ReportWarning(std::ostream& err, std::string_view text)
+{
+    err << "glossmith: warning: " << text << '\n' << std::flush;
+}
+
 /// What the inputs held that hints at a mistaken name or order of the arguments, one
 /// "glossmith: warning: <path>: ..." line each; the run goes on as asked.
 class InputWarnings final : public InputWatcher {
@@ -81,7 +88,7 @@ public:
     }
     void Warn(const std::u16string& subject, const char* what)
     {
-        m_err << "glossmith: warning: " << EscapeForTerminal(subject) << ": " << what << '\n' << std::flush;
+        ReportWarning(m_err, EscapeForTerminal(subject) + ": " + what);
     }
 
 private:
@@ -191,7 +198,7 @@ void WarnOfEnvironment(std::ostream& err)
 {
     const std::u16string threads = ThreadCountWarning();
     if (!threads.empty())
-        err << "glossmith: warning: " << EscapeForTerminal(threads) << '\n' << std::flush;
+        ReportWarning(err, EscapeForTerminal(threads));
 }
 
 const char* UsageText()

@@ -135,25 +135,13 @@ void BenchTranslate(benchmark::State& state, const std::string& ini, const std::
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bool small = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small") == 0) {
-            small = true;
-        } else {
-            std::fprintf(stderr, "glossmith_core_bench: unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
-
-    const char* base = std::getenv("BENCH_DATA");
-    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "micro-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("glossmith_core_bench: mkdtemp");
+    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_core_bench", argc, argv);
+    if (!flags)
+        return 2;
+    const bool small = flags->small;
+    const std::string folder = MakeBenchFolder("glossmith_core_bench", "micro");
+    if (folder.empty())
         return 1;
-    }
-    const std::string folder = pattern + "/";
     const std::vector<std::uint64_t> sizes =
         small ? std::vector<std::uint64_t>{1000, 10000} : std::vector<std::uint64_t>{10000, 100000};
     const std::string ini = folder + "menu.ini";

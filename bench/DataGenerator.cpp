@@ -3,7 +3,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -406,4 +408,34 @@ void WriteNewVersionIniFile(const std::string& path, std::uint64_t keys, std::ui
         out.Put(u"\"\r\n");
     }
     out.Close();
+}
+
+std::string MakeBenchFolder(const char* program, const char* kind)
+{
+    const char* base = std::getenv("BENCH_DATA");
+    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
+    std::error_code error;
+    std::filesystem::create_directories(root, error);
+    std::string pattern = (root / (std::string(kind) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "%s: mkdtemp: %s\n", program, std::strerror(errno));
+        return {};
+    }
+    return pattern + "/";
+}
+
+std::optional<BenchFlags> ParseBenchFlags(const char* program, int argc, char** argv, bool allowKeep)
+{
+    BenchFlags flags;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--small") == 0) {
+            flags.small = true;
+        } else if (allowKeep && std::strcmp(argv[i], "--keep") == 0) {
+            flags.keep = true;
+        } else {
+            std::fprintf(stderr, "%s: unknown argument %s\n", program, argv[i]);
+            return std::nullopt;
+        }
+    }
+    return flags;
 }

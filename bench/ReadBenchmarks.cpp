@@ -51,26 +51,13 @@ constexpr Format kFormats[] = {
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bool small = false, keep = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small") == 0) {
-            small = true;
-        } else if (std::strcmp(argv[i], "--keep") == 0) {
-            keep = true;
-        } else {
-            std::fprintf(stderr, "glossmith_read_bench: unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
-    const char* base = std::getenv("BENCH_DATA");
-    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "read-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("glossmith_read_bench: mkdtemp");
+    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_read_bench", argc, argv, true);
+    if (!flags)
+        return 2;
+    const bool small = flags->small, keep = flags->keep;
+    const std::string folder = MakeBenchFolder("glossmith_read_bench", "read");
+    if (folder.empty())
         return 1;
-    }
-    const std::string folder = pattern + "/";
     const std::uint64_t rows = small ? 10'000 : 1'000'000;
     int status = 0;
     try {

@@ -17,6 +17,7 @@
 #include "bench/DataGenerator.h"
 #include "dictionary/TranslationDictionary.h"
 #include "suggest/SuggestionIndex.h"
+#include "suggest/SuggestionSource.h"
 #include "text/Text.h"
 #include "text/WorkerThreads.h"
 
@@ -61,30 +62,42 @@ void BenchQueries(benchmark::State& state, const SuggestionIndex* index, const s
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys->size()));
 }
 
+// The window's question: one key against the grid's rows and a memory file's, each key
+// alone on one thread, as the suggestions pane asks when the current row changes.
+void BenchPaneQuery(benchmark::State& state, const std::vector<std::shared_ptr<const SuggestionSource>>* sources,
+                    const std::vector<std::u16string>* keys)
+{
+    std::size_t key = 0, found = 0;
+    for (auto _ : state) {
+        found += SuggestFromSources((*keys)[key], *sources, {{std::uint32_t(key)}}).size();
+        key = (key + 1) % keys->size();
+    }
+    state.counters["suggestions"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
+std::shared_ptr<const SuggestionSource> SourceOf(const TranslationDictionary& dictionary, std::u16string origin)
+{
+    DictionaryStore store;
+    for (int row = 0; row < dictionary.GetCount(); ++row) {
+        std::u16string_view english, translated;
+        dictionary.GetTexts(row, english, translated);
+        store.Append(english, translated, u"", u"");
+    }
+    return std::make_shared<const SuggestionSource>(std::move(origin), std::move(store), WorkerThreadCount());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bool small = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small") == 0) {
-            small = true;
-        } else {
-            std::fprintf(stderr, "glossmith_suggest_bench: unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
-
-    const char* base = std::getenv("BENCH_DATA");
-    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "suggest-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("glossmith_suggest_bench: mkdtemp");
+    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_suggest_bench", argc, argv);
+    if (!flags)
+        return 2;
+    const bool small = flags->small;
+    const std::string folder = MakeBenchFolder("glossmith_suggest_bench", "suggest");
+    if (folder.empty())
         return 1;
-    }
-    const std::string folder = pattern + "/";
     const std::uint64_t rows = small ? 5000 : 1'000'000;
     const std::uint64_t keyCount = small ? 50 : 10'000;
     int status = 0;
@@ -107,6 +120,14 @@ int main(int argc, char** argv)
             ->Arg(WorkerThreadCount())
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        // The pane at rows + rows: the grid's rows and a memory file as large.
+        const std::string memoryPath = folder + "memory.csv";
+        WriteDictionaryFile(memoryPath, rows);
+        const std::vector<std::shared_ptr<const SuggestionSource>> sources{
+            SourceOf(dictionary, u""), SourceOf(TranslationDictionary(DecodeUtf8Lossless(memoryPath)), u"memory.csv")};
+        benchmark::RegisterBenchmark(("PaneQuery" + size + "+" + std::to_string(rows)).c_str(), BenchPaneQuery,
+                                     &sources, &keys)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "glossmith_suggest_bench: %s\n", e.what());

@@ -119,14 +119,11 @@ void BenchMarkSaved(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small") == 0) {
-            g_nRows = 10'000;
-        } else {
-            std::fprintf(stderr, "glossmith_table_bench: unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
+    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_table_bench", argc, argv);
+    if (!flags)
+        return 2;
+    if (flags->small)
+        g_nRows = 10'000;
     const std::string rows = "/" + std::to_string(g_nRows);
     const auto find = [&](const char* name, FindOptions options) {
         benchmark::RegisterBenchmark(("FindStep/" + std::string(name) + rows).c_str(), BenchFindStep, options)

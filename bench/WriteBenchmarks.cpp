@@ -61,24 +61,13 @@ void BenchPlainWrite(benchmark::State& state, const std::string& path)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    bool small = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--small") == 0) {
-            small = true;
-        } else {
-            std::fprintf(stderr, "glossmith_write_bench: unknown argument %s\n", argv[i]);
-            return 2;
-        }
-    }
-    const char* base = std::getenv("BENCH_DATA");
-    const std::filesystem::path root = base && *base ? base : "/tmp/glossmith-bench";
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "write-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("glossmith_write_bench: mkdtemp");
+    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_write_bench", argc, argv);
+    if (!flags)
+        return 2;
+    const bool small = flags->small;
+    const std::string folder = MakeBenchFolder("glossmith_write_bench", "write");
+    if (folder.empty())
         return 1;
-    }
-    const std::string folder = pattern + "/";
     const std::uint64_t rows = small ? 10'000 : 1'000'000;
     int status = 0;
     try {

@@ -395,12 +395,13 @@ private:
 #define GLOSSMITH_LEAK_CHECKS 1
 #endif
 #ifdef GLOSSMITH_LEAK_CHECKS
-// libgettextpo keeps copies of the name of each file it read (a few bytes a read, never
-// freed); the leak checker, which cannot follow the stack through the library, is told so
-// here, where the parser is used. Every catalogue read here goes back through po_file_free.
+// libgettextpo keeps copies of the name of each file it read and loses a buffer on some of
+// its error paths (a few bytes a read, never freed); the leak checker, which cannot follow
+// the stack through the library, is told so here, where the parser is used. Every catalogue
+// read here goes back through po_file_free.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libgettextpo_xmalloc\n";
+    return "leak:libgettextpo.so\n";
 }
 // ... and says nothing of it on stderr, whose lines the tests compare.
 extern "C" const char* __lsan_default_options()

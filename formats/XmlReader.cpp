@@ -1,7 +1,9 @@
 // XLIFF, TMX and TBX read as a stream of elements (expat), never as a tree: what is kept is
 // the entry being read, so memory follows the rows, not the file.
 #include <expat.h>
+#include <iconv.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -71,6 +73,35 @@ void AppendCodePoint(std::string& out, unsigned long c)
     }
 }
 
+// An 8-bit encoding expat does not know itself (windows-1252, ISO-8859-15, ...), from the C
+// library's table of it: each byte is one character or not text.
+int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
+{
+    const iconv_t convert = ::iconv_open("UTF-32LE", name);
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return XML_STATUS_ERROR;
+    bool singleBytes = true;
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        unsigned char out[8] = {};
+        char* inPtr = &in;
+        char* outPtr = reinterpret_cast<char*>(out);
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        ::iconv(convert, nullptr, nullptr, nullptr, nullptr);
+        const bool converted = ::iconv(convert, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+        if (!converted && errno == EINVAL) {
+            singleBytes = false; // a byte that begins a longer character
+            break;
+        }
+        info->map[b] = converted && outLeft == 4 ? static_cast<int>(out[0] | out[1] << 8 | out[2] << 16) : -1;
+    }
+    ::iconv_close(convert);
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return singleBytes ? XML_STATUS_OK : XML_STATUS_ERROR;
+}
+
 // One language's text of a TMX unit or a TBX concept.
 struct Variant {
     std::string language;
@@ -94,6 +125,7 @@ public:
         XML_SetEntityDeclHandler(m_parser, OnEntityDeclaration);
         XML_SetSkippedEntityHandler(m_parser, OnSkippedEntity);
         XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
+        XML_SetUnknownEncodingHandler(m_parser, OnUnknownEncoding, nullptr);
         if (const char* language = std::getenv("GLOSSMITH_TARGET_LANGUAGE"); language && *language) {
             m_targetLanguage = language;
             m_targetChosen = true;

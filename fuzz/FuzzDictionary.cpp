@@ -1,6 +1,9 @@
 // Dictionary file bytes (any encoding) through load, save and load again. Every loaded row
 // keeps the dictionary's invariants; save writes exactly the documented bytes; and repeated
-// round trips load(save(D)) come to rest.
+// round trips load(save(D)) come to rest. The rows at rest then go through each exchange
+// format: the write refuses exactly the rows with a unit the format cannot carry, and
+// otherwise they come back as the same CSV bytes (less the untranslated rows TMX and TBX
+// leave out).
 #include <cstdint>
 #include <set>
 #include <string>
@@ -8,10 +11,13 @@
 #include <vector>
 
 #include "dictionary/TranslationDictionary.h"
+#include "formats/FormatNames.h"
+#include "formats/FormatReader.h"
 #include "fuzz/FuzzSupport.h"
 #include "table/DictionaryFileTable.h"
 #include "table/DictionaryTable.h"
 #include "text/FileError.h"
+#include "text/InputFile.h"
 #include "text/Text.h"
 
 namespace {
@@ -171,6 +177,63 @@ std::string SavedBytes(const std::vector<Row>& rows)
     return bytes;
 }
 
+// A unit the exchange formats cannot carry, by their documented rule.
+bool Unwritable(std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || IsLowSurrogate(c))
+            return true;
+        if (IsHighSurrogate(c)) {
+            if (i + 1 == text.size() || !IsLowSurrogate(text[i + 1]))
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+void CheckFormatRoundTrips(const TranslationDictionary& dictionary, const std::vector<Row>& rows,
+                           const std::string& folder)
+{
+    struct Format {
+        DictionaryFormat format;
+        const char* name;
+        bool keepsUntranslated;
+    };
+    static constexpr Format kFormats[] = {{DictionaryFormat::Po, "trip.po", true},
+                                          {DictionaryFormat::Xliff, "trip.xlf", true},
+                                          {DictionaryFormat::Tmx, "trip.tmx", false},
+                                          {DictionaryFormat::Tbx, "trip.tbx", false}};
+    for (const Format& format : kFormats) {
+        std::vector<Row> kept;
+        bool refused = false;
+        for (const Row& r : rows) {
+            if (!format.keepsUntranslated && r.translated.empty())
+                continue;
+            kept.push_back(r);
+            refused = refused || Unwritable(r.english) || Unwritable(r.translated) || Unwritable(r.level) ||
+                      Unwritable(r.description);
+        }
+        const std::string path = folder + format.name;
+        try {
+            dictionary.SaveFile(U16(path), format.format, u"de");
+        } catch (const FileError& e) {
+            FUZZ_CHECK(refused && e.Reason().find(std::string("cannot be written as ") + FormatName(format.format)) !=
+                                      std::string::npos,
+                       std::string(format.name) + ": " + e.what());
+            continue;
+        }
+        FUZZ_CHECK(!refused, std::string(format.name) + ": written though a row holds what it cannot carry");
+        const TranslationDictionary back(U16(path));
+        FUZZ_CHECK(RowsOf(back) == kept, std::string(format.name) + ": other rows come back:\nwritten:" +
+                                             ShowRows(kept) + "\nread:" + ShowRows(RowsOf(back)));
+        // TMX and TBX name it only in their units.
+        FUZZ_CHECK(back.Language() == u"de" || (kept.empty() && !format.keepsUntranslated),
+                   std::string(format.name) + ": the language does not come back");
+    }
+}
+
 bool HasMark(const std::uint8_t* data, std::size_t size)
 {
     return (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) ||
@@ -184,6 +247,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folder = ScratchFolder();
     const std::string input = folder + "input.csv", first = folder + "first.csv", second = folder + "second.csv";
     WriteWholeFile(input, data, size);
+    {
+        // The exchange formats have targets of their own (fuzz_po, fuzz_xml).
+        InputFile file(U16(input));
+        if (DetectDictionaryFormat(file) != DictionaryFormat::Csv)
+            return 0;
+    }
 
     std::vector<std::u16string> warnings;
     const WarningCallback warn = [&](const std::u16string& message) { warnings.push_back(message); };
@@ -258,6 +327,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(rebuilt.AddEntry(r.english, r.translated, r.level, r.description),
                        "AddEntry refused a row of D");
         FUZZ_CHECK(RowsOf(rebuilt) == previous, "AddEntry changed a row of D");
+        CheckFormatRoundTrips(rest, previous, folder);
     } catch (const FileError& e) {
         FUZZ_CHECK(false, std::string("FileError on a readable file: ") + e.what());
     }

@@ -53,7 +53,8 @@ void WriteWordListLine(std::u16string_view key, AtomicOutputFile& output)
 }
 
 /// Writes the word list file of iniPath; words, when given, receives the entries on success.
-void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* words, InputWatcher* watcher)
+void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* words, InputWatcher* watcher,
+                  const BeforeWordListCommit& beforeCommit = {})
 {
     // The path comes from a file chooser or --harvest and is used as given.
     InputFile iniFile(iniPath);
@@ -87,6 +88,8 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
     }
     if (watcher)
         watcher->OnIniRead(iniPath, entryLines);
+    if (beforeCommit)
+        beforeCommit(found);
     output.Commit();
     // Only a written list reaches the caller.
     if (words)
@@ -95,9 +98,10 @@ void ExtractWords(const std::u16string& iniPath, std::vector<std::u16string>* wo
 
 } // namespace
 
-void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>& words)
+void ExtractIniWords(const std::u16string& iniPath, std::vector<std::u16string>& words,
+                     const BeforeWordListCommit& beforeCommit)
 {
-    ExtractWords(iniPath, &words, nullptr);
+    ExtractWords(iniPath, &words, nullptr, beforeCommit);
 }
 
 void WriteIniWordList(const std::u16string& iniPath, InputWatcher* watcher)

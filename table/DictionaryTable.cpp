@@ -244,7 +244,7 @@ void DictionaryTable::AssignRows(int count, const std::function<void(int, Row&)>
     }
     ++m_nChanges;
     if (m_pHistory)
-        m_pHistory->OnAssigned(&oldChunks);
+        m_pHistory->OnAssigned(&oldRows, &oldChunks);
 }
 
 std::vector<int> DictionaryTable::SortRows(int col, bool ascending)
@@ -307,7 +307,7 @@ void DictionaryTable::KeepRows(const std::vector<std::uint8_t>& drop)
     // Made for filling a table (a file's rows, before they are shown), not for the grid's
     // edits: it is not recorded, and the history cannot go back past it.
     if (m_pHistory)
-        m_pHistory->OnAssigned(nullptr);
+        m_pHistory->OnAssigned(nullptr, nullptr);
 }
 
 void DictionaryTable::Swap(DictionaryTable& other)
@@ -318,7 +318,7 @@ void DictionaryTable::Swap(DictionaryTable& other)
     ++other.m_nChanges;
     // The texts the steps refer to went with the chunks: a new history for both.
     if (m_pHistory)
-        m_pHistory->OnAssigned(&other.m_arrChunks);
+        m_pHistory->OnAssigned(&other.m_arrRows, &other.m_arrChunks);
     if (other.m_pHistory)
-        other.m_pHistory->OnAssigned(&m_arrChunks);
+        other.m_pHistory->OnAssigned(&m_arrRows, &m_arrChunks);
 }

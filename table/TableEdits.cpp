@@ -36,7 +36,8 @@ TableEdit PlanPaste(const DictionaryTable& table, const std::vector<std::vector<
     return edit;
 }
 
-TableEdit PlanColumn(const DictionaryTable& table, int col, const std::vector<std::u16string>& texts)
+TableEdit PlanColumn(const DictionaryTable& table, int col, const std::vector<std::u16string>& texts,
+                     const PlanProgress& progress)
 {
     TableEdit edit;
     if (col < 0 || col >= DictionaryTable::kColumns)
@@ -44,6 +45,8 @@ TableEdit PlanColumn(const DictionaryTable& table, int col, const std::vector<st
     const int kept = std::min(static_cast<int>(texts.size()), table.RowCount());
     edit.rows.resize(texts.size());
     for (std::size_t r = 0; r < texts.size(); ++r) {
+        if (progress && r % 65536 == 0)
+            progress(r, texts.size());
         if (static_cast<int>(r) < kept)
             table.GetRow(static_cast<int>(r), edit.rows[r]);
         edit.rows[r][static_cast<std::size_t>(col)] = texts[r];

@@ -3,6 +3,7 @@
 // anything changes, then made in one go, so what the grid seals as one user action is one
 // undo step and the modified state follows from the table. A new grid command needs one plan
 // here and one binding in the grid.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,12 @@ struct TableEdit {
 /// cell holds its pasted text already.
 TableEdit PlanPaste(const DictionaryTable& table, const std::vector<std::vector<std::u16string>>& cells, int top,
                     int left);
+/// Told how far planning got (rows done of total) every 65536 rows; may throw to stop it.
+using PlanProgress = std::function<void(std::size_t done, std::size_t total)>;
 /// The table made texts.size() rows long with texts in column col; the other columns of the
 /// rows that stay keep their texts. No change for a column the table does not have.
-TableEdit PlanColumn(const DictionaryTable& table, int col, const std::vector<std::u16string>& texts);
+TableEdit PlanColumn(const DictionaryTable& table, int col, const std::vector<std::u16string>& texts,
+                     const PlanProgress& progress = {});
 /// Emptying the cells of the blocks (the parts inside the table) that hold a text.
 TableEdit PlanClearCells(const DictionaryTable& table, const std::vector<CellBlock>& blocks);
 

@@ -1,6 +1,7 @@
 #include "TableHistory.h"
 
 #include <algorithm>
+#include <new>
 
 std::size_t TableHistory::Step::Bytes() const
 {
@@ -23,6 +24,7 @@ TableHistory::~TableHistory()
 
 void TableHistory::Clear()
 {
+    KeepSavedRows(m_table.m_arrRows);
     m_arrSteps.clear();
     m_nPosition = 0;
     m_bOpen = false;
@@ -30,14 +32,33 @@ void TableHistory::Clear()
     m_bSavedReachable = false;
 }
 
+template <class RowsA, class RowsB>
+bool TableHistory::RowsEqual(const RowsA& a, const DictionaryTable::Chunks& chunksA, const RowsB& b,
+                             const DictionaryTable::Chunks& chunksB)
+{
+    if (a.size() != b.size())
+        return false;
+    const bool sameChunks = &chunksA == &chunksB;
+    for (std::size_t row = 0; row < a.size(); ++row)
+        for (std::size_t col = 0; col < DictionaryTable::kColumns; ++col) {
+            const TextRef x = a[row][col], y = b[row][col];
+            if (sameChunks && x.offset == y.offset && x.length == y.length)
+                continue;
+            if (x.length != y.length || DictionaryTable::TextOf(chunksA, x) != DictionaryTable::TextOf(chunksB, y))
+                return false;
+        }
+    return true;
+}
+
 void TableHistory::MarkSaved()
 {
     Seal();
     m_bSavedReachable = true;
     m_nSavedPosition = m_nPosition;
-    m_arrSavedRows.assign(m_table.m_arrRows.begin(), m_table.m_arrRows.end());
     m_nSavedChanges = m_table.m_nChanges;
     m_bSavedKnown = true;
+    m_bSavedRowsKept = false;
+    std::vector<RowRefs>().swap(m_arrSavedRows);
     m_bCompared = false;
 }
 
@@ -45,6 +66,7 @@ void TableHistory::ForgetSaved()
 {
     m_bSavedReachable = false;
     m_bSavedKnown = false;
+    m_bSavedRowsKept = false;
     std::vector<RowRefs>().swap(m_arrSavedRows);
 }
 
@@ -60,35 +82,63 @@ bool TableHistory::IsModified() const
     if (m_table.m_nChanges == m_nSavedChanges || IsAtSaved())
         return false;
     if (!m_bCompared || m_nComparedChanges != m_table.m_nChanges) {
-        m_bComparedModified = !SavedRowsEqual(m_table.m_arrChunks);
+        try {
+            m_bComparedModified = !SavedRowsEqual(m_table.m_arrRows, m_table.m_arrChunks);
+        } catch (const std::bad_alloc&) {
+            return true; // no room to rebuild the saved rows: a change, to be safe
+        }
         m_nComparedChanges = m_table.m_nChanges;
         m_bCompared = true;
     }
     return m_bComparedModified;
 }
 
-bool TableHistory::SavedRowsEqual(const DictionaryTable::Chunks& savedChunks) const
+std::deque<TableHistory::RowRefs> TableHistory::SavedRows(const std::deque<RowRefs>& rows) const
 {
-    const auto& rows = m_table.m_arrRows;
-    if (rows.size() != m_arrSavedRows.size())
-        return false;
-    const bool sameChunks = &savedChunks == &m_table.m_arrChunks;
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        for (std::size_t col = 0; col < DictionaryTable::kColumns; ++col) {
-            const TextRef now = rows[row][col], saved = m_arrSavedRows[row][col];
-            if (sameChunks && now.offset == saved.offset && now.length == saved.length)
-                continue;
-            if (now.length != saved.length ||
-                DictionaryTable::TextOf(m_table.m_arrChunks, now) != DictionaryTable::TextOf(savedChunks, saved))
-                return false;
-        }
-    return true;
+    // The steps between are applied to a copy: backward when the saved point lies behind,
+    // forward when it lies among the steps undone.
+    std::deque<RowRefs> saved = rows;
+    for (std::size_t at = m_nPosition; at > m_nSavedPosition; --at) {
+        const Step& step = m_arrSteps[at - 1];
+        for (auto op = step.ops.rbegin(); op != step.ops.rend(); ++op)
+            ApplyOp(step, *op, false, saved);
+    }
+    for (std::size_t at = m_nPosition; at < m_nSavedPosition; ++at)
+        for (const Op& op : m_arrSteps[at].ops)
+            ApplyOp(m_arrSteps[at], op, true, saved);
+    return saved;
+}
+
+bool TableHistory::SavedRowsEqual(const std::deque<RowRefs>& rows, const DictionaryTable::Chunks& chunks) const
+{
+    const auto& now = m_table.m_arrRows;
+    const auto& nowChunks = m_table.m_arrChunks;
+    if (m_bSavedRowsKept)
+        return RowsEqual(now, nowChunks, m_arrSavedRows, chunks);
+    if (m_nPosition == m_nSavedPosition)
+        return RowsEqual(now, nowChunks, rows, chunks);
+    return RowsEqual(now, nowChunks, SavedRows(rows), chunks);
+}
+
+void TableHistory::KeepSavedRows(const std::deque<RowRefs>& rows)
+{
+    if (!m_bSavedKnown || m_bSavedRowsKept || !m_bSavedReachable)
+        return;
+    try {
+        const std::deque<RowRefs> saved = SavedRows(rows);
+        m_arrSavedRows.assign(saved.begin(), saved.end());
+        m_bSavedRowsKept = true;
+    } catch (const std::bad_alloc&) {
+        ForgetSaved(); // no room to keep them: a change until the next save
+    }
 }
 
 TableHistory::Step& TableHistory::Open()
 {
     if (!m_bOpen) {
         // A new change after undo: the undone steps can no longer be redone.
+        if (m_bSavedReachable && m_nSavedPosition > m_nPosition)
+            KeepSavedRows(m_table.m_arrRows);
         while (m_arrSteps.size() > m_nPosition) {
             m_nBytes -= m_arrSteps.back().Bytes();
             m_arrSteps.pop_back();
@@ -124,6 +174,8 @@ void TableHistory::Seal()
 void TableHistory::Trim()
 {
     while (m_nPosition > 1 && (m_arrSteps.size() > m_nMaxSteps || m_nBytes > m_nMemoryLimit)) {
+        if (m_bSavedReachable && m_nSavedPosition == 0)
+            KeepSavedRows(m_table.m_arrRows);
         m_nBytes -= m_arrSteps.front().Bytes();
         m_arrSteps.pop_front();
         --m_nPosition;
@@ -174,10 +226,10 @@ void TableHistory::Apply(const Step& step, bool forward)
     } reset{m_bApplying};
     if (forward)
         for (const Op& op : step.ops)
-            ApplyOp(step, op, true);
+            ApplyOp(step, op, true, m_table.m_arrRows);
     else
         for (auto op = step.ops.rbegin(); op != step.ops.rend(); ++op)
-            ApplyOp(step, *op, false);
+            ApplyOp(step, *op, false, m_table.m_arrRows);
     ++m_table.m_nChanges;
     const Op& first = step.ops.front();
     if (first.kind == Kind::Cells)
@@ -186,9 +238,8 @@ void TableHistory::Apply(const Step& step, bool forward)
         m_lastPlace = {first.pos, -1};
 }
 
-void TableHistory::ApplyOp(const Step& step, const Op& op, bool forward)
+void TableHistory::ApplyOp(const Step& step, const Op& op, bool forward, std::deque<RowRefs>& rows)
 {
-    auto& rows = m_table.m_arrRows;
     const auto at = rows.begin() + op.pos;
     // Only removed and replaced rows have a payload; op.first of the others counts cells or
     // an order, and an offset into the empty rows would be undefined.
@@ -354,20 +405,26 @@ void TableHistory::DropLastOp()
     }
 }
 
-void TableHistory::OnAssigned(const DictionaryTable::Chunks* oldChunks)
+void TableHistory::OnAssigned(const std::deque<RowRefs>* oldRows, const DictionaryTable::Chunks* oldChunks)
 {
     if (m_bApplying)
         return;
-    // The table's texts were replaced: the references of every step are gone with them.
-    Clear();
-    if (!oldChunks || !m_bSavedKnown)
-        return;
-    // The saved rows are compared while their texts are still there; the same content keeps
-    // its saved state, in references to the new texts.
-    if (SavedRowsEqual(*oldChunks)) {
-        m_arrSavedRows.assign(m_table.m_arrRows.begin(), m_table.m_arrRows.end());
-        m_nSavedChanges = m_table.m_nChanges;
-        m_bCompared = false;
+    // The table's texts were replaced: the references of every step are gone with them. The
+    // saved rows are compared while their texts are still there: the same content keeps its
+    // saved state, other content differs until the next MarkSaved.
+    bool same = false;
+    try {
+        same = oldRows && oldChunks && m_bSavedKnown && (m_bSavedRowsKept || m_bSavedReachable) &&
+               SavedRowsEqual(*oldRows, *oldChunks);
+    } catch (const std::bad_alloc&) {
+        // No room to rebuild the saved rows: a change, to be safe.
+    }
+    m_arrSteps.clear();
+    m_nPosition = 0;
+    m_bOpen = false;
+    m_nBytes = 0;
+    if (same) {
+        MarkSaved();
     } else {
         ForgetSaved();
     }

@@ -42,8 +42,10 @@ public:
     /// Whether the content differs from the content marked saved, however the table got
     /// there: unchanged or at the saved point of the history it does not; elsewhere the rows
     /// are compared with the saved ones (once per change of the table), so edits that put the
-    /// saved texts back are no change. Rows assigned anew with other content differ until the
-    /// next MarkSaved (the saved texts went with the old rows).
+    /// saved texts back are no change. The saved rows are the history's steps from the saved
+    /// point; only when those steps go (trimmed, dropped by a new change after undo, cleared)
+    /// are the saved rows kept as references, 32 bytes a row. Rows assigned anew with other
+    /// content, or filtered by KeepRows, differ until the next MarkSaved.
     bool IsModified() const;
     /// Counts the content as changed until the next MarkSaved.
     void ForgetSaved();
@@ -119,15 +121,27 @@ private:
     }
     /// Every row was replaced; the texts that were in oldChunks are gone (nullptr: the
     /// texts stayed, only rows went).
-    void OnAssigned(const DictionaryTable::Chunks* oldChunks);
-    bool SavedRowsEqual(const DictionaryTable::Chunks& savedChunks) const;
+    /// oldRows and oldChunks: the rows and texts the table had (nullptr: not known).
+    void OnAssigned(const std::deque<RowRefs>* oldRows, const DictionaryTable::Chunks* oldChunks);
+    /// rows (the table's rows, as they are or were in chunks) with the steps between the
+    /// position and the saved point applied: the saved rows.
+    std::deque<RowRefs> SavedRows(const std::deque<RowRefs>& rows) const;
+    /// Whether the table's rows now hold the saved content; rows and chunks are the table's
+    /// rows and texts the history's steps start from (the old ones when they were replaced).
+    /// May throw std::bad_alloc when the saved rows must be rebuilt.
+    bool SavedRowsEqual(const std::deque<RowRefs>& rows, const DictionaryTable::Chunks& chunks) const;
+    /// Keeps the saved rows as references before the steps that lead to them go.
+    void KeepSavedRows(const std::deque<RowRefs>& rows);
+    template <class RowsA, class RowsB>
+    static bool RowsEqual(const RowsA& a, const DictionaryTable::Chunks& chunksA, const RowsB& b,
+                          const DictionaryTable::Chunks& chunksB);
     void DropLastOp();
 
     /// The step being recorded, begun when needed (dropping what was undone).
     Step& Open();
     void Trim();
     void Apply(const Step& step, bool forward);
-    void ApplyOp(const Step& step, const Op& op, bool forward);
+    static void ApplyOp(const Step& step, const Op& op, bool forward, std::deque<RowRefs>& rows);
 
     DictionaryTable& m_table;
     std::size_t m_nMaxSteps;
@@ -139,11 +153,13 @@ private:
     // The saved state as a position; none when it can no longer be reached.
     bool m_bSavedReachable = true;
     std::size_t m_nSavedPosition = 0;
-    // The saved content: its rows as references into the table's texts, which stay until the
-    // rows are assigned anew; the change count it had; whether it is known at all.
-    std::vector<RowRefs> m_arrSavedRows;
+    // The saved content: the change count it had; whether it is known at all; its rows as
+    // references into the table's texts (which stay until the rows are assigned anew), kept
+    // only once the history can no longer lead back to it.
     std::uint64_t m_nSavedChanges = 0;
     bool m_bSavedKnown = true;
+    bool m_bSavedRowsKept = false;
+    std::vector<RowRefs> m_arrSavedRows;
     // The last comparison with the saved rows, valid while the change count is the same.
     mutable std::uint64_t m_nComparedChanges = 0;
     mutable bool m_bComparedModified = false;

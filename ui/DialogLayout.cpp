@@ -5,12 +5,13 @@
 #include <wx/window.h>
 
 DialogLayout::DialogLayout(wxWindow& dialog, wxWindow& grid, const std::vector<wxWindow*>& buttons, wxWindow* findBar,
-                           wxWindow* statusLine)
+                           wxWindow* statusLine, wxWindow* suggestions)
     : m_dialog(dialog),
       m_grid(grid),
       m_gridRect(grid.GetRect()),
       m_pFindBar(findBar),
       m_pStatusLine(statusLine),
+      m_pSuggestions(suggestions),
       m_templateClient(dialog.GetClientSize())
 {
     for (wxWindow* button : buttons)
@@ -24,7 +25,12 @@ DialogLayout::DialogLayout(wxWindow& dialog, wxWindow& grid, const std::vector<w
 
 wxSize DialogLayout::GetMinClientSize() const
 {
-    return {m_templateClient.x, m_templateClient.y + m_nStatusHeight};
+    return {m_templateClient.x, m_templateClient.y + m_nStatusHeight + SuggestionsHeight()};
+}
+
+int DialogLayout::SuggestionsHeight() const
+{
+    return (m_pSuggestions && m_pSuggestions->IsShown()) ? 5 * (m_pSuggestions->GetCharHeight() + 8) + 4 : 0;
 }
 
 void DialogLayout::Apply()
@@ -41,6 +47,11 @@ void DialogLayout::Apply()
     m_grid.SetSize(grid);
     if (findHeight > 0)
         m_pFindBar->SetSize(grid.x, grid.GetBottom() + 3, grid.width, findHeight - 4);
+    // The suggestions go under the buttons, over the status line, so that every template
+    // control keeps its place.
+    if (const int suggestionsHeight = SuggestionsHeight(); suggestionsHeight > 0)
+        m_pSuggestions->SetSize(grid.x, client.y - m_nStatusHeight - suggestionsHeight + 2, grid.width,
+                                suggestionsHeight - 4);
 
     // The gaps between neighbouring buttons share the extra width; the outer ones stay at the
     // edges, as in the template.

@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kWindowGroup = "/Window/";
 constexpr const char* kFolderGroup = "/Folders/";
 constexpr const char* kTranslationLanguage = "/Dictionary/TranslationLanguage";
+constexpr const char* kSuggestionsShown = "/Suggestions/Shown";
+constexpr const char* kMemoryGroup = "/Suggestions/Memory/";
 
 } // namespace
 
@@ -87,6 +89,38 @@ void DialogSettings::SetLastFolder(const wxString& extension, const wxString& fo
 wxString DialogSettings::GetTranslationLanguage() const
 {
     return m_pConfig->Read(kTranslationLanguage, wxString());
+}
+
+bool DialogSettings::GetSuggestionsShown() const
+{
+    return m_pConfig->ReadBool(kSuggestionsShown, false);
+}
+
+void DialogSettings::SetSuggestionsShown(bool shown)
+{
+    m_pConfig->Write(kSuggestionsShown, shown);
+    Flush();
+}
+
+wxArrayString DialogSettings::GetMemoryFiles() const
+{
+    wxArrayString paths;
+    const long count = m_pConfig->ReadLong(wxString(kMemoryGroup) + "Count", 0);
+    for (long i = 0; i < count; ++i) {
+        const wxString path = m_pConfig->Read(wxString::Format("%sFile%ld", kMemoryGroup, i), wxString());
+        if (!path.empty())
+            paths.Add(path);
+    }
+    return paths;
+}
+
+void DialogSettings::SetMemoryFiles(const wxArrayString& paths)
+{
+    m_pConfig->DeleteGroup(kMemoryGroup);
+    m_pConfig->Write(wxString(kMemoryGroup) + "Count", long(paths.size()));
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        m_pConfig->Write(wxString::Format("%sFile%zu", kMemoryGroup, i), paths[i]);
+    Flush();
 }
 
 void DialogSettings::SetTranslationLanguage(const wxString& language)

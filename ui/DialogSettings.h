@@ -1,11 +1,13 @@
 #pragma once
 // What the main window remembers between runs: its size, position and maximized state, the
-// folder last used for each kind of file and the language of the translations. Kept in
+// folder last used for each kind of file, the language of the translations, whether the
+// suggestions pane is shown and the translation memory files. Kept in
 // glossmith/glossmith.conf under the user's XDG config folder ($XDG_CONFIG_HOME, else
 // ~/.config).
 #include <memory>
 #include <optional>
 
+#include <wx/arrstr.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -39,6 +41,14 @@ public:
     /// (a tag such as "de"); "" before the user gave one.
     wxString GetTranslationLanguage() const;
     void SetTranslationLanguage(const wxString& language);
+
+    /// Whether the suggestions pane is shown (it is not before the user shows it).
+    bool GetSuggestionsShown() const;
+    void SetSuggestionsShown(bool shown);
+
+    /// The translation memory files the user added, in the order added.
+    wxArrayString GetMemoryFiles() const;
+    void SetMemoryFiles(const wxArrayString& paths);
 
     /// Writes the file now (the setters do too); false when it could not be written.
     bool Flush();

@@ -5,6 +5,7 @@
 #include "ui/FindBar.h"
 #include "ui/GridChecks.h"
 #include "ui/Resource.h"
+#include "ui/SuggestionsPane.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,6 +48,29 @@ bool TranslationDialog::HandleShortcut(wxKeyEvent& event)
         default:
             break;
         }
+    }
+    // Suggestions: Ctrl+1 to Ctrl+5 take one, Alt+1 to Alt+5 take one and go on to the next
+    // row without a translation; Alt+Down and Alt+Up go there (wxGrid keeps Ctrl+Shift+Down
+    // and Up for extending the selection).
+    if (m_pSuggestions && key >= '1' && key <= '5' && (modifiers == wxMOD_CONTROL || modifiers == wxMOD_ALT)) {
+        if (m_pSuggestions->ApplyLine(std::size_t(key - '1')) && modifiers == wxMOD_ALT)
+            GoToUntranslated(true);
+        return true;
+    }
+    if ((key == WXK_DOWN || key == WXK_UP) && modifiers == wxMOD_ALT) {
+        GoToUntranslated(key == WXK_DOWN);
+        return true;
+    }
+    if (key == 'M' && modifiers == (wxMOD_CONTROL | wxMOD_SHIFT) && m_pSuggestions) {
+        ShowSuggestions(!m_pSuggestions->IsShown());
+        return true;
+    }
+    if (m_pSuggestions && focus == m_pSuggestions && modifiers == wxMOD_NONE &&
+        (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)) {
+        const int line = m_pSuggestions->GetSelection();
+        if (line >= 0)
+            m_pSuggestions->ApplyLine(std::size_t(line));
+        return true;
     }
     if (key == 'S' && modifiers == (wxMOD_CONTROL | wxMOD_SHIFT)) {
         SaveDictionaryAs();
@@ -147,6 +171,13 @@ std::unique_ptr<wxMenu> TranslationDialog::MakeGridMenu() const
         checks->AppendMenuItems(*menu);
     }
     menu->AppendSeparator();
+    menu->Append(IDM_NEXT_UNTRANSLATED, IDS_MENU_NEXT_UNTRANSLATED)->Enable(m_pGrid->GetRowCount() > 0);
+    menu->Append(IDM_PREVIOUS_UNTRANSLATED, IDS_MENU_PREVIOUS_UNTRANSLATED)->Enable(m_pGrid->GetRowCount() > 0);
+    if (m_pSuggestions) {
+        menu->AppendCheckItem(IDM_SHOW_SUGGESTIONS, IDS_MENU_SHOW_SUGGESTIONS)->Check(m_pSuggestions->IsShown());
+        m_pSuggestions->AppendMemoryMenuItems(*menu);
+    }
+    menu->AppendSeparator();
     menu->Append(IDM_ABOUT_COMMAND, IDS_ABOUT_MENU);
     menu->Append(IDM_ADD_ROWS_COMMAND, IDS_ADD_ROWS_MENU);
     return menu;
@@ -210,6 +241,13 @@ void TranslationDialog::OnGridMenuCommand(wxCommandEvent& event)
         break;
     case IDM_ROWS_LEFT_OUT_COMMAND:
         GoToNextRowLeftOut();
+        break;
+    case IDM_SHOW_SUGGESTIONS:
+        ShowSuggestions(!m_pSuggestions->IsShown());
+        break;
+    case IDM_NEXT_UNTRANSLATED:
+    case IDM_PREVIOUS_UNTRANSLATED:
+        GoToUntranslated(event.GetId() == IDM_NEXT_UNTRANSLATED);
         break;
     default:
         event.Skip();

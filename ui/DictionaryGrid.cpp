@@ -273,6 +273,23 @@ void DictionaryGrid::SetValueText(int row, int col, const std::u16string& text)
     RefreshBlock(row - 1, col - 1, row - 1, col - 1);
 }
 
+bool DictionaryGrid::SetTranslatedTextAsEdit(int row, const std::u16string& text)
+{
+    if (!IsEditable() || row < 1 || row > GetRowCount())
+        return false;
+    CommitEdit();
+    const int col = Col_Translated + 1;
+    if (GetValueText(row, col) == text)
+        return true;
+    Table()->History().Seal(); // its own step, apart from what came before
+    SetValueText(row, col, text);
+    m_nLastRow = static_cast<std::uint32_t>(row);
+    m_nLastCol = static_cast<std::uint32_t>(col);
+    SendNotification(DGN_CELL_MODIFIED);
+    SendEvent(wxEVT_GRID_CELL_CHANGED, row - 1, Col_Translated);
+    return true;
+}
+
 void DictionaryGrid::AssignRows(std::vector<Row> rows)
 {
     AssignRows(static_cast<int>(rows.size()),

@@ -78,6 +78,10 @@ public:
     void StoreValue(int row, int col, std::u16string text);
     /// Stores the text (a change of content when it differs) and redraws the cell.
     void SetValueText(int row, int col, const std::u16string& text);
+    /// Puts text into the Translated Text of row as a typed edit does: the pending edit
+    /// stored first, one undo step, DGN_CELL_MODIFIED and the grid's cell-changed event (the
+    /// checks run). false when the grid is not editable or there is no such row.
+    bool SetTranslatedTextAsEdit(int row, const std::u16string& text);
     /// Replaces every row (none is allowed), one repaint; a change of content.
     void AssignRows(std::vector<Row> rows);
     /// The same for count rows that fill(i, row) writes one at a time into a reused Row, so
@@ -93,6 +97,8 @@ public:
     /// the rows that stay keep their texts. Sets the modified flag; on failure (out of
     /// memory) every row stays as it was.
     void AssignColumn(int col, const std::vector<std::u16string>& texts);
+    /// Carries a planned edit (table/TableEdits) out on the table in one change, then repaints.
+    void ApplyEdit(const TableEdit& edit);
     /// Repaints the whole grid before returning.
     void RedrawAll();
     /// Stores a pending cell edit (before saving or closing).
@@ -169,8 +175,6 @@ private:
     void SendNotification(int code);
     bool MoveCurrentCell(int row, int col);
     bool GetSelectionBox(int& top, int& left, int& bottom, int& right) const;
-    /// Carries a planned edit out on the table in one change, then repaints.
-    void ApplyEdit(const TableEdit& edit);
     /// The row-label column as wide as the largest row number needs, never below the layout's.
     void FitRowLabelWidth();
     bool HasPendingEdit() const;

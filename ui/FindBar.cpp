@@ -32,22 +32,30 @@ FindBar::FindBar(wxWindow* parent, DictionaryGrid& grid)
     m_pColumn->SetSelection(2);
     m_pMatchCase = new wxCheckBox(this, wxID_ANY, IDS_FIND_MATCH_CASE);
     m_pWholeCell = new wxCheckBox(this, wxID_ANY, IDS_FIND_WHOLE_CELL);
-    m_pPrevious = new wxButton(this, wxID_ANY, IDS_FIND_PREVIOUS, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    m_pNext = new wxButton(this, wxID_ANY, IDS_FIND_NEXT, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    m_pClose = new wxButton(this, wxID_ANY, IDS_FIND_CLOSE, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    // Buttons of the platform's own size: their labels keep the theme's padding.
+    m_pPrevious = new wxButton(this, wxID_ANY, IDS_FIND_PREVIOUS);
+    m_pNext = new wxButton(this, wxID_ANY, IDS_FIND_NEXT);
+    m_pClose = new wxButton(this, wxID_ANY, IDS_FIND_CLOSE);
     m_pNote = new wxStaticText(this, wxID_ANY, wxString());
 
+    // The controls in one row, the text field giving way at the window's minimum width; the
+    // note on a line of its own under them, so the longest one shows whole.
+    m_pText->SetMinSize(wxSize(FromDIP(120), -1));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    row->Add(m_pText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(m_pText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(m_pColumn, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(m_pMatchCase, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(m_pWholeCell, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(m_pPrevious, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
     row->Add(m_pNext, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    row->Add(m_pNote, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(m_pClose, 0, wxALIGN_CENTER_VERTICAL);
-    SetSizer(row);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(row, 0, wxEXPAND);
+    // As high as a note even while none shows, so the grid does not jump.
+    m_pNote->SetMinSize(wxSize(-1, m_pNote->GetCharHeight()));
+    column->Add(m_pNote, 0, wxEXPAND | wxTOP, 2);
+    SetSizer(column);
 
     m_pText->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { FindNext(true); });
     m_pText->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {

@@ -62,6 +62,7 @@ inline constexpr const char* IDS_SUMMARY_ADD_KEYS = "Add the %s keys to the grid
 inline constexpr const char* IDS_SUMMARY_ADD_ONE_KEY = "Add the 1 key to the grid";
 inline constexpr const char* IDS_SUMMARY_ALL_IN_GRID = "The grid already holds every key left to translate.";
 inline constexpr const char* IDS_SUMMARY_CLOSE = "Close";
+inline constexpr const char* IDS_SUMMARY_ADD_WITH_SUGGESTIONS = "Add with suggestions";
 
 inline constexpr const char* IDS_CLOSE_QUESTION = "Save changes to the dictionary before closing?";
 inline constexpr const char* IDS_LOAD_QUESTION = "Save changes to the dictionary before loading another?";
@@ -100,6 +101,10 @@ inline constexpr const char* IDS_MENU_PASTE = "&Paste\tCtrl+V";
 inline constexpr const char* IDS_MENU_DELETE_ROWS = "&Delete rows\tDelete";
 inline constexpr const char* IDS_MENU_FIND = "&Find...\tCtrl+F";
 inline constexpr const char* IDS_MENU_ROWS_LEFT_OUT = "Go to rows &left out";
+inline constexpr const char* IDS_UNTRANSLATED_WRAPPED_TO_TOP = "No untranslated row below, continued from the top";
+inline constexpr const char* IDS_UNTRANSLATED_WRAPPED_TO_BOTTOM =
+    "No untranslated row above, continued from the bottom";
+inline constexpr const char* IDS_NO_UNTRANSLATED = "Every row has a translation";
 
 /// Progress of long work (shown after about half a second).
 inline constexpr const char* IDS_PROGRESS_TITLE = "glossmith";

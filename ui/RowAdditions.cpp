@@ -11,6 +11,8 @@
 #include "dictionary/TranslationDictionary.h"
 #include "report/MissingKeys.h"
 #include "report/ResultCounts.h"
+#include "suggest/SuggestionSource.h"
+#include "text/WorkerThreads.h"
 
 RowMerge AddRowsToGrid(DictionaryGrid& grid, const std::vector<DictionaryTable::Row>& incoming)
 {
@@ -53,7 +55,8 @@ std::vector<DictionaryTable::Row> RowsOf(const TranslationDictionary& dictionary
 }
 
 bool ShowTranslationSummary(wxWindow* parent, DictionaryGrid& grid, const std::u16string& outputPath,
-                            const MissingKeys& missing)
+                            const MissingKeys& missing,
+                            const std::vector<std::shared_ptr<const SuggestionSource>>& memories)
 {
     const ResultCounts& counts = missing.Counts();
     wxString message = ToWx(outputPath) + " written.\n" + wxString::FromUTF8(FormatWindowSummary(counts));
@@ -74,14 +77,47 @@ bool ShowTranslationSummary(wxWindow* parent, DictionaryGrid& grid, const std::u
         box.ShowModal();
         return false;
     }
-    wxMessageDialog box(parent, message, IDS_PROGRAM_NAME, wxYES_NO | wxICON_INFORMATION);
+    wxMessageDialog box(parent, message, IDS_PROGRAM_NAME, wxYES_NO | wxHELP | wxICON_INFORMATION);
     box.SetYesNoLabels(merge.added == 1 ? wxString(IDS_SUMMARY_ADD_ONE_KEY)
                                         : wxString::Format(IDS_SUMMARY_ADD_KEYS, FormatCount(merge.added)),
                        IDS_SUMMARY_CLOSE);
-    if (box.ShowModal() != wxID_YES)
+    box.SetHelpLabel(IDS_SUMMARY_ADD_WITH_SUGGESTIONS);
+    const int answer = box.ShowModal();
+    if (answer == wxID_YES) {
+        ApplyRowMerge(grid, merge);
+        return true;
+    }
+    if (answer != wxID_HELP)
         return false;
-    ApplyRowMerge(grid, merge);
+    std::vector<DictionaryTable::Row> rows = RowsOf(missing.Rows());
+    FillInSuggestions(grid, memories, rows);
+    ApplyRowMerge(grid, PlanRowMerge(grid.Table()->Data(), rows));
     return true;
+}
+
+void FillInSuggestions(const DictionaryGrid& grid, const std::vector<std::shared_ptr<const SuggestionSource>>& memories,
+                       std::vector<DictionaryTable::Row>& rows)
+{
+    const DictionaryTable& table = grid.Table()->Data();
+    DictionaryStore texts;
+    for (int row = 0; row < table.RowCount(); ++row)
+        texts.Append(table.Text(row, Col_English), table.Text(row, Col_Translated), u"", u"");
+    std::vector<std::shared_ptr<const SuggestionSource>> sources{
+        std::make_shared<const SuggestionSource>(u"", std::move(texts), WorkerThreadCount())};
+    for (const auto& memory : memories)
+        if (memory)
+            sources.push_back(memory);
+    std::vector<std::u16string> keys;
+    keys.reserve(rows.size());
+    for (const DictionaryTable::Row& row : rows)
+        keys.push_back(row[Col_English]);
+    const std::vector<std::optional<SuggestionLine>> best = BestSuggestions(keys, sources, WorkerThreadCount());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!best[i])
+            continue;
+        rows[i][Col_Translated] = best[i]->translated;
+        rows[i][Col_Level] = SuggestedLevel(*best[i]);
+    }
 }
 
 void ShowRowsAdded(wxWindow* parent, const RowMerge& merge)

@@ -73,6 +73,13 @@ void StatusLine::ShowStatus(const std::u16string& path, const StatusCounts& coun
     if (text == m_strShown)
         return;
     m_strShown = text;
+    ShowNote(m_strNote);
+}
+
+void StatusLine::ShowNote(const wxString& note)
+{
+    m_strNote = note;
+    const wxString text = note.empty() ? m_strShown : m_strShown + " \u2014 " + note;
     SetLabelText(text);
     SetToolTip(text);
 }

@@ -35,7 +35,10 @@ public:
     explicit StatusLine(wxWindow* parent);
     /// Shows the path and the counts (does nothing when they are what is shown already).
     void ShowStatus(const std::u16string& path, const StatusCounts& counts);
+    /// Shows a note after the status until the next note ("" for none).
+    void ShowNote(const wxString& note);
 
 private:
     wxString m_strShown;
+    wxString m_strNote;
 };

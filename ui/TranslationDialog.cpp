@@ -13,6 +13,7 @@
 #include "ui/Resource.h"
 #include "ui/RowAdditions.h"
 #include "ui/StatusLine.h"
+#include "ui/SuggestionsPane.h"
 #include "ui/UiResources.h"
 #include "ui/WorkProgress.h"
 #include "ui/WxText.h"
@@ -25,6 +26,8 @@
 #include "table/DictionaryFileTable.h"
 #include "table/DictionarySave.h"
 #include "table/DictionaryTable.h"
+#include "table/TableEdits.h"
+#include "table/UntranslatedRows.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
 #include "text/Paths.h"
@@ -117,16 +120,32 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     if (auto* grid = wxDynamicCast(FindWindow(IDC_DICTIONARY_GRID), DictionaryGrid)) {
         m_pFindBar = new FindBar(this, *grid);
         m_pFindBar->MoveAfterInTabOrder(grid);
+        m_pSuggestions = new SuggestionsPane(this, *grid);
+        m_pSuggestions->MoveAfterInTabOrder(m_pFindBar);
         std::vector<wxWindow*> buttons;
         for (int id :
              {int(wxID_OK), IDC_LOAD_DICTIONARY, IDC_SAVE_DICTIONARY, IDC_TRANSLATE_INI, IDC_EXTRACT_INI_WORDS})
             buttons.push_back(FindWindow(id));
-        m_pLayout = std::make_unique<DialogLayout>(*this, *grid, buttons, m_pFindBar, m_pStatusLine);
+        m_pLayout = std::make_unique<DialogLayout>(*this, *grid, buttons, m_pFindBar, m_pStatusLine, m_pSuggestions);
         SetMinClientSize(m_pLayout->GetMinClientSize());
         SetClientSize(m_pLayout->GetMinClientSize());
         m_pLayout->Apply();
     }
     m_pSettings = std::make_unique<DialogSettings>();
+    if (m_pSuggestions) {
+        m_pSuggestions->Show(m_pSettings->GetSuggestionsShown());
+        for (const wxString& path : m_pSettings->GetMemoryFiles())
+            m_pSuggestions->AddMemoryFile(FromWx(path));
+        m_pSuggestions->SetMemoryFilesListener([this](const std::vector<std::u16string>& paths) {
+            wxArrayString remembered;
+            for (const std::u16string& path : paths)
+                remembered.Add(ToWx(path));
+            m_pSettings->SetMemoryFiles(remembered);
+        });
+        SetMinClientSize(m_pLayout->GetMinClientSize());
+        SetClientSize(m_pLayout->GetMinClientSize());
+        m_pLayout->Apply();
+    }
     RestoreWindowPlace();
     UpdateStatus();
 
@@ -139,6 +158,7 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     Bind(wxEVT_MENU, &TranslationDialog::OnAbout, this, IDM_ABOUT_COMMAND);
     Bind(wxEVT_MENU, &TranslationDialog::OnAddDictionaryRows, this, IDM_ADD_ROWS_COMMAND);
     Bind(wxEVT_MENU, &TranslationDialog::OnTranslationLanguage, this, IDM_TRANSLATION_LANGUAGE_COMMAND);
+    Bind(wxEVT_MENU, &TranslationDialog::OnAddMemory, this, IDM_ADD_MEMORY);
     Bind(wxEVT_CLOSE_WINDOW, &TranslationDialog::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &TranslationDialog::OnCharHook, this);
     Bind(wxEVT_CONTEXT_MENU, &TranslationDialog::OnContextMenu, this);
@@ -167,7 +187,8 @@ void TranslationDialog::OnInitDialog(wxInitDialogEvent& event)
     m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &TranslationDialog::OnGridCellRightClick, this);
     m_pFocusFrame = std::make_unique<GridFocusFrame>(*this, *m_pGrid);
     for (int id : {int(wxID_UNDO), int(wxID_REDO), int(wxID_CUT), int(wxID_COPY), int(wxID_PASTE), int(wxID_DELETE),
-                   int(wxID_FIND), IDM_ROWS_LEFT_OUT_COMMAND})
+                   int(wxID_FIND), IDM_ROWS_LEFT_OUT_COMMAND, IDM_SHOW_SUGGESTIONS, IDM_NEXT_UNTRANSLATED,
+                   IDM_PREVIOUS_UNTRANSLATED})
         Bind(wxEVT_MENU, &TranslationDialog::OnGridMenuCommand, this, id);
     if (GridChecks* checks = GridChecks::Of(*m_pGrid))
         checks->SetCountListener([this](int rows) { SetFindingsCount(rows); });
@@ -346,6 +367,52 @@ void TranslationDialog::GoToNextRowLeftOut()
     m_pGrid->GoToCellWellVisible(row, Col_English);
 }
 
+void TranslationDialog::ShowSuggestions(bool show)
+{
+    if (!m_pSuggestions)
+        return;
+    if (m_pSuggestions->IsShown() == show)
+        return;
+    const int before = m_pLayout->GetMinClientSize().y;
+    m_pSuggestions->Show(show);
+    m_pSettings->SetSuggestionsShown(show);
+    const wxSize minimum = m_pLayout->GetMinClientSize();
+    const wxSize client = GetClientSize();
+    SetMinClientSize(wxSize(-1, -1));
+    if (!IsMaximized())
+        SetClientSize(client.x, std::max(client.y + minimum.y - before, minimum.y));
+    SetMinClientSize(minimum);
+    m_pLayout->Apply();
+}
+
+bool TranslationDialog::GoToUntranslated(bool forward)
+{
+    m_pGrid->CommitEdit();
+    const std::optional<UntranslatedRow> found =
+        FindUntranslatedRow(m_pGrid->Table()->Data(), m_pGrid->GetGridCursorRow(), forward);
+    if (!found) {
+        m_pStatusLine->ShowNote(IDS_NO_UNTRANSLATED);
+        return false;
+    }
+    m_pGrid->ClearSelection();
+    m_pGrid->GoToCell(found->row, Col_Translated);
+    m_pStatusLine->ShowNote(!found->wrapped ? wxString()
+                            : forward       ? wxString(IDS_UNTRANSLATED_WRAPPED_TO_TOP)
+                                            : wxString(IDS_UNTRANSLATED_WRAPPED_TO_BOTTOM));
+    return true;
+}
+
+void TranslationDialog::OnAddMemory(wxCommandEvent&)
+{
+    if (!m_pSuggestions)
+        return;
+    const FocusReturn focusReturn;
+    FileRequest request = LoadDictionaryRequest();
+    request.title = IDS_ADD_MEMORY_TITLE;
+    if (const std::optional<std::u16string> path = AskFile(request))
+        m_pSuggestions->AddMemoryFile(*path);
+}
+
 void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
 {
     const FocusReturn focusReturn;
@@ -368,7 +435,9 @@ void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)
         ReportFailure(IDS_TRANSLATE_FAILED, *iniPath);
         return;
     }
-    if (ShowTranslationSummary(this, *m_pGrid, written, missing))
+    if (ShowTranslationSummary(
+            this, *m_pGrid, written, missing,
+            m_pSuggestions ? m_pSuggestions->ReadyMemories() : std::vector<std::shared_ptr<const SuggestionSource>>{}))
         UpdateStatus();
 }
 
@@ -409,23 +478,31 @@ void TranslationDialog::OnExtractIniWords(wxCommandEvent&)
     if (!iniPath)
         return;
     std::vector<std::u16string> words;
+    TableEdit edit;
     WorkProgress progress(this, IDS_PROGRESS_HARVESTING, true);
     try {
         const InputFile::ProgressScope reading = ReadingProgress(progress);
-        ExtractIniWords(*iniPath, words);
+        m_pGrid->CommitEdit();
+        // The grid's new rows are made before the word list replaces the old one, with the
+        // bar going on: Cancel until then leaves the grid and the word list as they were.
+        ExtractIniWords(*iniPath, words, [&](std::vector<std::u16string>& keys) {
+            // Only column 1 is written: the other columns of the rows that stay keep their
+            // texts. The key goes in without the line feed that ends its word-list entry:
+            // typed after, it would split the saved row.
+            for (std::u16string& key : keys)
+                if (!key.empty() && key.back() == u'\n')
+                    key.pop_back();
+            edit = PlanColumn(m_pGrid->Table()->Data(), Col_English, keys,
+                              [&progress](std::size_t done, std::size_t total) { progress.Check(done, total); });
+            progress.Check(keys.size(), keys.size());
+        });
     } catch (...) {
         if (!progress.WasCancelled())
             ReportFailure(IDS_EXTRACT_FAILED, *iniPath);
         return;
     }
-    // Only column 1 is written: the other columns of the rows that stay keep their texts.
-    // The key goes in without the line feed that ends its word-list entry: typed after, it
-    // would split the saved row.
-    for (std::u16string& key : words)
-        if (!key.empty() && key.back() == u'\n')
-            key.pop_back();
     try {
-        m_pGrid->AssignColumn(Col_English + 1, words);
+        m_pGrid->ApplyEdit(edit);
     } catch (...) {
         ReportFailure(IDS_EXTRACT_FAILED, *iniPath); // out of memory: the grid is as it was
     }

@@ -20,6 +20,7 @@ class DictionaryGrid;
 class FindBar;
 class GridFocusFrame;
 class StatusLine;
+class SuggestionsPane;
 class wxGridEvent;
 class wxMenu;
 
@@ -77,6 +78,14 @@ public:
     void UpdateStatus();
     StatusLine* GetStatusLine() const { return m_pStatusLine; }
     FindBar* GetFindBar() const { return m_pFindBar; }
+    SuggestionsPane* GetSuggestionsPane() const { return m_pSuggestions; }
+    /// Shows or hides the suggestions pane, and remembers which.
+    void ShowSuggestions(bool show);
+    /// Makes the next (previous) row without a translation current, round past the end with a
+    /// note in the status line; false when every row has one.
+    bool GoToUntranslated(bool forward);
+    /// Asks for a translation memory file and adds it to the pane.
+    void OnAddMemory(wxCommandEvent& event);
     GridFocusFrame* GetGridFocusFrame() const { return m_pFocusFrame.get(); }
 
     /// The grid's context menu, entries greyed where they do not apply to the grid now.
@@ -128,8 +137,9 @@ private:
     std::unique_ptr<FileChooser> m_pFileChooser;
     std::unique_ptr<DialogSettings> m_pSettings;
     std::unique_ptr<DialogLayout> m_pLayout;
-    StatusLine* m_pStatusLine = nullptr; // a child window
-    FindBar* m_pFindBar = nullptr;       // a child window
+    StatusLine* m_pStatusLine = nullptr;       // a child window
+    FindBar* m_pFindBar = nullptr;             // a child window
+    SuggestionsPane* m_pSuggestions = nullptr; // a child window
     std::unique_ptr<GridFocusFrame> m_pFocusFrame;
     std::u16string m_strDictionaryPath;
     std::u16string m_strFileLanguage; // the language of the translations the loaded file named

@@ -14,13 +14,18 @@ std::function<void(wxProgressDialog&)> s_updateHook;
 // The dialog's bar counts to this; the work's own units may be bytes or rows, up to 2^64.
 constexpr int kRange = 1000;
 // Updating the dialog handles events; a few times a second is enough to look alive.
-constexpr long kUpdateEvery = 50;
+long s_nUpdateEvery = 50;
 
 } // namespace
 
 void WorkProgress::SetShowDelay(long milliseconds)
 {
     s_nShowDelay = milliseconds;
+}
+
+void WorkProgress::SetUpdateInterval(long milliseconds)
+{
+    s_nUpdateEvery = milliseconds;
 }
 
 void WorkProgress::SetUpdateHook(std::function<void(wxProgressDialog&)> hook)
@@ -63,7 +68,7 @@ bool WorkProgress::Update(std::uint64_t done, std::uint64_t total)
         if (now < s_nShowDelay)
             return true;
         Show();
-    } else if (now - m_nLastUpdate < kUpdateEvery) {
+    } else if (now - m_nLastUpdate < s_nUpdateEvery) {
         return true;
     }
     m_nLastUpdate = now;

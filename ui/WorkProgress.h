@@ -36,6 +36,8 @@ public:
     /// Tests: the delay before the dialog comes (500 ms normally), and a hook that runs after
     /// each update of a shown dialog.
     static void SetShowDelay(long milliseconds);
+    /// Tests: the least time between two updates of a shown dialog (50 ms normally).
+    static void SetUpdateInterval(long milliseconds);
     static void SetUpdateHook(std::function<void(wxProgressDialog&)> hook);
 
 private:

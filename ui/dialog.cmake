@@ -37,12 +37,13 @@ add_library(glossmith_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GridFocusFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RowAdditions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatusLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SuggestionsPane.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TranslationDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiResources.cpp
   ${GLOSSMITH_RESOURCES_BIN}/dialogs_xrc.cpp)
 glossmith_warnings(glossmith_ui)
 target_include_directories(glossmith_ui PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR})
-target_link_libraries(glossmith_ui PUBLIC glossmith_grid glossmith_ini glossmith_report glossmith_wx)
+target_link_libraries(glossmith_ui PUBLIC glossmith_grid glossmith_ini glossmith_report glossmith_suggest glossmith_wx)
 
 # Installed like a desktop application: its menu entry, software-centre entry and icons
 # (app/ installs the binary and the man page), all named by the software-centre id as

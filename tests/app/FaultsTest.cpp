@@ -162,6 +162,8 @@ TEST_F(FaultsTest, DiskFullHalfWayThroughALargeSaveKeepsTheEarlierFile)
     WriteBytes(Dir("big_german.ini"), "earlier output");
     WriteBytes(Dir("big.txt"), "earlier list");
     WriteBytes(Dir("saved.csv"), "earlier dictionary");
+    LargeDictionary(200000).SaveFile(U16(Dir("large.csv"))); // some 40 MB as TMX
+    WriteBytes(Dir("large.tmx"), "earlier memory");
     const Names_ before = Names(m_folder.Path());
     const ProcessOptions limited{.fileSizeLimit = 4 << 20};
 
@@ -175,6 +177,9 @@ TEST_F(FaultsTest, DiskFullHalfWayThroughALargeSaveKeepsTheEarlierFile)
          {Dir("big.ini"), Dir("german.csv")},
          "glossmith: " + Dir("big_german.ini") + ": File too large\n"},
         {"word list", {"--harvest", Dir("big.ini")}, "glossmith: " + Dir("big.txt") + ": File too large\n"},
+        {"converted dictionary",
+         {"--convert", Dir("large.csv"), Dir("large.tmx"), "de"},
+         "glossmith: " + Dir("large.tmx") + ": File too large\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +198,7 @@ TEST_F(FaultsTest, DiskFullHalfWayThroughALargeSaveKeepsTheEarlierFile)
     EXPECT_EQ(ReadBytes(Dir("big_german.ini")), "earlier output");
     EXPECT_EQ(ReadBytes(Dir("big.txt")), "earlier list");
     EXPECT_EQ(ReadBytes(Dir("saved.csv")), "earlier dictionary");
+    EXPECT_EQ(ReadBytes(Dir("large.tmx")), "earlier memory");
 }
 
 TEST_F(FaultsTest, AProcessKilledDuringALargeSaveLeavesTheEarlierFile)

@@ -329,6 +329,12 @@ TEST_F(FormatFile, TmxUnitsBecomeRows)
     const std::u16string declaration = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
     EXPECT_EQ(ReadBytes(Utf16Le(utf16.substr(0, 1) + declaration + utf16.substr(1))).rows, read.rows);
     EXPECT_EQ(ReadBytes(Utf16Be(utf16)).rows, read.rows);
+    // An 8-bit encoding of the C library's.
+    const Read cp1252 = ReadBytes(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tmx><header srclang=\"en\"/><body>"
+        "<tu><tuv xml:lang=\"en\"><seg>Euro</seg></tuv><tuv xml:lang=\"de\"><seg>\x80 \xD6</seg>"
+        "</tuv></tu></body></tmx>");
+    EXPECT_EQ(cp1252.rows, (std::vector<Row>{{u"Euro", u"€ Ö", u"", u"", 2}}));
 
     // Another is chosen by its tag, or by a language whose regions it names.
     for (const char* language : {"de-DE", "de"}) {
@@ -390,6 +396,10 @@ TEST_F(FormatFile, BrokenXmlFailsNamingTheLine)
         {"an undefined entity", "<tbx>\n\n<text>&nbsp;</text></tbx>", "line 3: undefined entity"},
         {"invalid UTF-8", "<tmx>\n<body>\xC3\x28</body></tmx>", "line 2: not well-formed (invalid token)"},
         {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"KLINGON\"?><tmx/>", "line 1: unknown encoding"},
+        {"an encoding of more than a byte a character", "<?xml version=\"1.0\" encoding=\"SHIFT_JIS\"?><tmx/>",
+         "line 1: unknown encoding"},
+        {"a byte that is no character of the encoding",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><tmx>\x81</tmx>", "line 1: not well-formed (invalid token)"},
         {"an entity bomb",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE tmx [\n <!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
          " <!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"

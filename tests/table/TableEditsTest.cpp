@@ -83,6 +83,22 @@ TEST(TableEdits, AColumnWrittenKeepsTheOtherColumnsOfTheRowsThatStay)
         {{u"a1", u"b1", u"c1", u"1"}, {u"a2", u"", u"c2", u"2"}, {u"a3", u"b3", u"", u"3"}, {u"", u"", u"", u"4"}});
     ExpectApplied(PlanColumn(table, Col_English, {}), {});
     EXPECT_FALSE(PlanColumn(table, Col_Max, {u"x"}).ChangesTable());
+
+    // A long column tells its progress, and a progress that throws stops the plan.
+    const std::vector<std::u16string> many(70000, u"k");
+    std::vector<std::size_t> done;
+    PlanColumn(table, Col_English, many, [&](std::size_t d, std::size_t total) {
+        EXPECT_EQ(total, many.size());
+        done.push_back(d);
+    });
+    EXPECT_EQ(done, (std::vector<std::size_t>{0, 65536}));
+    struct Stop {};
+    EXPECT_THROW(PlanColumn(table, Col_English, many,
+                            [](std::size_t d, std::size_t) {
+                                if (d > 0)
+                                    throw Stop{};
+                            }),
+                 Stop);
 }
 
 TEST(TableEdits, ClearingEmptiesTheCellsWithTextInsideTheTable)

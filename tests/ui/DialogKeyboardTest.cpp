@@ -8,10 +8,13 @@
 #include "ui/Resource.h"
 #include "ui/WxText.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -69,6 +72,38 @@ TEST_F(KeyboardTest, CtrlFOpensTheBarUnderTheGridWithoutBlockingIt)
     ClickCell(*m_pGrid, 3, 2);
     EXPECT_EQ(Current(), (CellPosition{3, 2}));
     SaveScreenshot(*m_pDialog, "find-bar-900");
+}
+
+TEST_F(KeyboardTest, EveryTextOfTheBarShowsWholeAtTheMinimumSize)
+{
+    m_pDialog->SetSize(m_pDialog->GetMinSize());
+    ASSERT_TRUE(WaitUntil([&] { return m_pDialog->GetSize() == m_pDialog->GetMinSize(); }));
+    Key('F', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitUntil([&] { return Bar().IsShownOnScreen(); }));
+    Bar().GetSearchField()->ChangeValue("open");
+    Key(WXK_F3, wxMOD_SHIFT); // from the first cell: round to the bottom, the longest note
+    ASSERT_EQ(Bar().GetNote(), IDS_FIND_WRAPPED_TO_BOTTOM);
+    ProcessArrivedEvents();
+    const wxRect bar(wxPoint(0, 0), Bar().GetClientSize());
+    EXPECT_LE(Bar().GetRect().GetRight(), m_pGrid->GetRect().GetRight());
+    for (wxWindow* child : Bar().GetChildren()) {
+        SCOPED_TRACE(child->GetLabel().utf8_string());
+        EXPECT_TRUE(bar.Contains(child->GetRect())) << "inside the bar";
+        if (auto* text = wxDynamicCast(child, wxStaticText)) {
+            wxClientDC dc(text);
+            dc.SetFont(text->GetFont());
+            EXPECT_GE(text->GetSize().x, dc.GetTextExtent(text->GetLabelText()).x) << "whole";
+        } else if (wxDynamicCast(child, wxButton) || wxDynamicCast(child, wxCheckBox) ||
+                   wxDynamicCast(child, wxChoice)) {
+            EXPECT_GE(child->GetSize().x, child->GetBestSize().x) << "whole";
+        }
+        if (auto* button = wxDynamicCast(child, wxButton)) {
+            wxClientDC dc(button);
+            dc.SetFont(button->GetFont());
+            EXPECT_GE(button->GetSize().x, dc.GetTextExtent(button->GetLabelText()).x + 16) << "room round the label";
+        }
+    }
+    SaveScreenshot(*m_pDialog, "find-bar-minimum");
 }
 
 TEST_F(KeyboardTest, EnterAndF3GoToTheNextMatchShiftF3ToThePreviousWrappingWithANote)
@@ -311,6 +346,10 @@ TEST_F(KeyboardTest, RightClickOnACellMakesItCurrentAndShowsTheMenu)
                               {"Next Finding", true},
                               {"Previous Finding", true},
                               {"Check translations...", true},
+                              {"Next untranslated", true},
+                              {"Previous untranslated", true},
+                              {"Show suggestions", true},
+                              {"Add a translation memory...", true},
                               {"About Glossmith...", true},
                               {"Add rows from a dictionary file...", true}};
     ASSERT_EQ(m_pDialog->m_arrGridMenu.size(), std::size(expected));

@@ -21,8 +21,9 @@ namespace {
 
 using GridRow = std::array<std::u16string, 4>;
 
-/// Expects the summary box: its message, and its buttons ("Add the <n> keys to the grid" and
-/// "Close", or "Close" alone); answers with answer.
+/// Expects the summary box: its message, and its buttons ("Add the <n> keys to the grid", "Add
+/// with suggestions" and "Close", or "Close" alone); answers with answer (wxID_HELP: with
+/// suggestions).
 class ExpectSummary : public wxExpectModalBase<wxMessageDialog, ExpectSummary> {
 public:
     ExpectSummary(const wxString& message, const wxString& addLabel, int answer)
@@ -41,6 +42,8 @@ protected:
             EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxYES_NO);
             EXPECT_EQ(dialog->GetYesLabel(), m_addLabel);
             EXPECT_EQ(dialog->GetNoLabel(), "Close");
+            EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxHELP);
+            EXPECT_EQ(dialog->GetHelpLabel(), "Add with suggestions");
         }
         return m_answer;
     }
@@ -164,6 +167,25 @@ TEST_F(RowAdditionsTest, CloseLeavesTheGridAsItWas)
     wxTEST_DIALOG(Translate(m_folder / "menu.ini"), ExpectSummary(message, "Add the 2 keys to the grid", wxID_NO));
     EXPECT_EQ(GridRows(), rows);
     EXPECT_FALSE(m_pGrid->IsModified());
+}
+
+TEST_F(RowAdditionsTest, AddWithSuggestionsFillsTheBestSuggestionAndNamesItInTheLevel)
+{
+    SetGridRows({{u"Open Files...", u"Dateien \u00F6ffnen...", u"", u""}, {u"Print", u"", u"", u""}});
+    WriteIni(m_folder / "menu.ini", {u"\"Open File...\"=\"\"", u"\"Nope\"=\"\"", u"\"Print\"=\"\""});
+    const wxString message = Written("menu_german.ini") +
+                             "3 entries: 0 translated (0 exact, 0 without \"&\", 0 without the \"\\tCtrl\" "
+                             "shortcut, 0 without the \"\\t \" suffix), 0 untranslated, 3 missing.";
+    wxTEST_DIALOG(Translate(m_folder / "menu.ini"), ExpectSummary(message, "Add the 2 keys to the grid", wxID_HELP));
+    // The same rows as the plain add; a key without a suggestion as the plain add makes it.
+    EXPECT_EQ(GridRows(), (std::vector<GridRow>{{u"Open Files...", u"Dateien \u00F6ffnen...", u"", u""},
+                                                {u"Print", u"", u"", u""},
+                                                {u"Open File...", u"Dateien \u00F6ffnen...",
+                                                 u"suggested 92: Open Files...", u"menu.ini:1"},
+                                                {u"Nope", u"", u"", u"menu.ini:2"}}));
+    EXPECT_TRUE(m_pGrid->IsModified());
+    EXPECT_TRUE(m_pGrid->Undo());
+    EXPECT_EQ(GridRows().size(), 2u);
 }
 
 TEST_F(RowAdditionsTest, TheButtonCountsTheRowsItAddsAndAGridWithEveryKeySaysSo)

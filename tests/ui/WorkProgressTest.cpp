@@ -28,6 +28,7 @@ protected:
     void TearDown() override
     {
         WorkProgress::SetShowDelay(500);
+        WorkProgress::SetUpdateInterval(50);
         WorkProgress::SetUpdateHook({});
         WindowTest::TearDown();
     }
@@ -122,6 +123,43 @@ TEST_F(ProgressTest, CancelledHarvestWritesNoWordListAndLeavesTheGrid)
     EXPECT_EQ(Rows(), m_before);
     EXPECT_FALSE(fs::exists(m_folder / "menu.txt"));
     EXPECT_EQ(Names(m_folder.Path()), (std::set<std::string>{"menu.ini"})) << "no temporary file either";
+}
+
+TEST_F(ProgressTest, ACancelWhileTheGridIsFilledLeavesGridMarkAndWordListAsTheyWere)
+{
+    std::u16string ini;
+    for (int i = 0; i < 150000; ++i)
+        ini += u"\"Key " + FromWx(wxString::Format("%d", i)) + u"\"=\"x\"\r\n";
+    WriteBytes(m_folder / "menu.ini", Utf16Le(ini));
+    WriteBytes(m_folder / "menu.txt", "an older list\r\n");
+    // Every update shows; Cancel once the bar starts again from the left: the file is read,
+    // the rows for the grid are being made.
+    WorkProgress::SetShowDelay(0);
+    WorkProgress::SetUpdateInterval(0);
+    int highest = -1;
+    int updatesWhileFilling = 0;
+    WorkProgress::SetUpdateHook([&](wxProgressDialog& dialog) {
+        const int value = dialog.GetValue();
+        if (value < highest && !m_bPressed) {
+            ++updatesWhileFilling;
+            EXPECT_EQ(dialog.GetMessage(), IDS_PROGRESS_HARVESTING);
+            if (auto* button = wxDynamicCast(dialog.FindWindow(wxID_CANCEL), wxButton)) {
+                m_bPressed = true;
+                ClickAt(button->GetScreenPosition() + button->GetSize() / 2);
+            }
+        }
+        highest = std::max(highest, value);
+    });
+    m_pChooser->Answer(m_folder / "menu.ini");
+    Click(IDC_EXTRACT_INI_WORDS);
+    ASSERT_TRUE(m_bPressed) << "the filling of the grid showed no progress";
+    EXPECT_GE(updatesWhileFilling, 1);
+    EXPECT_EQ(Rows(), m_before);
+    EXPECT_FALSE(m_pGrid->IsModified());
+    m_pDialog->UpdateStatus();
+    EXPECT_FALSE(m_pDialog->GetTitle().StartsWith("*"));
+    EXPECT_EQ(ReadBytes(m_folder / "menu.txt"), "an older list\r\n");
+    EXPECT_EQ(Names(m_folder.Path()), (std::set<std::string>{"menu.ini", "menu.txt"})) << "no temporary file";
 }
 
 TEST_F(ProgressTest, CancelledRowAdditionLeavesTheGrid)

@@ -12,7 +12,8 @@ glossmith_add_gui_test(dialog_tests PROGRAM
           ${CMAKE_CURRENT_LIST_DIR}/DayOfWorkTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/RowAdditionsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DictionaryFormatsWindowTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/MessageFocusTest.cpp)
+          ${CMAKE_CURRENT_LIST_DIR}/MessageFocusTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/SuggestionsPaneTest.cpp)
 
 # Not a test: writes docs/dialog.png and docs/about.png (run under Xvfb, see README).
 add_executable(dialog_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/DialogScreenshots.cpp)
