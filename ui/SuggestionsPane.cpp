@@ -254,11 +254,12 @@ void SuggestionsPane::OnLineActivated(wxCommandEvent& event)
         ApplyLine(std::size_t(event.GetSelection()));
 }
 
-void SuggestionsPane::AddMemoryFile(const std::u16string& path)
+SuggestionsPane::MemoryAdded SuggestionsPane::AddMemoryFile(const std::u16string& path)
 {
-    if (m_arrMemoryPaths.size() >= std::size_t(kMaxMemoryFiles) ||
-        std::find(m_arrMemoryPaths.begin(), m_arrMemoryPaths.end(), path) != m_arrMemoryPaths.end())
-        return;
+    if (std::find(m_arrMemoryPaths.begin(), m_arrMemoryPaths.end(), path) != m_arrMemoryPaths.end())
+        return MemoryAdded::AlreadyListed;
+    if (m_arrMemoryPaths.size() >= std::size_t(kMaxMemoryFiles))
+        return MemoryAdded::ListFull;
     m_arrMemoryPaths.push_back(path);
     m_arrMemories.push_back(nullptr);
     RememberMemoryFiles();
@@ -292,6 +293,7 @@ void SuggestionsPane::AddMemoryFile(const std::u16string& path)
             ++m_nSourcesVersion;
         });
     });
+    return MemoryAdded::Added;
 }
 
 std::vector<std::shared_ptr<const SuggestionSource>> SuggestionsPane::ReadyMemories() const

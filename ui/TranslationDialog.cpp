@@ -409,8 +409,19 @@ void TranslationDialog::OnAddMemory(wxCommandEvent&)
     const FocusReturn focusReturn;
     FileRequest request = LoadDictionaryRequest();
     request.title = IDS_ADD_MEMORY_TITLE;
-    if (const std::optional<std::u16string> path = AskFile(request))
-        m_pSuggestions->AddMemoryFile(*path);
+    const std::optional<std::u16string> path = AskFile(request);
+    if (!path)
+        return;
+    switch (m_pSuggestions->AddMemoryFile(*path)) {
+    case SuggestionsPane::MemoryAdded::Added:
+        break;
+    case SuggestionsPane::MemoryAdded::AlreadyListed:
+        m_pStatusLine->ShowNote(IDS_MEMORY_ALREADY_LISTED);
+        break;
+    case SuggestionsPane::MemoryAdded::ListFull:
+        m_pStatusLine->ShowNote(wxString::Format(IDS_MEMORY_LIST_FULL, kMaxMemoryFiles));
+        break;
+    }
 }
 
 void TranslationDialog::OnTranslateIniFile(wxCommandEvent&)

@@ -153,6 +153,9 @@ TEST_F(SuggestionsPaneTest, MemoryFilesAddSuggestionsWithTheirNameAndAreRemember
     EXPECT_EQ(m_pPane->Lines()[0].translated, u"Zumachen");
     EXPECT_EQ(m_pPane->Lines()[0].origin, u"memory.csv");
     ASSERT_EQ(m_pPane->MemoryFiles().size(), 1u);
+    EXPECT_EQ(m_pPane->AddMemoryFile(FromWx(wxString::FromUTF8(memory.string()))),
+              SuggestionsPane::MemoryAdded::AlreadyListed);
+    EXPECT_EQ(m_pPane->MemoryFiles().size(), 1u);
     const wxArrayString remembered = DialogSettings().GetMemoryFiles();
     ASSERT_EQ(remembered.size(), 1u);
     EXPECT_EQ(remembered[0], wxString::FromUTF8(memory.string()));
