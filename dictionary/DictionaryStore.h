@@ -37,6 +37,8 @@ public:
     /// Keeps the rows not marked in drop (one mark per row), in their order.
     void KeepRows(const std::vector<std::uint8_t>& drop);
 
+    /// The units a record takes whose four texts have this many units together.
+    static constexpr std::size_t RecordUnits(std::size_t textUnits) { return kHeaderUnits + textUnits; }
     /// Room for this many rows and units in all, so that growing does not copy.
     void Reserve(std::size_t rows, std::size_t units);
     std::size_t RowCapacity() const { return m_rows.capacity(); }

@@ -6,9 +6,11 @@
 #include "text/WorkerThreads.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -97,6 +99,27 @@ int ScoreBound(std::size_t keyLength, std::size_t formLength, std::size_t shared
     return *MatchScore(longer, longer, std::min(least, longer));
 }
 
+// Whether one of kCountBlock counts is need or more, tested 16 bytes at a time.
+constexpr std::uint32_t kCountBlock = 64;
+typedef std::uint8_t ByteLanes __attribute__((vector_size(16)));
+typedef std::uint16_t ShortLanes __attribute__((vector_size(16)));
+template <class Count>
+bool AnyCountReaches(const Count* counts, std::ptrdiff_t need)
+{
+    using Lanes = std::conditional_t<sizeof(Count) == 1, ByteLanes, ShortLanes>;
+    constexpr std::size_t kLanes = 16 / sizeof(Count);
+    const Count least = static_cast<Count>(std::min<std::ptrdiff_t>(need, std::numeric_limits<Count>::max()));
+    Lanes reached{};
+    for (std::size_t i = 0; i < kCountBlock; i += kLanes) {
+        Lanes lanes;
+        std::memcpy(&lanes, counts + i, sizeof lanes);
+        reached |= reinterpret_cast<Lanes>(lanes >= least);
+    }
+    std::uint64_t words[2];
+    std::memcpy(words, &reached, sizeof words);
+    return (words[0] | words[1]) != 0;
+}
+
 // Per thread, reused by every query: a count per form, zero between queries. One byte a
 // form when no count can pass 255 (keys up to 256 code points), so that the counts of a
 // million forms stay in the core's cache; two bytes otherwise.
@@ -138,6 +161,8 @@ struct SuggestionIndex::Data {
     // The candidate rows of each form, ascending.
     std::vector<std::uint32_t> rowStart;
     std::vector<std::uint32_t> formRows;
+    // For each length, the most rows one form of that length has.
+    std::vector<std::uint32_t> mostRowsOfLength;
     // For each page of 2^16 forms and each bucket of pairs, the forms of the page holding
     // such a pair, each once, ascending, as their place in the page (two bytes, not four:
     // these lists are most of the index); list (page, bucket) begins at
@@ -294,6 +319,10 @@ void SuggestionIndex::Data::Build(std::size_t count, const SuggestionRowText& en
     }
     rowsByLength = {};
     formOf = {};
+    mostRowsOfLength.assign(longest + 1, 0);
+    for (std::size_t length = 1; length <= longest; ++length)
+        for (std::size_t form = lengthStart[length]; form < lengthStart[length + 1]; ++form)
+            mostRowsOfLength[length] = std::max(mostRowsOfLength[length], rowStart[form + 1] - rowStart[form]);
     IndexPairs(threads);
 }
 
@@ -377,8 +406,10 @@ void SuggestionIndex::Data::Offer(std::size_t form, int score, const SuggestionQ
 void SuggestionIndex::Data::Query(std::u32string_view key, const SuggestionQuery& query, BestSuggestions& best) const
 {
     // A high minimum filters hard and costs little; when it already fills the list, no
-    // lower score can enter it, so the lower minimum is never searched.
-    if (query.minimum < 100) {
+    // lower score can enter it, so the lower minimum is never searched. Only the key's own
+    // form scores 100, so that can happen only where one form of its length has enough rows.
+    const bool enoughRows = key.size() < mostRowsOfLength.size() && mostRowsOfLength[key.size()] >= query.count;
+    if (query.minimum < 100 && enoughRows) {
         BestSuggestions trial(query.count);
         Search(key, query, 100, trial);
         if (trial.Full()) {
@@ -460,12 +491,22 @@ void SuggestionIndex::Data::Search(std::u32string_view key, const SuggestionQuer
         for (std::size_t length = shortest; length <= longest; ++length) {
             const std::size_t longer = std::max(n, length);
             const std::ptrdiff_t need = LeastSharedPairs(longer, MaxDistanceFor(longer, minimum));
-            for (std::uint32_t form = lengthStart[length]; form < lengthStart[length + 1]; ++form) {
-                if (static_cast<std::ptrdiff_t>(counts[form]) < need)
+            std::uint32_t form = lengthStart[length];
+            const std::uint32_t end = lengthStart[length + 1];
+            // Most forms fall short of need: a block of them is passed over at once.
+            while (form < end) {
+                const std::uint32_t blockEnd = end - form >= kCountBlock ? form + kCountBlock : end;
+                if (blockEnd - form == kCountBlock && need > 0 && !AnyCountReaches(counts + form, need)) {
+                    form = blockEnd;
                     continue;
-                const int bound = ScoreBound(n, length, counts[form]);
-                if (bound >= minimum)
-                    byBound[static_cast<std::size_t>(bound)].push_back(form);
+                }
+                for (; form < blockEnd; ++form) {
+                    if (static_cast<std::ptrdiff_t>(counts[form]) < need)
+                        continue;
+                    const int bound = ScoreBound(n, length, counts[form]);
+                    if (bound >= minimum)
+                        byBound[static_cast<std::size_t>(bound)].push_back(form);
+                }
             }
         }
     };
@@ -538,7 +579,8 @@ std::size_t SuggestionIndex::MemoryBytes() const
     const Data& d = *m_data;
     return d.units.capacity() * sizeof(char16_t) + d.formLength.capacity() * sizeof(std::uint16_t) +
            (d.formStart.capacity() + d.lengthStart.capacity() + d.rowStart.capacity() + d.formRows.capacity() +
-            d.pairStart.capacity() + d.repeatStart.capacity() + d.repeatForms.capacity()) *
+            d.mostRowsOfLength.capacity() + d.pairStart.capacity() + d.repeatStart.capacity() +
+            d.repeatForms.capacity()) *
                sizeof(std::uint32_t) +
            d.pairForms.capacity() * sizeof(std::uint16_t);
 }

@@ -114,3 +114,4 @@ inline constexpr const char* IDS_PROGRESS_TRANSLATING = "Translating the INI fil
 inline constexpr const char* IDS_PROGRESS_HARVESTING = "Taking the words of the INI file...";
 inline constexpr const char* IDS_PROGRESS_SORTING = "Sorting the rows...";
 inline constexpr const char* IDS_PROGRESS_ADDING_ROWS = "Reading the rows to add...";
+inline constexpr const char* IDS_PROGRESS_SUGGESTING = "Finding suggestions for the keys...";

@@ -1,11 +1,15 @@
 #include "ui/RowAdditions.h"
 
+#include <chrono>
+#include <future>
+
 #include <wx/msgdlg.h>
 
 #include "ui/DictionaryGrid.h"
 #include "ui/DictionaryGridTable.h"
 #include "ui/Resource.h"
 #include "ui/StatusLine.h"
+#include "ui/WorkProgress.h"
 #include "ui/WxText.h"
 
 #include "dictionary/TranslationDictionary.h"
@@ -90,28 +94,37 @@ bool ShowTranslationSummary(wxWindow* parent, DictionaryGrid& grid, const std::u
     if (answer != wxID_HELP)
         return false;
     std::vector<DictionaryTable::Row> rows = RowsOf(missing.Rows());
-    FillInSuggestions(grid, memories, rows);
+    FillInSuggestions(parent, grid, memories, rows);
     ApplyRowMerge(grid, PlanRowMerge(grid.Table()->Data(), rows));
     return true;
 }
 
-void FillInSuggestions(const DictionaryGrid& grid, const std::vector<std::shared_ptr<const SuggestionSource>>& memories,
+void FillInSuggestions(wxWindow* parent, const DictionaryGrid& grid,
+                       const std::vector<std::shared_ptr<const SuggestionSource>>& memories,
                        std::vector<DictionaryTable::Row>& rows)
 {
+    WorkProgress progress(parent, IDS_PROGRESS_SUGGESTING, false);
     const DictionaryTable& table = grid.Table()->Data();
     DictionaryStore texts;
     for (int row = 0; row < table.RowCount(); ++row)
         texts.Append(table.Text(row, Col_English), table.Text(row, Col_Translated), u"", u"");
-    std::vector<std::shared_ptr<const SuggestionSource>> sources{
-        std::make_shared<const SuggestionSource>(u"", std::move(texts), WorkerThreadCount())};
-    for (const auto& memory : memories)
-        if (memory)
-            sources.push_back(memory);
     std::vector<std::u16string> keys;
     keys.reserve(rows.size());
     for (const DictionaryTable::Row& row : rows)
         keys.push_back(row[Col_English]);
-    const std::vector<std::optional<SuggestionLine>> best = BestSuggestions(keys, sources, WorkerThreadCount());
+    // Indexing a million grid rows takes a second or more: it runs on its own threads while
+    // the window keeps painting under the progress dialog.
+    auto work = std::async(std::launch::async, [&] {
+        std::vector<std::shared_ptr<const SuggestionSource>> sources{
+            std::make_shared<const SuggestionSource>(u"", std::move(texts), WorkerThreadCount())};
+        for (const auto& memory : memories)
+            if (memory)
+                sources.push_back(memory);
+        return BestSuggestions(keys, sources, WorkerThreadCount());
+    });
+    while (work.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        progress.Update(0, 0);
+    const std::vector<std::optional<SuggestionLine>> best = work.get();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!best[i])
             continue;

@@ -35,8 +35,10 @@ bool ShowTranslationSummary(wxWindow* parent, DictionaryGrid& grid, const std::u
                             const MissingKeys& missing,
                             const std::vector<std::shared_ptr<const SuggestionSource>>& memories = {});
 
-/// The rows with the best suggestion among the grid's rows and the memories filled in.
-void FillInSuggestions(const DictionaryGrid& grid, const std::vector<std::shared_ptr<const SuggestionSource>>& memories,
+/// The rows with the best suggestion among the grid's rows and the memories filled in, with
+/// a progress dialog over parent while it takes long.
+void FillInSuggestions(wxWindow* parent, const DictionaryGrid& grid,
+                       const std::vector<std::shared_ptr<const SuggestionSource>>& memories,
                        std::vector<DictionaryTable::Row>& rows);
 
 /// The box after rows of a dictionary file were added:

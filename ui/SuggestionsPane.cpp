@@ -121,6 +121,23 @@ void SuggestionsPane::StartGridCopy()
     m_pGridCopy = std::make_shared<DictionaryStore>();
     m_nCopiedRows = 0;
     ++m_nBuilding;
+    ReserveGridCopy();
+}
+
+void SuggestionsPane::ReserveGridCopy()
+{
+    // Room for the whole copy at once: a store that grows copies all it holds, far longer
+    // than one slice may take.
+    const DictionaryTable& table = m_grid.Table()->Data();
+    std::size_t units = 0;
+    for (int row = 0; row < table.RowCount(); ++row)
+        units +=
+            DictionaryStore::RecordUnits(table.Text(row, Col_English).size() + table.Text(row, Col_Translated).size());
+    try {
+        m_pGridCopy->Reserve(std::size_t(table.RowCount()), units);
+    } catch (const std::bad_alloc&) {
+        // The copy then grows as it goes, or fails there and leaves the old index.
+    }
 }
 
 bool SuggestionsPane::CopyGridRows()
@@ -133,6 +150,7 @@ bool SuggestionsPane::CopyGridRows()
         m_pGridCopy->Clear();
         m_nCopiedRows = 0;
         m_nIndexingChanges = table.ChangeCount();
+        ReserveGridCopy();
     }
     constexpr int kRowsPerSlice = 32768;
     try {
@@ -236,11 +254,12 @@ void SuggestionsPane::OnLineActivated(wxCommandEvent& event)
         ApplyLine(std::size_t(event.GetSelection()));
 }
 
-void SuggestionsPane::AddMemoryFile(const std::u16string& path)
+SuggestionsPane::MemoryAdded SuggestionsPane::AddMemoryFile(const std::u16string& path)
 {
-    if (m_arrMemoryPaths.size() >= std::size_t(kMaxMemoryFiles) ||
-        std::find(m_arrMemoryPaths.begin(), m_arrMemoryPaths.end(), path) != m_arrMemoryPaths.end())
-        return;
+    if (std::find(m_arrMemoryPaths.begin(), m_arrMemoryPaths.end(), path) != m_arrMemoryPaths.end())
+        return MemoryAdded::AlreadyListed;
+    if (m_arrMemoryPaths.size() >= std::size_t(kMaxMemoryFiles))
+        return MemoryAdded::ListFull;
     m_arrMemoryPaths.push_back(path);
     m_arrMemories.push_back(nullptr);
     RememberMemoryFiles();
@@ -274,6 +293,7 @@ void SuggestionsPane::AddMemoryFile(const std::u16string& path)
             ++m_nSourcesVersion;
         });
     });
+    return MemoryAdded::Added;
 }
 
 std::vector<std::shared_ptr<const SuggestionSource>> SuggestionsPane::ReadyMemories() const

@@ -32,6 +32,8 @@ inline constexpr const char* IDS_MENU_NEXT_UNTRANSLATED = "Next &untranslated\tA
 inline constexpr const char* IDS_MENU_PREVIOUS_UNTRANSLATED = "Previous untranslated\tAlt+Up";
 inline constexpr const char* IDS_ADD_MEMORY_TITLE = "Add a translation memory";
 inline constexpr const char* IDS_MEMORY_FAILED = "The translation memory could not be read.";
+inline constexpr const char* IDS_MEMORY_ALREADY_LISTED = "That translation memory is in the list already.";
+inline constexpr const char* IDS_MEMORY_LIST_FULL = "At most %d translation memories: remove one first.";
 inline constexpr const char* IDS_SUGGESTION_FROM_GRID = "grid";
 
 class SuggestionsPane : public wxHtmlListBox {
@@ -39,8 +41,10 @@ public:
     SuggestionsPane(wxWindow* parent, DictionaryGrid& grid);
     ~SuggestionsPane() override;
 
+    /// What became of a memory file handed to AddMemoryFile.
+    enum class MemoryAdded { Added, AlreadyListed, ListFull };
     /// Adds a memory file: read and indexed in the background; a failure is told in a box.
-    void AddMemoryFile(const std::u16string& path);
+    MemoryAdded AddMemoryFile(const std::u16string& path);
     /// Removes the memory file at this place of MemoryFiles().
     void RemoveMemoryFile(std::size_t index);
     const std::vector<std::u16string>& MemoryFiles() const { return m_arrMemoryPaths; }
@@ -71,6 +75,8 @@ private:
     void OnLineActivated(wxCommandEvent& event);
     /// Starts copying the grid's rows to index them.
     void StartGridCopy();
+    /// Makes room in the copy for the grid's rows as they are now.
+    void ReserveGridCopy();
     /// Copies the next slice of the rows, and hands the copy to the indexer once it is whole;
     /// true while rows are left.
     bool CopyGridRows();

@@ -260,3 +260,30 @@ TEST(SuggestionIndex, SameAsEveryRowOverManyForms)
     }
     ExpectSameAsEveryRow(rows, {u"item 65535 x", u"item 100001", u"Item 149999 x"}, {75});
 }
+
+TEST(SuggestionIndex, SameAsEveryRowWithLoneMatchesAmongManyOfOneLength)
+{
+    // Many forms of one length share nothing with the key, a few close ones sit at the ends
+    // and in the middle of runs of 64, so passing over runs of forms that cannot reach the
+    // minimum must not pass over those. A key over 256 code points counts in two bytes.
+    TextMaker maker(64);
+    std::mt19937 random(64);
+    const std::u16string filler = u"vwxyz0123456789";
+    for (std::size_t length : {20u, 300u}) {
+        SCOPED_TRACE(length);
+        const std::u16string base = maker.Text(length);
+        const std::size_t baseLength = CodePoints(NormaliseMenuText(base)).size();
+        Rows rows;
+        for (std::size_t i = 0; i < 320; ++i) {
+            if (i == 0 || i == 63 || i == 64 || i == 100 || i == 191 || i == 319) {
+                rows.Add(maker.Vary(base, 1 + i % 3));
+                continue;
+            }
+            std::u16string text;
+            while (text.size() < baseLength)
+                text += filler[random() % filler.size()];
+            rows.Add(text);
+        }
+        ExpectSameAsEveryRow(rows, {base, maker.Vary(base, 2)}, {50, 75, 90});
+    }
+}

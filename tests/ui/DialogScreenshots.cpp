@@ -1,10 +1,12 @@
 // Writes the README's screenshots: the main dialog with a loaded dictionary and the About
-// box. Run under Xvfb: dialog_screenshots DICTIONARY.csv DIALOG.png ABOUT.png
+// box, and with SUGGESTIONS.png the suggestions pane for a row added to the dictionary's.
+// Run under Xvfb: dialog_screenshots DICTIONARY.csv DIALOG.png ABOUT.png [SUGGESTIONS.png]
 #include "tests/support/GuiWaits.h"
 #include "ui/AboutDialog.h"
 #include "ui/DictionaryGrid.h"
 #include "ui/FileChooser.h"
 #include "ui/Resource.h"
+#include "ui/SuggestionsPane.h"
 #include "ui/TranslationDialog.h"
 
 #include <cstdio>
@@ -29,8 +31,8 @@ bool Shoot(const wxWindow& window, const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: dialog_screenshots DICTIONARY.csv DIALOG.png ABOUT.png\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: dialog_screenshots DICTIONARY.csv DIALOG.png ABOUT.png [SUGGESTIONS.png]\n");
         return 2;
     }
     // The paths are ours, not options for wx.
@@ -64,6 +66,24 @@ int main(int argc, char** argv)
         if (!Shoot(about, argv[3]))
             result = 1;
         about.Hide();
+
+        if (argc == 5) {
+            DictionaryGrid& grid = *dialog.GetGrid();
+            const int row = grid.GetRowCount() + 1;
+            grid.SetRowCount(row);
+            grid.SetValueText(row, 1, u"Save As...\\tCtrl+Shift+S");
+            dialog.ShowSuggestions(true);
+            grid.GoToCell(row - 1, 1);
+            grid.SetFocus();
+            SuggestionsPane& pane = *dialog.GetSuggestionsPane();
+            if (!WaitUntil([&] { return pane.LinesRow() == row && !pane.Lines().empty(); }))
+                result = 1;
+            WaitForPaint(pane);
+            WaitForPaint(dialog);
+            if (!Shoot(dialog, argv[4]))
+                result = 1;
+            dialog.ShowSuggestions(false);
+        }
         dialog.Hide();
         dialog.GetGrid()->SetModified(false);
     }

@@ -3,6 +3,7 @@
 #include "tests/ui/DialogTestSupport.h"
 
 #include "table/DictionaryTable.h"
+#include "ui/DialogSettings.h"
 #include "ui/DictionaryGrid.h"
 #include "ui/DictionaryGridTable.h"
 #include "ui/StatusLine.h"
@@ -118,6 +119,27 @@ TEST_F(SuggestionsPaneTest, AltDigitAppliesAndGoesOnToTheNextUntranslatedRowWrap
         WaitUntil([&] { return m_pDialog->GetStatusLine()->GetLabelText().Contains("Every row has a translation"); }));
 }
 
+TEST_F(SuggestionsPaneTest, EnterAndADoubleClickOnALineApplyIt)
+{
+    m_pGrid->GoToCell(1, 1);
+    ASSERT_TRUE(WaitForLines(2, 1));
+    m_pPane->SetFocus();
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == m_pPane; }));
+    Key(WXK_RETURN, wxMOD_NONE);
+    ASSERT_TRUE(WaitUntil([&] { return m_pGrid->GetValueText(2, 2) == u"Speichern &unter..."; }));
+    EXPECT_TRUE(m_pPane->IsShown()) << "Enter in the pane is no button's";
+
+    m_pGrid->GoToCell(3, 1);
+    ASSERT_TRUE(WaitForLines(4, 1));
+    const wxRect line = m_pPane->GetItemRect(0);
+    wxUIActionSimulator sim;
+    const wxPoint at = m_pPane->ClientToScreen(line.GetPosition() + wxPoint(line.width / 2, line.height / 2));
+    WaitOutDoubleClickTime(at);
+    sim.MouseMove(at);
+    DoubleClickHere();
+    EXPECT_TRUE(WaitUntil([&] { return m_pGrid->GetValueText(4, 2) == u"Datei \u00F6ffnen"; }));
+}
+
 TEST_F(SuggestionsPaneTest, MemoryFilesAddSuggestionsWithTheirNameAndAreRemembered)
 {
     TempFolder folder;
@@ -131,6 +153,12 @@ TEST_F(SuggestionsPaneTest, MemoryFilesAddSuggestionsWithTheirNameAndAreRemember
     EXPECT_EQ(m_pPane->Lines()[0].translated, u"Zumachen");
     EXPECT_EQ(m_pPane->Lines()[0].origin, u"memory.csv");
     ASSERT_EQ(m_pPane->MemoryFiles().size(), 1u);
+    EXPECT_EQ(m_pPane->AddMemoryFile(FromWx(wxString::FromUTF8(memory.string()))),
+              SuggestionsPane::MemoryAdded::AlreadyListed);
+    EXPECT_EQ(m_pPane->MemoryFiles().size(), 1u);
+    const wxArrayString remembered = DialogSettings().GetMemoryFiles();
+    ASSERT_EQ(remembered.size(), 1u);
+    EXPECT_EQ(remembered[0], wxString::FromUTF8(memory.string()));
 
     // A file that cannot be read is told and not kept.
     m_pPane->AddMemoryFile(FromWx(wxString::FromUTF8(broken.string())));
@@ -139,7 +167,9 @@ TEST_F(SuggestionsPaneTest, MemoryFilesAddSuggestionsWithTheirNameAndAreRemember
                                 ": No such file or directory"));
     EXPECT_EQ(m_pPane->MemoryFiles().size(), 1u);
 
+    EXPECT_EQ(DialogSettings().GetMemoryFiles().size(), 1u) << "a file that failed is not remembered";
     m_pPane->RemoveMemoryFile(0);
+    EXPECT_TRUE(DialogSettings().GetMemoryFiles().empty());
     m_pGrid->GoToCell(0, 1);
     m_pGrid->GoToCell(4, 1);
     EXPECT_TRUE(WaitForLines(5, 0));
