@@ -113,7 +113,6 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     InitUiResources();
     wxXmlResource::Get()->LoadDialog(this, parent, IDR_TRANSLATION_DIALOG);
     ApplyTemplateSize(this, IDR_TRANSLATION_DIALOG);
-    Move(0, 0);
     m_hAppIcon = LoadAppIcons();
 
     m_pStatusLine = new StatusLine(this);
@@ -645,29 +644,45 @@ bool TranslationDialog::QuerySaveBeforeTranslating(const std::u16string& diction
 void TranslationDialog::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    if (m_pLayout)
+    if (m_pLayout) {
+        // A window manager's frame is known only once the window is on screen: the minimum
+        // is the template's client size within it.
+        const wxSize minimum = m_pLayout->GetMinClientSize();
+        if (GetMinSize() != ClientToWindowSize(minimum))
+            SetMinClientSize(minimum);
         m_pLayout->Apply();
-    if (!IsMaximized() && !IsIconized())
-        m_normalRect = GetRect();
+    }
+    NoteNormalRect();
 }
 
 void TranslationDialog::OnMove(wxMoveEvent& event)
 {
     event.Skip();
-    if (!IsMaximized() && !IsIconized())
-        m_normalRect = GetRect();
+    NoteNormalRect();
+}
+
+void TranslationDialog::NoteNormalRect()
+{
+    // The frame of a window being maximized may arrive before its state says so: taken for
+    // the normal one only when the window is still normal at idle time.
+    m_pendingRect = GetRect();
+    m_bRectPending = true;
 }
 
 void TranslationDialog::RestoreWindowPlace()
 {
     m_normalRect = GetRect();
     const std::optional<DialogSettings::WindowPlace> place = m_pSettings->GetWindowPlace();
-    if (!place)
-        return;
     // A place on a screen that is no longer there is not restored: the window would be lost.
-    const int display = wxDisplay::GetFromPoint(place->rect.GetTopLeft() + wxPoint(place->rect.width / 2, 8));
-    if (display == wxNOT_FOUND)
+    const int display =
+        place ? wxDisplay::GetFromPoint(place->rect.GetTopLeft() + wxPoint(place->rect.width / 2, 8)) : wxNOT_FOUND;
+    if (display == wxNOT_FOUND) {
+        // The template's place; with a remembered one the window goes there at once (moved to
+        // 0,0 first, a window manager would be told the program wants 0,0).
+        Move(0, 0);
+        m_normalRect = GetRect();
         return;
+    }
     const wxRect area = wxDisplay(unsigned(display)).GetClientArea();
     wxRect rect = place->rect;
     rect.width = std::max(rect.width, GetMinSize().x);
@@ -684,6 +699,8 @@ void TranslationDialog::SaveWindowPlace()
 {
     if (!m_pSettings)
         return;
+    if (!IsMaximized() && !IsIconized())
+        m_normalRect = GetRect();
     m_pSettings->SetWindowPlace({m_normalRect, IsMaximized()});
 }
 
@@ -702,6 +719,11 @@ void TranslationDialog::SetFindingsCount(std::optional<int> findings)
 void TranslationDialog::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    if (m_bRectPending) {
+        m_bRectPending = false;
+        if (!IsMaximized() && !IsIconized())
+            m_normalRect = m_pendingRect;
+    }
     UpdateStatus();
 }
 

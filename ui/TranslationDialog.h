@@ -124,6 +124,9 @@ private:
     void OnMove(wxMoveEvent& event);
     void OnIdle(wxIdleEvent& event);
     void RestoreWindowPlace();
+    /// The frame now, for the normal place once the window is seen to be neither maximized nor
+    /// minimized.
+    void NoteNormalRect();
     void SaveWindowPlace();
     /// Writes the grid's rows to path in the format of its name (CSV when it names none),
     /// asking for the language of the translations when the format needs one and none is
@@ -150,4 +153,6 @@ private:
     std::optional<DictionarySaveCounts> m_lastSave; // what the last save wrote and left out
     std::uint64_t m_nSavedChanges = 0;              // the table's change count then
     wxRect m_normalRect;                            // the frame while neither maximized nor minimized, to remember
+    wxRect m_pendingRect;                           // the last frame seen, taken for the normal one at idle time
+    bool m_bRectPending = false;
 };
