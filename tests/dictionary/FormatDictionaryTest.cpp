@@ -6,33 +6,12 @@
 #include <vector>
 
 #include "dictionary/TranslationDictionary.h"
+#include "tests/dictionary/DictionaryRows.h"
 #include "tests/support/TestFiles.h"
 #include "text/InputFile.h"
 #include "text/Text.h"
 
 namespace {
-
-struct Row {
-    std::u16string english, translated, level, description;
-    bool operator==(const Row&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Row& row)
-{
-    return out << '{' << EncodeUtf8Lossless(row.english) << '|' << EncodeUtf8Lossless(row.translated) << '|'
-               << EncodeUtf8Lossless(row.level) << '|' << EncodeUtf8Lossless(row.description) << '}';
-}
-
-std::vector<Row> RowsOf(const TranslationDictionary& dictionary)
-{
-    std::vector<Row> rows;
-    for (int i = 0; i < dictionary.GetCount(); ++i) {
-        Row r;
-        dictionary.GetEntry(i, r.english, r.translated, r.level, r.description);
-        rows.push_back(r);
-    }
-    return rows;
-}
 
 // The same entries in each format: white space to trim, a quote in a translation, a row whose
 // translation is its English Text, and a second "open" (the first of equal English Texts wins).

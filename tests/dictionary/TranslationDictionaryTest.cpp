@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dictionary/TranslationDictionary.h"
+#include "tests/dictionary/DictionaryRows.h"
 #include "tests/support/TestFiles.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
@@ -20,30 +21,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-struct Row {
-    std::u16string english, translated, level, description;
-    bool operator==(const Row&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Row& row)
-{
-    return out << '{' << EncodeUtf8Lossless(row.english) << '|' << EncodeUtf8Lossless(row.translated) << '|'
-               << EncodeUtf8Lossless(row.level) << '|' << EncodeUtf8Lossless(row.description) << '}';
-}
-
-using Rows = std::vector<Row>;
-
-Rows RowsOf(const TranslationDictionary& dictionary)
-{
-    Rows rows;
-    for (int i = 0; i < dictionary.GetCount(); ++i) {
-        Row row;
-        dictionary.GetEntry(i, row.english, row.translated, row.level, row.description);
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 /// Loads the bytes as a dictionary file; warnings are collected.
 struct Loaded {
