@@ -646,9 +646,11 @@ void TranslationDialog::OnSize(wxSizeEvent& event)
     event.Skip();
     if (m_pLayout) {
         // A window manager's frame is known only once the window is on screen: the minimum
-        // is the template's client size within it.
+        // is the template's client size within it. Not while maximized: the frame is thinner
+        // then, and new size hints make the manager take the window's unmaximized size anew
+        // (openbox gives it the minimum).
         const wxSize minimum = m_pLayout->GetMinClientSize();
-        if (GetMinSize() != ClientToWindowSize(minimum))
+        if (!IsMaximized() && !IsFullScreen() && GetMinSize() != ClientToWindowSize(minimum))
             SetMinClientSize(minimum);
         m_pLayout->Apply();
     }
@@ -663,15 +665,20 @@ void TranslationDialog::OnMove(wxMoveEvent& event)
 
 void TranslationDialog::NoteNormalRect()
 {
-    // The frame of a window being maximized may arrive before its state says so: taken for
-    // the normal one only when the window is still normal at idle time.
-    m_pendingRect = GetRect();
-    m_bRectPending = true;
+    // The frame of a window being maximized may arrive before its state says so, and a window
+    // being restored says so before its frame arrives: a frame is taken for the normal one
+    // only when the window is normal both when it comes and at idle time.
+    m_bRectPending = !IsMaximized() && !IsIconized() && !IsFullScreen();
+    if (m_bRectPending) {
+        m_pendingRect = GetRect();
+        m_pendingClientSize = GetClientSize();
+    }
 }
 
 void TranslationDialog::RestoreWindowPlace()
 {
     m_normalRect = GetRect();
+    m_normalClientSize = GetClientSize();
     const std::optional<DialogSettings::WindowPlace> place = m_pSettings->GetWindowPlace();
     // A place on a screen that is no longer there is not restored: the window would be lost.
     const int display =
@@ -681,6 +688,7 @@ void TranslationDialog::RestoreWindowPlace()
         // 0,0 first, a window manager would be told the program wants 0,0).
         Move(0, 0);
         m_normalRect = GetRect();
+        m_normalClientSize = GetClientSize();
         return;
     }
     const wxRect area = wxDisplay(unsigned(display)).GetClientArea();
@@ -691,6 +699,7 @@ void TranslationDialog::RestoreWindowPlace()
     rect.height = std::min(rect.height, std::max(area.height, GetMinSize().y));
     SetSize(rect);
     m_normalRect = GetRect();
+    m_normalClientSize = GetClientSize();
     if (place->bMaximized)
         Maximize();
 }
@@ -699,8 +708,10 @@ void TranslationDialog::SaveWindowPlace()
 {
     if (!m_pSettings)
         return;
-    if (!IsMaximized() && !IsIconized())
+    if (!IsMaximized() && !IsIconized()) {
         m_normalRect = GetRect();
+        m_normalClientSize = GetClientSize();
+    }
     m_pSettings->SetWindowPlace({m_normalRect, IsMaximized()});
 }
 
@@ -719,11 +730,23 @@ void TranslationDialog::SetFindingsCount(std::optional<int> findings)
 void TranslationDialog::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (m_bRectPending) {
+    if (m_bWasMaximized && !IsMaximized() && !IsIconized()) {
+        // Restored: openbox may give the window its minimum size instead of the one it had
+        // (and the first frame seen may still be the maximized one), so the remembered normal
+        // frame is asked for.
         m_bRectPending = false;
-        if (!IsMaximized() && !IsIconized())
+        // The client size, not the frame's: the frame may still be the thinner maximized one.
+        if (GetClientSize() != m_normalClientSize)
+            SetClientSize(m_normalClientSize);
+    } else if (m_bRectPending) {
+        m_bRectPending = false;
+        if (!IsMaximized() && !IsIconized()) {
             m_normalRect = m_pendingRect;
+            m_normalClientSize = m_pendingClientSize;
+        }
     }
+    if (!IsIconized())
+        m_bWasMaximized = IsMaximized();
     UpdateStatus();
 }
 

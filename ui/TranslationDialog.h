@@ -154,5 +154,8 @@ private:
     std::uint64_t m_nSavedChanges = 0;              // the table's change count then
     wxRect m_normalRect;                            // the frame while neither maximized nor minimized, to remember
     wxRect m_pendingRect;                           // the last frame seen, taken for the normal one at idle time
+    wxSize m_normalClientSize;                      // the client size within m_normalRect
+    wxSize m_pendingClientSize;
+    bool m_bWasMaximized = false; // at the last idle time, to see it restored
     bool m_bRectPending = false;
 };
