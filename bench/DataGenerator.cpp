@@ -265,6 +265,16 @@ private:
     std::uint64_t m_written = 0;
 };
 
+// An entry line whose value is its key, as a file not yet translated has it.
+void PutIniEntry(Utf16Writer& out, std::u16string_view key)
+{
+    out.Put(u"\"");
+    out.Put(key);
+    out.Put(u"\"=\"");
+    out.Put(key);
+    out.Put(u"\"\r\n");
+}
+
 void PutRow(Utf16Writer& out, std::u16string_view english, std::u16string_view translated, std::u16string_view level,
             std::u16string_view description)
 {
@@ -354,11 +364,7 @@ void WriteIniFile(const std::string& path, std::uint64_t bytes, std::uint64_t ke
         } else {
             key = english + u" Zq"; // miss
         }
-        out.Put(u"\"");
-        out.Put(key);
-        out.Put(u"\"=\"");
-        out.Put(key);
-        out.Put(u"\"\r\n");
+        PutIniEntry(out, key);
     }
     out.Close();
 }
@@ -401,11 +407,7 @@ void WriteNewVersionIniFile(const std::string& path, std::uint64_t keys, std::ui
     out.Put(u"\xFEFF[Menu]\r\n");
     for (std::uint64_t i = 0; i < keys; ++i) {
         const std::u16string key = NewVersionKey(i, keyRows);
-        out.Put(u"\"");
-        out.Put(key);
-        out.Put(u"\"=\"");
-        out.Put(key);
-        out.Put(u"\"\r\n");
+        PutIniEntry(out, key);
     }
     out.Close();
 }

@@ -43,16 +43,7 @@ if [ "$(cat .suggest-stamp 2>/dev/null)" != "$stamp" ]; then
   echo "$stamp" >.suggest-stamp
 fi
 
-now() { echo "${EPOCHREALTIME/./}"; }
-run() {
-  local name=$1; shift
-  local start end
-  start=$(now)
-  "$@" >/dev/null 2>"$data/stderr.$name" || { echo "compare-suggest.sh: $name failed:" >&2; cat "$data/stderr.$name" >&2; exit 1; }
-  end=$(now)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", (b - a) / 1e6 }' >>"$data/times.$name"
-}
-median() { sort -g "$data/times.$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$top/bench/timing.bash"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
 suggest10k() { "$glossmith" --suggest keys10k.ini suggest1m.csv; }

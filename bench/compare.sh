@@ -40,18 +40,7 @@ if [ "$(cat .stamp 2>/dev/null)" != "$stamp" ]; then
   echo "$stamp" >.stamp
 fi
 
-now() { echo "${EPOCHREALTIME/./}"; }  # microseconds
-
-# run NAME COMMAND...: one timed run, appended to $data/times.NAME (seconds).
-run() {
-  local name=$1; shift
-  local start end
-  start=$(now)
-  "$@" >/dev/null 2>"$data/stderr.$name" || { echo "compare.sh: $name failed:" >&2; cat "$data/stderr.$name" >&2; exit 1; }
-  end=$(now)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", (b - a) / 1e6 }' >>"$data/times.$name"
-}
-median() { sort -g "$data/times.$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source "$top/bench/timing.bash"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 translate100() { "$glossmith" menu100mb.ini dict100k.csv; }
