@@ -509,51 +509,32 @@ bool ContainsNoCase(std::string_view text, std::string_view part)
     return false;
 }
 
-// Rows of one part of the file, kept until their turn comes.
+// One part of the file: the rows it gives go to the run of its slot.
 struct XmlPart {
-    XmlPart(const InputFile& file, const FormatWarning& warn)
-        : warnNone(warn), take([this](const FormatRow& row) { Keep(row); }), m_file(file)
+    XmlPart(const InputFile& file, FormatRunTaker& taker, std::size_t slot) : m_file(file), m_taker(taker), m_slot(slot)
     {}
 
     void Reset()
     {
-        sink.emplace(m_file, warnNone, take);
-        text.clear();
-        rows.clear();
+        sink.emplace(m_file, m_noWarning, m_taker, m_slot);
         units.clear();
         error = nullptr;
         parse = false;
+        bytesRead = 0;
     }
 
-    void Keep(const FormatRow& row)
-    {
-        Sizes sizes{};
-        const std::u16string_view fields[] = {row.english, row.translated, row.level, row.description};
-        for (std::size_t i = 0; i < 4; ++i) {
-            text.append(fields[i]);
-            sizes.size[i] = fields[i].size();
-        }
-        sizes.line = row.line;
-        rows.push_back(sizes);
-    }
-
-    struct Sizes {
-        std::size_t size[4];
-        std::size_t line;
-    };
-
-    const FormatWarning& warnNone;
-    FormatRowTaker take;
     std::optional<FormatEntrySink> sink;
-    std::u16string text;
-    std::vector<Sizes> rows;
     std::string units; // whole entries for a reader of their own
     XmlContext context;
     bool parse = false;
+    std::uint64_t bytesRead = 0; // of the file, when the part was cut
     std::exception_ptr error;
 
 private:
     const InputFile& m_file;
+    FormatRunTaker& m_taker;
+    std::size_t m_slot;
+    FormatWarning m_noWarning;
 };
 
 // Runs of whole entries are read on worker threads, each by a parser of its own inside an
@@ -564,8 +545,8 @@ private:
 // not built on ASCII), the rest of the file goes through the one parser.
 class XmlChunkedReader {
 public:
-    XmlChunkedReader(InputFile& file, DictionaryFormat format, FormatEntrySink& sink)
-        : m_file(file), m_format(format), m_sink(sink), m_main(file, format, sink)
+    XmlChunkedReader(InputFile& file, DictionaryFormat format, FormatRunTaker& taker, FormatEntrySink& sink)
+        : m_file(file), m_format(format), m_taker(taker), m_sink(sink), m_main(file, format, sink)
     {
         if (format == DictionaryFormat::Xliff)
             m_names = {"trans-unit", "unit"};
@@ -581,10 +562,11 @@ public:
         constexpr std::size_t kSlots = 16;
         std::vector<std::unique_ptr<XmlPart>> parts;
         for (std::size_t i = 0; i < kSlots; ++i)
-            parts.push_back(std::make_unique<XmlPart>(m_file, m_noWarning));
+            parts.push_back(std::make_unique<XmlPart>(m_file, m_taker, i));
+        m_taker.Open(kSlots);
         OrderedPipeline::Run(
             WorkerThreadCount(), kSlots, [&](std::size_t slot) { return Produce(*parts[slot]); },
-            [&](std::size_t slot) { Work(*parts[slot]); }, [&](std::size_t slot) { Consume(*parts[slot]); });
+            [&](std::size_t slot) { Work(*parts[slot]); }, [&](std::size_t slot) { Consume(slot, *parts[slot]); });
     }
 
 private:
@@ -778,6 +760,7 @@ private:
             part.error = std::current_exception();
             m_done = true;
         }
+        part.bytesRead = m_file.Consumed() - (m_buffer.size() - m_pos);
         return true;
     }
 
@@ -861,17 +844,9 @@ private:
         std::string().swap(part.units);
     }
 
-    void Consume(XmlPart& part)
+    void Consume(std::size_t slot, XmlPart& part)
     {
-        std::size_t at = 0;
-        for (const XmlPart::Sizes& sizes : part.rows) {
-            std::u16string_view fields[4];
-            for (std::size_t i = 0; i < 4; ++i) {
-                fields[i] = std::u16string_view(part.text).substr(at, sizes.size[i]);
-                at += sizes.size[i];
-            }
-            m_sink.Pass(FormatRow{fields[0], fields[1], fields[2], fields[3], sizes.line});
-        }
+        m_taker.Done(slot, part.bytesRead);
         m_sink.Absorb(*part.sink);
         if (part.error)
             std::rethrow_exception(part.error);
@@ -879,8 +854,8 @@ private:
 
     InputFile& m_file;
     DictionaryFormat m_format;
+    FormatRunTaker& m_taker;
     FormatEntrySink& m_sink;
-    FormatWarning m_noWarning;
     XmlEntryReader m_main;
     std::vector<std::string_view> m_names;
     std::string m_buffer;
@@ -892,7 +867,7 @@ private:
 
 } // namespace
 
-void ReadXmlEntries(InputFile& file, DictionaryFormat format, FormatEntrySink& sink)
+void ReadXmlEntries(InputFile& file, DictionaryFormat format, FormatRunTaker& taker, FormatEntrySink& sink)
 {
-    XmlChunkedReader(file, format, sink).Read();
+    XmlChunkedReader(file, format, taker, sink).Read();
 }
