@@ -242,26 +242,36 @@ void ReadInParallel(InputFile& file, bool wantLines, std::size_t blockUnits, con
         [&](std::size_t slot) { take(pieces[slot], readAfter[slot] + blocks[slot].length * 2); });
 }
 
-// The rows of a file in an exchange format, through pieces of bounded size as the lines of
-// a CSV file go. Their lines are the file's own: such a piece counts no lines.
-void ReadFormatPieces(InputFile& file, DictionaryFormat format, const WarningCallback& warn, bool wantLines,
-                      std::size_t blockUnits, const DictionaryPieceTaker& take, std::u16string* language)
-{
-    DictionaryPiece piece;
-    piece.wantLines = wantLines;
-    const std::size_t pieceUnits = LineBlockUnits(blockUnits);
-    ReadFormatRows(
-        file, format, warn,
-        [&](const FormatRow& row) {
-            piece.AddRow(row.english, row.translated, row.level, row.description, row.line);
-            if (piece.store.Units() >= pieceUnits) {
-                take(piece, file.Consumed());
-                piece.Clear();
-            }
-        },
-        language);
-    take(piece, file.Consumed());
-}
+// The rows of a file in an exchange format, each run of the reader made a piece on the
+// thread that read it, and the pieces taken in file order as the CSV blocks' are. Their lines
+// are the file's own: such a piece counts no lines.
+class FormatPieces final : public FormatRunTaker {
+public:
+    FormatPieces(bool wantLines, const DictionaryPieceTaker& take) : m_wantLines(wantLines), m_take(take) {}
+
+    void Open(std::size_t slots) override
+    {
+        m_pieces.resize(slots);
+        for (DictionaryPiece& piece : m_pieces)
+            piece.wantLines = m_wantLines;
+    }
+
+    void Row(std::size_t slot, const FormatRow& row) override
+    {
+        m_pieces[slot].AddRow(row.english, row.translated, row.level, row.description, row.line);
+    }
+
+    void Done(std::size_t slot, std::uint64_t bytesRead) override
+    {
+        m_take(m_pieces[slot], bytesRead);
+        m_pieces[slot].Clear();
+    }
+
+private:
+    bool m_wantLines;
+    const DictionaryPieceTaker& m_take;
+    std::vector<DictionaryPiece> m_pieces;
+};
 
 } // namespace
 
@@ -272,7 +282,8 @@ void ReadDictionaryPieces(InputFile& file, const WarningCallback& warn, bool wan
         language->clear();
     // A format that declares its encoding inside gets no warning about a missing mark.
     if (const DictionaryFormat format = DetectDictionaryFormat(file); format != DictionaryFormat::Csv) {
-        ReadFormatPieces(file, format, warn, wantLines, blockUnits, take, language);
+        FormatPieces pieces(wantLines, take);
+        ReadFormatRuns(file, format, warn, pieces, language);
         return;
     }
     std::size_t markSize = 0;

@@ -39,7 +39,8 @@ struct DictionaryPiece {
 using DictionaryPieceTaker = std::function<void(DictionaryPiece& piece, std::uint64_t bytesRead)>;
 
 /// Reads the rows of a dictionary file that is open, from its first byte: a file in an
-/// exchange format (PO, XLIFF, TMX, TBX, told by its content) by that format's rules, whose
+/// exchange format (PO, XLIFF, TMX, TBX, told by its content) by that format's rules, a piece
+/// for each run of its reader (ReadFormatRuns) made on the thread that read the run, whose
 /// rows' lines are the file's and whose pieces count no lines; else the CSV lines in their
 /// encoding (UTF-16 of either order or UTF-8 by their marks, else after
 /// warn(path + "Is ANSI File") UTF-8 when the text is well-formed UTF-8 throughout, or

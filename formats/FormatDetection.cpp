@@ -5,6 +5,7 @@
 #include "formats/FormatEntries.h"
 #include "formats/FormatReader.h"
 #include "text/InputFile.h"
+#include "text/WorkerThreads.h"
 
 namespace {
 
@@ -127,15 +128,82 @@ DictionaryFormat DetectDictionaryFormat(InputFile& file)
     return DictionaryFormat::Csv;
 }
 
-void ReadFormatRows(InputFile& file, DictionaryFormat format, const FormatWarning& warn, const FormatRowTaker& take,
+namespace {
+
+// Units of the rows of one run of a reader that reads on the calling thread alone.
+constexpr std::size_t kSerialRunUnits = 64 * 1024;
+
+// The rows of each slot kept until its run is done, then given one by one.
+class RowsInOrder final : public FormatRunTaker {
+public:
+    explicit RowsInOrder(const FormatRowTaker& take) : m_take(take) {}
+
+    void Open(std::size_t slots) override { m_runs.resize(slots); }
+
+    void Row(std::size_t slot, const FormatRow& row) override
+    {
+        Run& run = m_runs[slot];
+        Sizes sizes{};
+        const std::u16string_view fields[] = {row.english, row.translated, row.level, row.description};
+        for (std::size_t i = 0; i < 4; ++i) {
+            run.text.append(fields[i]);
+            sizes.size[i] = fields[i].size();
+        }
+        sizes.line = row.line;
+        run.rows.push_back(sizes);
+    }
+
+    void Done(std::size_t slot, std::uint64_t) override
+    {
+        Run& run = m_runs[slot];
+        std::size_t at = 0;
+        for (const Sizes& sizes : run.rows) {
+            std::u16string_view fields[4];
+            for (std::size_t i = 0; i < 4; ++i) {
+                fields[i] = std::u16string_view(run.text).substr(at, sizes.size[i]);
+                at += sizes.size[i];
+            }
+            m_take(FormatRow{fields[0], fields[1], fields[2], fields[3], sizes.line});
+        }
+        run.text.clear();
+        run.rows.clear();
+    }
+
+private:
+    struct Sizes {
+        std::size_t size[4];
+        std::size_t line;
+    };
+    struct Run {
+        std::u16string text;
+        std::vector<Sizes> rows;
+    };
+    const FormatRowTaker& m_take;
+    std::vector<Run> m_runs;
+};
+
+} // namespace
+
+void ReadFormatRuns(InputFile& file, DictionaryFormat format, const FormatWarning& warn, FormatRunTaker& taker,
                     std::u16string* language)
 {
-    FormatEntrySink sink(file, warn, take);
-    if (format == DictionaryFormat::Po)
+    FormatEntrySink sink(file, warn, taker);
+    if (format == DictionaryFormat::Po) {
+        taker.Open(1);
+        sink.EndRunsAt(LineBlockUnits(kSerialRunUnits));
         ReadPoEntries(file, sink);
-    else
-        ReadXmlEntries(file, format, sink);
+        sink.EndRun();
+    } else {
+        ReadXmlEntries(file, format, taker, sink);
+    }
     sink.Finish();
     if (language)
         *language = sink.Language();
+}
+
+void ReadFormatRows(InputFile& file, DictionaryFormat format, const FormatWarning& warn, const FormatRowTaker& take,
+                    std::u16string* language)
+{
+    RowsInOrder taker(take);
+    ReadFormatRuns(file, format, warn, taker, language);
 }

@@ -71,8 +71,9 @@ void FormatEntry::Clear()
     inlineMarkup = false;
 }
 
-FormatEntrySink::FormatEntrySink(const InputFile& file, const FormatWarning& warn, const FormatRowTaker& take)
-    : m_file(file), m_warn(warn), m_take(take)
+FormatEntrySink::FormatEntrySink(const InputFile& file, const FormatWarning& warn, FormatRunTaker& taker,
+                                 std::size_t slot)
+    : m_file(file), m_warn(warn), m_taker(taker), m_slot(slot)
 {}
 
 void FormatEntrySink::Take(FormatEntry& entry)
@@ -87,7 +88,18 @@ void FormatEntrySink::Take(FormatEntry& entry)
     JoinLines(entry.description);
     for (std::u16string* text : {&entry.english, &entry.translated, &entry.level, &entry.description})
         EscapeTabs(*text);
-    m_take(FormatRow{entry.english, entry.translated, entry.level, entry.description, entry.line});
+    m_taker.Row(m_slot, FormatRow{entry.english, entry.translated, entry.level, entry.description, entry.line});
+    if (m_runEnd == 0)
+        return;
+    m_runUnits += entry.english.size() + entry.translated.size() + entry.level.size() + entry.description.size();
+    if (m_runUnits >= m_runEnd)
+        EndRun();
+}
+
+void FormatEntrySink::EndRun()
+{
+    m_taker.Done(m_slot, m_file.Consumed());
+    m_runUnits = 0;
 }
 
 void FormatEntrySink::Finish()

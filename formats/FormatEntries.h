@@ -22,22 +22,27 @@ struct FormatEntry {
     void Clear();
 };
 
+/// Takes the entries of one part of a file for one slot of a FormatRunTaker.
 class FormatEntrySink {
 public:
-    FormatEntrySink(const InputFile& file, const FormatWarning& warn, const FormatRowTaker& take);
+    FormatEntrySink(const InputFile& file, const FormatWarning& warn, FormatRunTaker& taker, std::size_t slot = 0);
     FormatEntrySink(const FormatEntrySink&) = delete;
     FormatEntrySink& operator=(const FormatEntrySink&) = delete;
 
     /// Gives the entry to the taker unless its English or Translated Text holds a line break;
-    /// a line break in Level or Description becomes one space. Changes entry.
+    /// a line break in Level or Description becomes one space. Changes entry. With runs of
+    /// its own (EndRunsAt), ends the run once it holds that many units.
     void Take(FormatEntry& entry);
+    /// For a reader on the calling thread: the sink ends its slot's run whenever its rows
+    /// hold this many units of text, and at EndRun.
+    void EndRunsAt(std::size_t units) { m_runEnd = units; }
+    /// Ends the run under way (see EndRunsAt).
+    void EndRun();
     /// The warnings for what was counted; call once when the file is read.
     void Finish();
     /// The language of the translations as the file names it (ASCII); the first one counts.
     void NameLanguage(std::string_view language);
     const std::u16string& Language() const { return m_language; }
-    /// Hands a row that another sink has already prepared straight to the taker.
-    void Pass(const FormatRow& row) const { m_take(row); }
     /// Counts and language of a part of the file read through a sink of its own, taken in
     /// file order so that the first language named still counts.
     void Absorb(const FormatEntrySink& part);
@@ -45,7 +50,10 @@ public:
 private:
     const InputFile& m_file;
     const FormatWarning& m_warn;
-    const FormatRowTaker& m_take;
+    FormatRunTaker& m_taker;
+    std::size_t m_slot;
+    std::size_t m_runEnd = 0;   // 0: the runs are ended by the reader
+    std::size_t m_runUnits = 0; // units of the rows taken since the run began
     std::size_t m_lineBreaks = 0;
     std::size_t m_inlineMarkup = 0;
     std::u16string m_language;
@@ -56,4 +64,5 @@ private:
 [[noreturn]] void ThrowFormatError(const InputFile& file, std::size_t line, std::string_view reason);
 
 void ReadPoEntries(InputFile& file, FormatEntrySink& sink);
-void ReadXmlEntries(InputFile& file, DictionaryFormat format, FormatEntrySink& sink);
+/// Reads the file in runs given to taker (opening it), the counts and language gathered in sink.
+void ReadXmlEntries(InputFile& file, DictionaryFormat format, FormatRunTaker& taker, FormatEntrySink& sink);

@@ -2,9 +2,14 @@
 // the entry being read, so memory follows the rows, not the file.
 #include <expat.h>
 #include <iconv.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -172,6 +177,8 @@ public:
     }
 
     void UseSink(FormatEntrySink& sink) { m_pSink = &sink; }
+    // Lines of the file the parser is not given, counted in every line it names after them.
+    void SkipLines(std::size_t lines) { m_linesBefore += lines; }
     // Between entries, inside the root and in no text: where a run of entries may be left
     // to a reader of its own.
     bool BetweenEntries() const { return !m_inEntry && !m_pText && !m_open.empty(); }
@@ -483,16 +490,83 @@ private:
     FormatEntry m_entry;
 };
 
+// The first '>', '"' or '\'' in bytes at or after from, or bytes.size(): what ends a tag or
+// begins a quoted value in it.
+std::size_t FindTagMark(std::string_view bytes, std::size_t from)
+{
+    const char* data = bytes.data();
+    const std::size_t size = bytes.size();
+#if defined(__SSE2__)
+    const __m128i greater = _mm_set1_epi8('>'), quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i marks =
+            _mm_or_si128(_mm_cmpeq_epi8(block, greater),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, apostrophe)));
+        if (const int found = _mm_movemask_epi8(marks))
+            return from + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+#endif
+    for (; from < size; ++from)
+        if (data[from] == '>' || data[from] == '"' || data[from] == '\'')
+            return from;
+    return size;
+}
+
+// The first c in bytes at or after from, or bytes.size(). Tags are a few bytes apart: sixteen
+// bytes at a time inline beat a call for each.
+std::size_t FindByteIn(std::string_view bytes, std::size_t from, char c)
+{
+    const char* data = bytes.data();
+    const std::size_t size = bytes.size();
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; from + 16 <= size; from += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)))
+            return from + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+#endif
+    for (; from < size; ++from)
+        if (data[from] == c)
+            return from;
+    return size;
+}
+
 bool IsNameEnd(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
 }
 
+// Line breaks as expat counts them: LF, CR LF and a CR alone.
 std::size_t CountLineBreaks(std::string_view bytes)
 {
+    const char* data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t feeds = 0, i = 0;
+    bool returns = false;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
+    __m128i anyReturn = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // Line feeds are few: a bit at a time.
+        for (unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed))); found;
+             found &= found - 1)
+            ++feeds;
+        anyReturn = _mm_or_si128(anyReturn, _mm_cmpeq_epi8(block, ret));
+    }
+    returns = _mm_movemask_epi8(anyReturn) != 0;
+#endif
+    for (; i < size; ++i) {
+        feeds += data[i] == '\n';
+        returns = returns || data[i] == '\r';
+    }
+    if (!returns)
+        return feeds;
     std::size_t lines = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+    for (std::size_t j = 0; j < size; ++j)
+        if (data[j] == '\n' || (data[j] == '\r' && (j + 1 == size || data[j + 1] != '\n')))
             ++lines;
     return lines;
 }
@@ -509,51 +583,32 @@ bool ContainsNoCase(std::string_view text, std::string_view part)
     return false;
 }
 
-// Rows of one part of the file, kept until their turn comes.
+// One part of the file: the rows it gives go to the run of its slot.
 struct XmlPart {
-    XmlPart(const InputFile& file, const FormatWarning& warn)
-        : warnNone(warn), take([this](const FormatRow& row) { Keep(row); }), m_file(file)
+    XmlPart(const InputFile& file, FormatRunTaker& taker, std::size_t slot) : m_file(file), m_taker(taker), m_slot(slot)
     {}
 
     void Reset()
     {
-        sink.emplace(m_file, warnNone, take);
-        text.clear();
-        rows.clear();
+        sink.emplace(m_file, m_noWarning, m_taker, m_slot);
         units.clear();
         error = nullptr;
         parse = false;
+        bytesRead = 0;
     }
 
-    void Keep(const FormatRow& row)
-    {
-        Sizes sizes{};
-        const std::u16string_view fields[] = {row.english, row.translated, row.level, row.description};
-        for (std::size_t i = 0; i < 4; ++i) {
-            text.append(fields[i]);
-            sizes.size[i] = fields[i].size();
-        }
-        sizes.line = row.line;
-        rows.push_back(sizes);
-    }
-
-    struct Sizes {
-        std::size_t size[4];
-        std::size_t line;
-    };
-
-    const FormatWarning& warnNone;
-    FormatRowTaker take;
     std::optional<FormatEntrySink> sink;
-    std::u16string text;
-    std::vector<Sizes> rows;
     std::string units; // whole entries for a reader of their own
     XmlContext context;
     bool parse = false;
+    std::uint64_t bytesRead = 0; // of the file, when the part was cut
     std::exception_ptr error;
 
 private:
     const InputFile& m_file;
+    FormatRunTaker& m_taker;
+    std::size_t m_slot;
+    FormatWarning m_noWarning;
 };
 
 // Runs of whole entries are read on worker threads, each by a parser of its own inside an
@@ -564,8 +619,8 @@ private:
 // not built on ASCII), the rest of the file goes through the one parser.
 class XmlChunkedReader {
 public:
-    XmlChunkedReader(InputFile& file, DictionaryFormat format, FormatEntrySink& sink)
-        : m_file(file), m_format(format), m_sink(sink), m_main(file, format, sink)
+    XmlChunkedReader(InputFile& file, DictionaryFormat format, FormatRunTaker& taker, FormatEntrySink& sink)
+        : m_file(file), m_format(format), m_taker(taker), m_sink(sink), m_main(file, format, sink)
     {
         if (format == DictionaryFormat::Xliff)
             m_names = {"trans-unit", "unit"};
@@ -573,6 +628,14 @@ public:
             m_names = {"tu"};
         else
             m_names = {"termEntry", "conceptEntry"};
+        for (const std::string_view name : m_names) {
+            m_longestName = std::max(m_longestName, name.size());
+            NamePrefix prefix{name, 0, 0};
+            const std::size_t size = std::min<std::size_t>(name.size(), 8);
+            std::memcpy(&prefix.bytes, name.data(), size);
+            std::memset(&prefix.mask, 0xFF, size);
+            m_prefixes.push_back(prefix);
+        }
     }
 
     void Read()
@@ -581,10 +644,11 @@ public:
         constexpr std::size_t kSlots = 16;
         std::vector<std::unique_ptr<XmlPart>> parts;
         for (std::size_t i = 0; i < kSlots; ++i)
-            parts.push_back(std::make_unique<XmlPart>(m_file, m_noWarning));
+            parts.push_back(std::make_unique<XmlPart>(m_file, m_taker, i));
+        m_taker.Open(kSlots);
         OrderedPipeline::Run(
             WorkerThreadCount(), kSlots, [&](std::size_t slot) { return Produce(*parts[slot]); },
-            [&](std::size_t slot) { Work(*parts[slot]); }, [&](std::size_t slot) { Consume(*parts[slot]); });
+            [&](std::size_t slot) { Work(*parts[slot]); }, [&](std::size_t slot) { Consume(slot, *parts[slot]); });
     }
 
 private:
@@ -613,9 +677,9 @@ private:
     std::size_t FindByte(std::size_t from, char c)
     {
         for (;;) {
-            if (from < m_buffer.size())
-                if (const void* at = std::memchr(m_buffer.data() + from, c, m_buffer.size() - from))
-                    return static_cast<std::size_t>(static_cast<const char*>(at) - m_buffer.data());
+            const std::size_t at = FindByteIn(m_buffer, from, c);
+            if (at < m_buffer.size())
+                return at;
             from = std::max(from, m_buffer.size());
             if (!More())
                 return std::string::npos;
@@ -625,6 +689,19 @@ private:
     // The entry name that begins at i (after '<' or "</"), or "".
     std::string_view NameAt(std::size_t i)
     {
+        if (Have(i + std::max<std::size_t>(m_longestName + 1, 8))) {
+            // Every name fits: its first eight bytes compared at once, most tags failing there.
+            const char* at = m_buffer.data() + i;
+            std::uint64_t word;
+            std::memcpy(&word, at, sizeof word);
+            for (const NamePrefix& name : m_prefixes)
+                if ((word & name.mask) == name.bytes &&
+                    std::equal(name.name.begin() + std::min<std::size_t>(name.name.size(), 8), name.name.end(),
+                               at + std::min<std::size_t>(name.name.size(), 8)) &&
+                    IsNameEnd(at[name.name.size()]))
+                    return name.name;
+            return {};
+        }
         for (const std::string_view name : m_names)
             if (Have(i + name.size() + 1) && std::string_view(m_buffer).substr(i, name.size()) == name &&
                 IsNameEnd(m_buffer[i + name.size()]))
@@ -635,17 +712,21 @@ private:
     // The end of the tag that begins at i, past quoted values; npos at the file's end.
     std::size_t TagEnd(std::size_t i)
     {
-        char quote = 0;
-        for (;; ++i) {
-            if (!Have(i + 1))
-                return std::string::npos;
+        for (;;) {
+            i = FindTagMark(m_buffer, i);
+            if (i == m_buffer.size()) {
+                if (!More())
+                    return std::string::npos;
+                continue;
+            }
             const char c = m_buffer[i];
-            if (quote)
-                quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
+            if (c == '>')
                 return i + 1;
+            // A quoted value, to its closing quote.
+            i = FindByte(i + 1, c);
+            if (i == std::string::npos)
+                return i;
+            ++i;
         }
     }
 
@@ -678,10 +759,12 @@ private:
             if (i == std::string::npos || !Have(i + 2))
                 return std::string::npos;
             const char next = m_buffer[i + 1];
-            if (next == '!' || next == '?' || !NameAt(i + 1).empty())
+            if (next == '/') {
+                if (NameAt(i + 2).data() == name.data())
+                    return TagEnd(i);
+            } else if (next == '!' || next == '?' || !NameAt(i + 1).empty()) {
                 return std::string::npos;
-            if (next == '/' && NameAt(i + 2) == name)
-                return TagEnd(i);
+            }
         }
     }
 
@@ -766,7 +849,9 @@ private:
         part.Reset();
         m_main.UseSink(*part.sink);
         try {
-            if (m_pos > kBlock) {
+            // What was read and not yet cut is moved to the front now and then, seldom
+            // enough that little of the file is moved.
+            if (m_pos > 8 * kBlock) {
                 m_buffer.erase(0, m_pos);
                 m_pos = 0;
             }
@@ -775,9 +860,12 @@ private:
             if (m_oneParser)
                 FeedRest();
         } catch (...) {
+            // The fault lies before the part's run, whose rows come after it.
             part.error = std::current_exception();
+            part.parse = false;
             m_done = true;
         }
+        part.bytesRead = m_file.Consumed() - (m_buffer.size() - m_pos);
         return true;
     }
 
@@ -839,12 +927,14 @@ private:
         part.units += units;
         part.units += "</w>";
         part.parse = true;
-        std::string breaks;
-        for (const char c : units)
-            if (c == '\r' || c == '\n')
-                breaks += c;
-        m_main.Feed(breaks, false);
-        m_lines += CountLineBreaks(units);
+        // The one parser sees the run as one space (white space between its elements is all
+        // it is to that parser), which also ends whatever it held back of the bytes before, so
+        // that a fault there is told with its own line; the run's lines are added to the
+        // lines it counts from then on.
+        const std::size_t lines = CountLineBreaks(units);
+        m_main.Feed(" ", false);
+        m_main.SkipLines(lines);
+        m_lines += lines;
         m_pos = end;
     }
 
@@ -858,20 +948,11 @@ private:
         } catch (...) {
             part.error = std::current_exception();
         }
-        std::string().swap(part.units);
     }
 
-    void Consume(XmlPart& part)
+    void Consume(std::size_t slot, XmlPart& part)
     {
-        std::size_t at = 0;
-        for (const XmlPart::Sizes& sizes : part.rows) {
-            std::u16string_view fields[4];
-            for (std::size_t i = 0; i < 4; ++i) {
-                fields[i] = std::u16string_view(part.text).substr(at, sizes.size[i]);
-                at += sizes.size[i];
-            }
-            m_sink.Pass(FormatRow{fields[0], fields[1], fields[2], fields[3], sizes.line});
-        }
+        m_taker.Done(slot, part.bytesRead);
         m_sink.Absorb(*part.sink);
         if (part.error)
             std::rethrow_exception(part.error);
@@ -879,10 +960,16 @@ private:
 
     InputFile& m_file;
     DictionaryFormat m_format;
+    FormatRunTaker& m_taker;
     FormatEntrySink& m_sink;
-    FormatWarning m_noWarning;
     XmlEntryReader m_main;
     std::vector<std::string_view> m_names;
+    struct NamePrefix {
+        std::string_view name;
+        std::uint64_t bytes, mask; // the name's first eight bytes (or fewer) as they lie in memory
+    };
+    std::vector<NamePrefix> m_prefixes;
+    std::size_t m_longestName = 0;
     std::string m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_lines = 0;
@@ -892,7 +979,7 @@ private:
 
 } // namespace
 
-void ReadXmlEntries(InputFile& file, DictionaryFormat format, FormatEntrySink& sink)
+void ReadXmlEntries(InputFile& file, DictionaryFormat format, FormatRunTaker& taker, FormatEntrySink& sink)
 {
-    XmlChunkedReader(file, format, sink).Read();
+    XmlChunkedReader(file, format, taker, sink).Read();
 }

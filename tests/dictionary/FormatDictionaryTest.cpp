@@ -8,8 +8,10 @@
 #include "dictionary/TranslationDictionary.h"
 #include "tests/dictionary/DictionaryRows.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestProcess.h"
 #include "text/InputFile.h"
 #include "text/Text.h"
+#include "text/WorkerThreads.h"
 
 namespace {
 
@@ -81,4 +83,56 @@ TEST(FormatDictionary, ABrokenFileFailsWithItsPathAndLine)
     const std::string path = dir / "dict.tmx";
     WriteBytes(path, "<tmx><body>\n<tu>\n");
     EXPECT_EQ(What([&] { TranslationDictionary dictionary(U16(path), {}); }), path + ": line 3: no element found");
+}
+
+// Each run of entries becomes its part of the dictionary on its own thread: the parts must
+// join as one parser's rows do, the first of equal English Texts kept across runs, with the
+// lines of the file and the warnings of all runs.
+TEST(FormatDictionary, RunsLoadAsOneParserReadsThem)
+{
+    std::string units;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string english = (i % 2 ? "Item " : "ITEM ") + std::to_string(i % 7 == 6 ? i / 7 : i);
+        const std::string translated = i % 11 == 0   ? english
+                                       : i % 13 == 0 ? "two\nlines"
+                                                     : "Eintrag " + std::to_string(i);
+        units += "<tu><note>n" + std::to_string(i) + "</note>\n<tuv xml:lang=\"en\"><seg>" + english + "</seg></tuv>" +
+                 "<tuv xml:lang=\"de\"><seg>" + translated + (i % 17 == 0 ? "<ph>x</ph>" : "") + "</seg></tuv></tu>\n";
+    }
+    const auto file = [&](const char* marker) {
+        return "<tmx><header srclang=\"en\"/><body>" + std::string(marker) + "\n" + units + "</body></tmx>\n";
+    };
+    TempFolder dir;
+    struct Load {
+        Rows rows;
+        std::vector<std::size_t> lines;
+        std::vector<std::u16string> warnings;
+        std::u16string language;
+        bool operator==(const Load&) const = default;
+    };
+    const auto load = [&](const std::string& bytes) {
+        WriteBytes(dir / "d.tmx", bytes);
+        Load loaded;
+        InputFile in(U16(dir / "d.tmx"));
+        const TranslationDictionary dictionary(
+            in, [&](const std::u16string& message) { loaded.warnings.push_back(message); }, &loaded.lines);
+        loaded.rows = RowsOf(dictionary);
+        loaded.language = dictionary.Language();
+        return loaded;
+    };
+    // A comment among the entries keeps the whole file on one parser.
+    const Load expected = [&] {
+        const ScopedEnvironment one("GLOSSMITH_THREADS", "1");
+        return load(file("<!---->"));
+    }();
+    ASSERT_GT(expected.rows.size(), 2000u);
+    ASSERT_EQ(expected.warnings.size(), 2u);
+    for (const std::size_t runUnits : {std::size_t{1}, std::size_t{300}, std::size_t{0}})
+        for (const char* threads : {"1", "4"}) {
+            SCOPED_TRACE(std::string(threads) + " threads, runs of " + std::to_string(runUnits));
+            const ScopedEnvironment count("GLOSSMITH_THREADS", threads);
+            SetLineBlockUnits(runUnits);
+            EXPECT_TRUE(load(file("")) == expected);
+            SetLineBlockUnits(0);
+        }
 }

@@ -561,6 +561,10 @@ TEST_F(XmlRuns, ReadTheSameAsOneParser)
         {"an undefined entity in a later unit without a DTD",
          "<tmx><header srclang=\"en\"/><body>@\n<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv><tuv xml:lang=\"de\">"
          "<seg>B</seg></tuv></tu>\n<tu><tuv xml:lang=\"en\"><seg>&x;</seg></tuv></tu></body></tmx>"},
+        {"a broken reference right before a run",
+         "<tmx><header srclang=\"en\"/><body>@\n<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv>"
+         "<tuv xml:lang=\"de\"><seg>B</seg></tuv></tu>\nx&am<tu><tuv xml:lang=\"en\"><seg>C</seg></tuv></tu>\n\n"
+         "<tu><tuv xml:lang=\"en\"><seg>D</seg></tuv></tu>\n</body></tmx>"},
         {"a unit cut off by the end",
          "<xliff><file><body>@<trans-unit><source>A</source></trans-unit>\n"
          "<trans-unit><source>B</source></trans-unit>\n<trans-unit><source>C"},
