@@ -119,7 +119,7 @@ TEST_F(WindowTest, APlaceOffEveryScreenOrTooSmallIsNotTaken)
     Close();
     {
         DialogSettings settings;
-        settings.SetWindowPlace({wxRect(50000, 50000, 1000, 700), false});
+        settings.SetWindowPlace({wxPoint(50000, 50000), wxSize(1000, 700), false});
     }
     Open();
     EXPECT_EQ(m_pDialog->GetPosition(), wxPoint(0, 0));
@@ -127,7 +127,7 @@ TEST_F(WindowTest, APlaceOffEveryScreenOrTooSmallIsNotTaken)
     Close();
     {
         DialogSettings settings;
-        settings.SetWindowPlace({wxRect(10, 10, 20, 20), false});
+        settings.SetWindowPlace({wxPoint(10, 10), wxSize(20, 20), false});
     }
     Open();
     EXPECT_EQ(m_pDialog->GetClientSize(), m_pDialog->GetMinClientSize());
