@@ -55,20 +55,20 @@ std::optional<DialogSettings::WindowPlace> DialogSettings::GetWindowPlace() cons
     const wxString group = kWindowGroup;
     long x, y, width, height, maximized = 0;
     if (!m_pConfig->Read(group + "x", &x) || !m_pConfig->Read(group + "y", &y) ||
-        !m_pConfig->Read(group + "width", &width) || !m_pConfig->Read(group + "height", &height) || width <= 0 ||
-        height <= 0)
+        !m_pConfig->Read(group + "clientWidth", &width) || !m_pConfig->Read(group + "clientHeight", &height) ||
+        width <= 0 || height <= 0)
         return std::nullopt;
     m_pConfig->Read(group + "maximized", &maximized);
-    return WindowPlace{wxRect(int(x), int(y), int(width), int(height)), maximized != 0};
+    return WindowPlace{wxPoint(int(x), int(y)), wxSize(int(width), int(height)), maximized != 0};
 }
 
 void DialogSettings::SetWindowPlace(const WindowPlace& place)
 {
     const wxString group = kWindowGroup;
-    m_pConfig->Write(group + "x", long(place.rect.x));
-    m_pConfig->Write(group + "y", long(place.rect.y));
-    m_pConfig->Write(group + "width", long(place.rect.width));
-    m_pConfig->Write(group + "height", long(place.rect.height));
+    m_pConfig->Write(group + "x", long(place.position.x));
+    m_pConfig->Write(group + "y", long(place.position.y));
+    m_pConfig->Write(group + "clientWidth", long(place.clientSize.x));
+    m_pConfig->Write(group + "clientHeight", long(place.clientSize.y));
     m_pConfig->Write(group + "maximized", place.bMaximized ? 1L : 0L);
     Flush();
 }

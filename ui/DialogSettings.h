@@ -25,8 +25,11 @@ public:
     /// only when it is an absolute path (as the XDG rules say), else ~/.config.
     static wxString FilePath();
 
+    /// The normal (not maximized) place: the frame's top-left on the screen and the client size,
+    /// not the frame's, which a window manager changes as it frames, maximizes and restores.
     struct WindowPlace {
-        wxRect rect; // the normal (not maximized) frame, in screen coordinates
+        wxPoint position;
+        wxSize clientSize;
         bool bMaximized = false;
     };
     /// The place saved last, or nothing before the first save.

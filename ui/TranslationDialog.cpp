@@ -355,7 +355,9 @@ void TranslationDialog::OnTranslationLanguage(wxCommandEvent&)
 void TranslationDialog::GoToNextRowLeftOut()
 {
     m_pGrid->CommitEdit();
-    const std::vector<int> rows = RowsLeftOut(m_pGrid->Table()->Data());
+    // The rows the last save left out, by the rules of the format it wrote.
+    const std::vector<int> rows =
+        RowsLeftOut(m_pGrid->Table()->Data(), FormatOfFileName(m_strDictionaryPath).value_or(DictionaryFormat::Csv));
     if (rows.empty())
         return;
     // The first after the current row, round to the top again: each use goes one further.
@@ -654,52 +656,54 @@ void TranslationDialog::OnSize(wxSizeEvent& event)
             SetMinClientSize(minimum);
         m_pLayout->Apply();
     }
-    NoteNormalRect();
+    NoteNormalPlace();
 }
 
 void TranslationDialog::OnMove(wxMoveEvent& event)
 {
     event.Skip();
-    NoteNormalRect();
+    NoteNormalPlace();
 }
 
-void TranslationDialog::NoteNormalRect()
+void TranslationDialog::NoteNormalPlace()
 {
     // The frame of a window being maximized may arrive before its state says so, and a window
-    // being restored says so before its frame arrives: a frame is taken for the normal one
+    // being restored says so before its frame arrives: a place is taken for the normal one
     // only when the window is normal both when it comes and at idle time.
-    m_bRectPending = !IsMaximized() && !IsIconized() && !IsFullScreen();
-    if (m_bRectPending) {
-        m_pendingRect = GetRect();
+    m_bPlacePending = !IsMaximized() && !IsIconized() && !IsFullScreen();
+    if (m_bPlacePending) {
+        m_pendingPosition = GetPosition();
         m_pendingClientSize = GetClientSize();
     }
 }
 
 void TranslationDialog::RestoreWindowPlace()
 {
-    m_normalRect = GetRect();
+    m_normalPosition = GetPosition();
     m_normalClientSize = GetClientSize();
     const std::optional<DialogSettings::WindowPlace> place = m_pSettings->GetWindowPlace();
     // A place on a screen that is no longer there is not restored: the window would be lost.
     const int display =
-        place ? wxDisplay::GetFromPoint(place->rect.GetTopLeft() + wxPoint(place->rect.width / 2, 8)) : wxNOT_FOUND;
+        place ? wxDisplay::GetFromPoint(place->position + wxPoint(place->clientSize.x / 2, 8)) : wxNOT_FOUND;
     if (display == wxNOT_FOUND) {
         // The template's place; with a remembered one the window goes there at once (moved to
         // 0,0 first, a window manager would be told the program wants 0,0).
         Move(0, 0);
-        m_normalRect = GetRect();
-        m_normalClientSize = GetClientSize();
+        m_normalPosition = GetPosition();
         return;
     }
     const wxRect area = wxDisplay(unsigned(display)).GetClientArea();
-    wxRect rect = place->rect;
-    rect.width = std::max(rect.width, GetMinSize().x);
-    rect.height = std::max(rect.height, GetMinSize().y);
-    rect.width = std::min(rect.width, std::max(area.width, GetMinSize().x));
-    rect.height = std::min(rect.height, std::max(area.height, GetMinSize().y));
-    SetSize(rect);
-    m_normalRect = GetRect();
-    m_normalClientSize = GetClientSize();
+    const wxSize minimum = m_pLayout ? m_pLayout->GetMinClientSize() : GetClientSize();
+    wxSize client = place->clientSize;
+    client.x = std::min(std::max(client.x, minimum.x), std::max(area.width, minimum.x));
+    client.y = std::min(std::max(client.y, minimum.y), std::max(area.height, minimum.y));
+    Move(place->position);
+    // The client size last: after a size given for the whole frame, wx holds the first show
+    // back until the manager has told the frame's size, and a window shown that way loses its
+    // place under openbox.
+    SetClientSize(client);
+    m_normalPosition = place->position;
+    m_normalClientSize = client;
     if (place->bMaximized)
         Maximize();
 }
@@ -709,10 +713,10 @@ void TranslationDialog::SaveWindowPlace()
     if (!m_pSettings)
         return;
     if (!IsMaximized() && !IsIconized()) {
-        m_normalRect = GetRect();
+        m_normalPosition = GetPosition();
         m_normalClientSize = GetClientSize();
     }
-    m_pSettings->SetWindowPlace({m_normalRect, IsMaximized()});
+    m_pSettings->SetWindowPlace({m_normalPosition, m_normalClientSize, IsMaximized()});
 }
 
 void TranslationDialog::SetDictionaryPath(const std::u16string& path)
@@ -734,14 +738,14 @@ void TranslationDialog::OnIdle(wxIdleEvent& event)
         // Restored: openbox may give the window its minimum size instead of the one it had
         // (and the first frame seen may still be the maximized one), so the remembered normal
         // frame is asked for.
-        m_bRectPending = false;
+        m_bPlacePending = false;
         // The client size, not the frame's: the frame may still be the thinner maximized one.
         if (GetClientSize() != m_normalClientSize)
             SetClientSize(m_normalClientSize);
-    } else if (m_bRectPending) {
-        m_bRectPending = false;
+    } else if (m_bPlacePending) {
+        m_bPlacePending = false;
         if (!IsMaximized() && !IsIconized()) {
-            m_normalRect = m_pendingRect;
+            m_normalPosition = m_pendingPosition;
             m_normalClientSize = m_pendingClientSize;
         }
     }

@@ -124,9 +124,9 @@ private:
     void OnMove(wxMoveEvent& event);
     void OnIdle(wxIdleEvent& event);
     void RestoreWindowPlace();
-    /// The frame now, for the normal place once the window is seen to be neither maximized nor
+    /// The place now, for the normal one once the window is seen to be neither maximized nor
     /// minimized.
-    void NoteNormalRect();
+    void NoteNormalPlace();
     void SaveWindowPlace();
     /// Writes the grid's rows to path in the format of its name (CSV when it names none),
     /// asking for the language of the translations when the format needs one and none is
@@ -152,10 +152,10 @@ private:
     bool m_bCounted = false;
     std::optional<DictionarySaveCounts> m_lastSave; // what the last save wrote and left out
     std::uint64_t m_nSavedChanges = 0;              // the table's change count then
-    wxRect m_normalRect;                            // the frame while neither maximized nor minimized, to remember
-    wxRect m_pendingRect;                           // the last frame seen, taken for the normal one at idle time
-    wxSize m_normalClientSize;                      // the client size within m_normalRect
+    wxPoint m_normalPosition;                       // the frame's while neither maximized nor minimized, to remember
+    wxSize m_normalClientSize;                      // the client size then
+    wxPoint m_pendingPosition;                      // the last place seen, taken for the normal one at idle time
     wxSize m_pendingClientSize;
     bool m_bWasMaximized = false; // at the last idle time, to see it restored
-    bool m_bRectPending = false;
+    bool m_bPlacePending = false;
 };

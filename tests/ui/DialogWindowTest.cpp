@@ -119,7 +119,7 @@ TEST_F(WindowTest, APlaceOffEveryScreenOrTooSmallIsNotTaken)
     Close();
     {
         DialogSettings settings;
-        settings.SetWindowPlace({wxRect(50000, 50000, 1000, 700), false});
+        settings.SetWindowPlace({wxPoint(50000, 50000), wxSize(1000, 700), false});
     }
     Open();
     EXPECT_EQ(m_pDialog->GetPosition(), wxPoint(0, 0));
@@ -127,7 +127,7 @@ TEST_F(WindowTest, APlaceOffEveryScreenOrTooSmallIsNotTaken)
     Close();
     {
         DialogSettings settings;
-        settings.SetWindowPlace({wxRect(10, 10, 20, 20), false});
+        settings.SetWindowPlace({wxPoint(10, 10), wxSize(20, 20), false});
     }
     Open();
     EXPECT_EQ(m_pDialog->GetClientSize(), m_pDialog->GetMinClientSize());
@@ -307,6 +307,7 @@ TEST(StatusTextTest, CountsWithThousandsSeparators)
         {{0, 1, 1, 1},
          "Saved 0 rows; 3 left out: 1 without English Text, 1 translated as the English Text, 1 with a "
          "repeated English Text"},
+        {{804, 0, 0, 0, 84}, "Saved 804 rows; 84 left out: 84 without translation, which TMX and TBX cannot hold"},
     };
     for (const SaveCase& c : saves) {
         SCOPED_TRACE(c.text);

@@ -27,3 +27,10 @@ add_test(NAME dialog_install
                  -DVERSION=${PROJECT_VERSION} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                  -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check -P ${CMAKE_CURRENT_LIST_DIR}/CheckInstall.cmake)
 set_tests_properties(dialog_install PROPERTIES LABELS packaging)
+
+# The window under a real window manager: openbox is started in the test's display, so these
+# run in a program of their own.
+glossmith_add_gui_test(window_manager_tests WINDOW
+  NAME "window manager tests"
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowManagerTest.cpp
+  LIBS glossmith_ui glossmith_testfiles X11::X11)
