@@ -16,6 +16,12 @@ constexpr bool NeedsLanguage(DictionaryFormat format)
 {
     return format != DictionaryFormat::Csv;
 }
+/// TMX and TBX have no unit for a row without a translation (a unit needs two languages, an
+/// entry two terms): such rows are left out of them.
+constexpr bool HoldsRowsWithoutTranslation(DictionaryFormat format)
+{
+    return format != DictionaryFormat::Tmx && format != DictionaryFormat::Tbx;
+}
 /// A language tag of BCP 47's shape: a language of 2 or 3 letters (the longer ones are
 /// reserved, "German" is a name), then subtags of 1-8 letters or digits, each after one '-'
 /// ("de", "fr-CA", "zh-Hant-TW", "de-CH-1996").

@@ -1,5 +1,7 @@
 #include "table/DictionarySave.h"
 
+#include "formats/FormatNames.h"
+
 namespace {
 
 constexpr int kProgressEvery = 4096;
@@ -7,8 +9,9 @@ constexpr int kProgressEvery = 4096;
 } // namespace
 
 DictionarySaveCounts FillDictionary(const DictionaryTable& table, TranslationDictionary& dictionary,
-                                    std::vector<int>* leftOut, const SaveProgress& progress)
+                                    std::vector<int>* leftOut, const SaveProgress& progress, DictionaryFormat format)
 {
+    const bool holdsUntranslated = HoldsRowsWithoutTranslation(format);
     DictionarySaveCounts counts;
     std::u16string english, translated, level, description;
     const int rows = table.RowCount();
@@ -21,9 +24,13 @@ DictionarySaveCounts FillDictionary(const DictionaryTable& table, TranslationDic
         description = table.Text(row, Col_Description);
         using Result = TranslationDictionary::EntryResult;
         const Result result = dictionary.TryAddEntry(english, translated, level, description);
+        const bool written = result == Result::Added && (holdsUntranslated || !translated.empty());
         switch (result) {
         case Result::Added:
-            ++counts.nWritten;
+            if (written)
+                ++counts.nWritten;
+            else
+                ++counts.nNoTranslation;
             break;
         case Result::EmptyEnglish:
             ++counts.nEmptyEnglish;
@@ -35,7 +42,7 @@ DictionarySaveCounts FillDictionary(const DictionaryTable& table, TranslationDic
             ++counts.nRepeatedEnglish;
             break;
         }
-        if (result != Result::Added && leftOut)
+        if (!written && leftOut)
             leftOut->push_back(row);
     }
     return counts;
@@ -46,15 +53,15 @@ DictionarySaveCounts SaveTableAsDictionary(const DictionaryTable& table, const s
                                            std::u16string_view language)
 {
     TranslationDictionary dictionary;
-    const DictionarySaveCounts counts = FillDictionary(table, dictionary, nullptr, progress);
+    const DictionarySaveCounts counts = FillDictionary(table, dictionary, nullptr, progress, format);
     dictionary.SaveFile(path, format, language);
     return counts;
 }
 
-std::vector<int> RowsLeftOut(const DictionaryTable& table)
+std::vector<int> RowsLeftOut(const DictionaryTable& table, DictionaryFormat format)
 {
     TranslationDictionary dictionary;
     std::vector<int> rows;
-    FillDictionary(table, dictionary, &rows);
+    FillDictionary(table, dictionary, &rows, {}, format);
     return rows;
 }

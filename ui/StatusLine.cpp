@@ -38,6 +38,7 @@ wxString FormatSaveNote(const DictionarySaveCounts& counts)
     reason(counts.nEmptyEnglish, " without English Text");
     reason(counts.nSameAsEnglish, " translated as the English Text");
     reason(counts.nRepeatedEnglish, " with a repeated English Text");
+    reason(counts.nNoTranslation, " without translation, which TMX and TBX cannot hold");
     return text;
 }
 

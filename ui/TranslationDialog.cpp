@@ -355,7 +355,9 @@ void TranslationDialog::OnTranslationLanguage(wxCommandEvent&)
 void TranslationDialog::GoToNextRowLeftOut()
 {
     m_pGrid->CommitEdit();
-    const std::vector<int> rows = RowsLeftOut(m_pGrid->Table()->Data());
+    // The rows the last save left out, by the rules of the format it wrote.
+    const std::vector<int> rows =
+        RowsLeftOut(m_pGrid->Table()->Data(), FormatOfFileName(m_strDictionaryPath).value_or(DictionaryFormat::Csv));
     if (rows.empty())
         return;
     // The first after the current row, round to the top again: each use goes one further.

@@ -51,6 +51,39 @@ TEST(DictionarySave, WritesTheRowsTheRulesTakeAndKeepsTheOldFileOnFailure)
     EXPECT_THROW(SaveTableAsDictionary(table, U16(folder / "missing/d.csv")), FileError);
 }
 
+TEST(DictionarySave, RowsWithoutATranslationAreLeftOutOfTheFormatsWithoutAPlaceForThem)
+{
+    TempFolder folder;
+    const TableOf table({
+        {u"Open", u"Auf", u"1", u""},
+        {u"Close", u"  ", u"", u""}, // no translation once trimmed
+        {u"", u"", u"", u""},
+        {u"close", u"zu", u"", u""}, // still repeats the row left out for want of a translation
+        {u"Exit", u"", u"2", u"later"},
+    });
+    struct Case {
+        const char* name;
+        DictionaryFormat format;
+        DictionarySaveCounts counts;
+        std::vector<int> leftOut;
+    } cases[] = {
+        {"d.csv", DictionaryFormat::Csv, {3, 1, 0, 1, 0}, {2, 3}},
+        {"d.po", DictionaryFormat::Po, {3, 1, 0, 1, 0}, {2, 3}},
+        {"d.xlf", DictionaryFormat::Xliff, {3, 1, 0, 1, 0}, {2, 3}},
+        {"d.tmx", DictionaryFormat::Tmx, {1, 1, 0, 1, 2}, {1, 2, 3, 4}},
+        {"d.tbx", DictionaryFormat::Tbx, {1, 1, 0, 1, 2}, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DictionarySaveCounts counts = SaveTableAsDictionary(table, U16(folder / c.name), {}, c.format, u"de");
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(counts.LeftOut(), 5 - c.counts.nWritten);
+        EXPECT_EQ(RowsLeftOut(table, c.format), c.leftOut);
+        // The count is what the file holds.
+        EXPECT_EQ(TranslationDictionary(U16(folder / c.name)).GetCount(), c.counts.nWritten);
+    }
+}
+
 TEST(DictionarySave, ReportsProgressOnALargeTable)
 {
     std::vector<DictionaryTable::Row> rows(10000);

@@ -307,6 +307,7 @@ TEST(StatusTextTest, CountsWithThousandsSeparators)
         {{0, 1, 1, 1},
          "Saved 0 rows; 3 left out: 1 without English Text, 1 translated as the English Text, 1 with a "
          "repeated English Text"},
+        {{804, 0, 0, 0, 84}, "Saved 804 rows; 84 left out: 84 without translation, which TMX and TBX cannot hold"},
     };
     for (const SaveCase& c : saves) {
         SCOPED_TRACE(c.text);

@@ -13,6 +13,7 @@
 #include "ui/DialogSettings.h"
 #include "ui/DictionaryGrid.h"
 #include "ui/Resource.h"
+#include "ui/StatusLine.h"
 #include "ui/WxText.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +109,21 @@ TEST_F(FormatsWindowTest, SaveAsWritesTheFormatOfTheNameElseOfTheTypeChosen)
     // TMX and TBX have no unit for the untranslated row; PO keeps it.
     EXPECT_EQ(ReadBytes(m_folder / "e.tmx").find("Exit"), std::string::npos);
     EXPECT_NE(ReadBytes(m_folder / "b.po").find("msgid \"Exit\"\nmsgstr \"\"\n"), std::string::npos);
+}
+
+TEST_F(FormatsWindowTest, TheStatusLineCountsTheRowsTmxAndTbxLeaveOut)
+{
+    for (const char* name : {"a.tmx", "a.tbx"}) {
+        SCOPED_TRACE(name);
+        SaveAs(m_folder / name);
+        m_pDialog->UpdateStatus();
+        const wxString status = m_pDialog->GetStatusLine()->GetLabel();
+        EXPECT_TRUE(status.EndsWith("Saved 1 row; 1 left out: 1 without translation, which TMX and TBX cannot hold"))
+            << status;
+    }
+    SaveAs(m_folder / "a.xlf");
+    m_pDialog->UpdateStatus();
+    EXPECT_TRUE(m_pDialog->GetStatusLine()->GetLabel().EndsWith("Saved 2 rows"));
 }
 
 TEST_F(FormatsWindowTest, SavingAgainSuggestsTheFileAndItsType)
