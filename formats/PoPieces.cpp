@@ -254,9 +254,11 @@ bool StartsEntry(PoKeyword keyword)
     return keyword == PoKeyword::Comment || keyword == PoKeyword::Context || keyword == PoKeyword::Id;
 }
 
+// A line that says where in an entry the file is: a comment after a msgstr starts the next
+// entry, one after another comment does not.
 bool IsKeywordLine(PoKeyword keyword)
 {
-    return keyword != PoKeyword::None && keyword != PoKeyword::Comment;
+    return keyword != PoKeyword::None;
 }
 
 constexpr std::size_t kMaxPieceBytes = kMaxEntryTextBytes * 4;

@@ -61,8 +61,8 @@ PoKeyword PoKeywordOf(std::string_view line);
 class InputFile;
 
 /// Cuts a catalogue's bytes into pieces of whole entries of about pieceBytes each: a piece
-/// ends before a comment or keyword that starts an entry once a msgstr has ended the one
-/// before. The UTF-8 mark, which the parser does not know, is left out.
+/// ends before the first comment or keyword of an entry, the first line of one after a
+/// msgstr. The UTF-8 mark, which the parser does not know, is left out.
 class PoPieceCutter {
 public:
     PoPieceCutter(InputFile& file, std::size_t pieceBytes) : m_file(file), m_pieceBytes(pieceBytes > 0 ? pieceBytes : 1)

@@ -647,16 +647,19 @@ protected:
     }
 
     // Read on four threads (in processes) as on one (in this process), in pieces of the
-    // usual size and of a few entries each; gives the read on one thread in the usual pieces.
+    // usual size and of a few entries each, the rows or the failure the same in any pieces;
+    // gives the read on one thread in the usual pieces.
     Outcome ExpectSameInProcesses(const std::string& bytes)
     {
-        Outcome usual;
-        for (const std::size_t units : {std::size_t{0}, std::size_t{2048}}) {
+        const Outcome usual = ReadAll(bytes, "1", 0);
+        for (const std::size_t units : {std::size_t{0}, std::size_t{300}}) {
             SCOPED_TRACE("pieces of " + std::to_string(units));
-            const Outcome expected = ReadAll(bytes, "1", units);
-            EXPECT_EQ(ReadAll(bytes, "4", units), expected);
-            if (units == 0)
-                usual = expected;
+            const Outcome here = ReadAll(bytes, "1", units);
+            EXPECT_EQ(ReadAll(bytes, "4", units), here);
+            EXPECT_EQ(here.failure, usual.failure);
+            if (usual.failure == "no error") {
+                EXPECT_EQ(here, usual);
+            }
         }
         return usual;
     }
