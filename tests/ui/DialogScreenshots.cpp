@@ -14,9 +14,17 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 namespace {
+
+// A window draws in GTK's backdrop state (grey headers and labels) until the focus reaches
+// it, which on a busy machine may come after its first paint.
+bool WaitUntilActive(wxTopLevelWindow& window)
+{
+    return WaitUntil([&] { return window.IsActive(); }) && WaitForPaint(window);
+}
 
 bool Shoot(const wxWindow& window, const char* path)
 {
@@ -55,8 +63,8 @@ int main(int argc, char** argv)
         WaitForPaint(dialog);
         // The status line follows the grid's checks once they are told.
         ProcessArrivedEvents();
-        WaitForPaint(dialog);
-        if (!Shoot(dialog, argv[2]))
+        if (!WaitUntilActive(dialog) || !WaitForPaint(*dialog.GetGrid()->GetGridColLabelWindow()) ||
+            !Shoot(dialog, argv[2]))
             result = 1;
 
         AboutDialog about(&dialog);
@@ -79,8 +87,7 @@ int main(int argc, char** argv)
             if (!WaitUntil([&] { return pane.LinesRow() == row && !pane.Lines().empty(); }))
                 result = 1;
             WaitForPaint(pane);
-            WaitForPaint(dialog);
-            if (!Shoot(dialog, argv[4]))
+            if (!WaitUntilActive(dialog) || !Shoot(dialog, argv[4]))
                 result = 1;
             dialog.ShowSuggestions(false);
         }
