@@ -664,7 +664,7 @@ public:
 
 private:
     static constexpr std::size_t kBlock = 1u << 20;
-    static constexpr std::size_t kBufferBytes = 6 * kBlock;
+    static constexpr std::size_t kBufferBytes = 3 * kBlock;
 
     // What was read and not yet cut, and a little before it.
     std::string& Buffer() const { return *m_block; }
@@ -911,7 +911,7 @@ private:
         try {
             // What was read and not yet cut is moved to the front now and then, seldom
             // enough that little of the file is moved.
-            if (m_pos > 4 * kBlock) {
+            if (m_pos > 2 * kBlock) {
                 m_block = NewBlock(m_pos, kBufferBytes);
                 m_pos = 0;
             }
@@ -951,7 +951,10 @@ private:
             m_oneParser = true;
             return;
         }
-        const std::size_t most = LineBlockUnits(kBlock / 4);
+        // Runs of 128 KiB: the runs under way, their buffers and their pieces then cost less
+        // memory beside the dictionary than the CSV's blocks, and each run's bytes stay in
+        // its thread's cache.
+        const std::size_t most = LineBlockUnits(kBlock / 8);
         if (m_main.NeedsEntries()) {
             // Which language the translations are in is told by the first entries.
             FeedMain(firstEnd);
