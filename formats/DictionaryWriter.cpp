@@ -1,5 +1,9 @@
 #include "formats/DictionaryWriter.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -7,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <exception>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "text/FileError.h"
 #include "text/Paths.h"
 #include "text/Text.h"
+#include "text/WorkerThreads.h"
 
 #ifndef GLOSSMITH_VERSION
 #error "GLOSSMITH_VERSION comes from the build (project VERSION)"
@@ -41,13 +48,17 @@ struct PlainUnits {
 };
 constexpr PlainUnits kPlain;
 
-/// UTF-8 gathered in a buffer and handed to the output in large pieces. The texts of a row are
+/// UTF-8 gathered in a buffer and handed to the output in large pieces, or kept whole for
+/// the output to take later (a block of rows made on another thread). The texts of a row are
 /// checked as they are encoded: a unit none of the text formats carries (controls, TAB too as
 /// it would come back as "\t", U+FFFE, U+FFFF, a surrogate without its partner) stops the
 /// write with the row and the unit.
 class Utf8Output {
 public:
-    Utf8Output(AtomicOutputFile& out, DictionaryFormat format) : m_out(out), m_format(format)
+    enum class Keep { Flushing, Whole };
+
+    Utf8Output(AtomicOutputFile& out, DictionaryFormat format, Keep keep = Keep::Flushing)
+        : m_out(out), m_format(format), m_keep(keep)
     {
         m_buffer.resize(kFlushSize + kRoomAtOnce);
     }
@@ -59,6 +70,15 @@ public:
         char* out = Room(text.size());
         std::memcpy(out, text.data(), text.size());
         m_used += text.size();
+    }
+    /// The markup between the texts: its size is known where it is written, so the copy is
+    /// made in place.
+    template <std::size_t N>
+    void Ascii(const char (&text)[N])
+    {
+        char* out = Room(N - 1);
+        std::memcpy(out, text, N - 1);
+        m_used += N - 1;
     }
     void Number(std::size_t value)
     {
@@ -85,6 +105,9 @@ public:
         m_out.Write(m_buffer.data(), m_used);
         m_used = 0;
     }
+    /// What is kept (Keep::Whole), and nothing kept again.
+    std::string_view Bytes() const { return {m_buffer.data(), m_used}; }
+    void Clear() { m_used = 0; }
 
 private:
     static constexpr std::size_t kFlushSize = 1 << 16;
@@ -93,19 +116,74 @@ private:
     char* Room(std::size_t size)
     {
         if (m_used + size > m_buffer.size()) {
-            Flush();
-            if (size > m_buffer.size())
-                m_buffer.resize(size);
+            if (m_keep == Keep::Whole) {
+                m_buffer.resize(std::max(2 * m_buffer.size(), m_used + size));
+            } else {
+                Flush();
+                if (size > m_buffer.size())
+                    m_buffer.resize(size);
+            }
         }
         return m_buffer.data() + m_used;
     }
+#if defined(__SSE2__)
+    /// Whether the eight units go out as they are: ASCII from U+0020 up, and none the
+    /// escaping changes.
+    static bool PlainEight(__m128i units, Escaping escaping)
+    {
+        const __m128i ascii =
+            _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
+        if (_mm_movemask_epi8(ascii) != 0xFFFF)
+            return false;
+        __m128i special = _mm_cmplt_epi16(units, _mm_set1_epi16(0x20));
+        const auto mark = [&](char c) { special = _mm_or_si128(special, _mm_cmpeq_epi16(units, _mm_set1_epi16(c))); };
+        if (escaping != Escaping::None) {
+            mark('"');
+            mark('\\');
+        }
+        if (escaping == Escaping::Xml) {
+            mark('<');
+            mark('>');
+            mark('&');
+            mark('\'');
+        }
+        return _mm_movemask_epi8(special) == 0;
+    }
+#endif
     char* Encode(std::u16string_view text, std::size_t i, std::size_t end, Escaping escaping, char* out) const
     {
         const bool* plain = escaping == Escaping::Xml        ? kPlain.xml
                             : escaping == Escaping::PoString ? kPlain.po
                                                              : kPlain.none;
+#if defined(__SSE2__)
+        // Most texts are plain ASCII: eight units at a time while they are, and the last few
+        // of such a text in one more load overlapping the one before (its bytes written again,
+        // the same).
+        const auto eight = [&](std::size_t at, char* to) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            if (!PlainEight(units, escaping))
+                return false;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(units, units));
+            return true;
+        };
+        const std::size_t first = i;
+        while (i + 8 <= end && eight(i, out)) {
+            out += 8;
+            i += 8;
+        }
+        if (i < end && end - i < 8 && i > first && eight(end - 8, out - (i - (end - 8)))) {
+            out += end - i;
+            i = end;
+        }
+#endif
         for (; i < end; ++i) {
-            // Most texts are runs of plain ASCII: four units at a time while they are.
+#if defined(__SSE2__)
+            while (i + 8 <= end && eight(i, out)) {
+                out += 8;
+                i += 8;
+            }
+#endif
+            // Four units at a time while they are plain.
             while (std::endian::native == std::endian::little && i + 4 <= end) {
                 std::uint64_t units;
                 std::memcpy(&units, text.data() + i, sizeof units);
@@ -192,6 +270,7 @@ private:
 
     AtomicOutputFile& m_out;
     DictionaryFormat m_format;
+    Keep m_keep;
     std::size_t m_row = 0;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
@@ -248,8 +327,7 @@ void WritePoComment(Utf8Output& out, std::string_view start, std::u16string_view
     out.Ascii(text.back() == u'\\' ? " \n" : "\n");
 }
 
-void WritePo(Utf8Output& out, std::u16string_view name, std::u16string_view language, std::size_t count,
-             const FormatRowAt& rowAt)
+void WritePoHeader(Utf8Output& out, std::u16string_view name, std::u16string_view language)
 {
     out.Ascii("msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: ");
     out.Text(name, Escaping::PoString);
@@ -261,28 +339,27 @@ void WritePo(Utf8Output& out, std::u16string_view name, std::u16string_view lang
         "\"Content-Transfer-Encoding: 8bit\\n\"\n\"Language: ");
     out.Text(language, Escaping::PoString);
     out.Ascii("\\n\"\n\"X-Generator: Glossmith " GLOSSMITH_VERSION "\\n\"\n");
-    for (std::size_t i = 0; i < count; ++i) {
-        const FormatRow row = rowAt(i);
-        out.StartRow(i);
-        out.Ascii("\n");
-        // The first comment that begins with "Level:" is the Level, so it comes first, and
-        // stands there empty when the Description begins so.
-        if (!row.level.empty() || row.description.starts_with(u"Level:"))
-            WritePoComment(out, "#. Level:", row.level);
-        if (!row.description.empty())
-            WritePoComment(out, "#. ", row.description);
-        out.Ascii("msgid \"");
-        out.Text(row.english, Escaping::PoString);
-        out.Ascii("\"\nmsgstr \"");
-        out.Text(row.translated, Escaping::PoString);
-        out.Ascii("\"\n");
-    }
+}
+
+void WritePoRow(Utf8Output& out, const FormatRow& row, std::size_t, std::u16string_view)
+{
+    out.Ascii("\n");
+    // The first comment that begins with "Level:" is the Level, so it comes first, and
+    // stands there empty when the Description begins so.
+    if (!row.level.empty() || row.description.starts_with(u"Level:"))
+        WritePoComment(out, "#. Level:", row.level);
+    if (!row.description.empty())
+        WritePoComment(out, "#. ", row.description);
+    out.Ascii("msgid \"");
+    out.Text(row.english, Escaping::PoString);
+    out.Ascii("\"\nmsgstr \"");
+    out.Text(row.translated, Escaping::PoString);
+    out.Ascii("\"\n");
 }
 
 constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-void WriteXliff(Utf8Output& out, std::u16string_view name, std::u16string_view language, std::size_t count,
-                const FormatRowAt& rowAt)
+void WriteXliffHeader(Utf8Output& out, std::u16string_view name, std::u16string_view language)
 {
     out.Ascii(kXmlDeclaration);
     out.Ascii("<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n<file original=\"");
@@ -292,69 +369,65 @@ void WriteXliff(Utf8Output& out, std::u16string_view name, std::u16string_view l
     out.Ascii(
         "\" datatype=\"plaintext\">\n<header><tool tool-id=\"glossmith\" tool-name=\"Glossmith\" "
         "tool-version=\"" GLOSSMITH_VERSION "\"/></header>\n<body>\n");
-    for (std::size_t i = 0; i < count; ++i) {
-        const FormatRow row = rowAt(i);
-        out.StartRow(i);
-        out.Ascii("<trans-unit id=\"");
-        out.Number(i + 1);
-        out.Ascii("\" resname=\"");
-        out.Text(row.english, Escaping::Xml);
-        out.Ascii("\" xml:space=\"preserve\">\n  <source>");
-        out.Text(row.english, Escaping::Xml);
-        out.Ascii("</source>\n  <target>");
-        out.Text(row.translated, Escaping::Xml);
-        out.Ascii("</target>\n");
-        if (!row.description.empty()) {
-            out.Ascii("  <note>");
-            out.Text(row.description, Escaping::Xml);
-            out.Ascii("</note>\n");
-        }
-        if (!row.level.empty()) {
-            out.Ascii("  <note from=\"level\">");
-            out.Text(row.level, Escaping::Xml);
-            out.Ascii("</note>\n");
-        }
-        out.Ascii("</trans-unit>\n");
-    }
-    out.Ascii("</body>\n</file>\n</xliff>\n");
 }
 
-void WriteTmx(Utf8Output& out, std::u16string_view language, std::size_t count, const FormatRowAt& rowAt)
+void WriteXliffRow(Utf8Output& out, const FormatRow& row, std::size_t number, std::u16string_view)
+{
+    out.Ascii("<trans-unit id=\"");
+    out.Number(number);
+    out.Ascii("\" resname=\"");
+    out.Text(row.english, Escaping::Xml);
+    out.Ascii("\" xml:space=\"preserve\">\n  <source>");
+    out.Text(row.english, Escaping::Xml);
+    out.Ascii("</source>\n  <target>");
+    out.Text(row.translated, Escaping::Xml);
+    out.Ascii("</target>\n");
+    if (!row.description.empty()) {
+        out.Ascii("  <note>");
+        out.Text(row.description, Escaping::Xml);
+        out.Ascii("</note>\n");
+    }
+    if (!row.level.empty()) {
+        out.Ascii("  <note from=\"level\">");
+        out.Text(row.level, Escaping::Xml);
+        out.Ascii("</note>\n");
+    }
+    out.Ascii("</trans-unit>\n");
+}
+
+void WriteTmxHeader(Utf8Output& out, std::u16string_view, std::u16string_view)
 {
     out.Ascii(kXmlDeclaration);
     out.Ascii("<tmx version=\"1.4\">\n<header creationtool=\"Glossmith\" creationtoolversion=\"" GLOSSMITH_VERSION
               "\" segtype=\"phrase\" o-tmf=\"Glossmith\" adminlang=\"en\" srclang=\"en\" datatype=\"plaintext\"/>\n"
               "<body>\n");
-    for (std::size_t i = 0; i < count; ++i) {
-        const FormatRow row = rowAt(i);
-        if (row.translated.empty())
-            continue; // a unit of one language is no translation
-        out.StartRow(i);
-        out.Ascii("<tu tuid=\"");
-        out.Number(i + 1);
-        out.Ascii("\">\n");
-        if (!row.level.empty()) {
-            out.Ascii("  <prop type=\"x-level\">");
-            out.Text(row.level, Escaping::Xml);
-            out.Ascii("</prop>\n");
-        }
-        if (!row.description.empty()) {
-            out.Ascii("  <note>");
-            out.Text(row.description, Escaping::Xml);
-            out.Ascii("</note>\n");
-        }
-        out.Ascii("  <tuv xml:lang=\"en\"><seg>");
-        out.Text(row.english, Escaping::Xml);
-        out.Ascii("</seg></tuv>\n  <tuv xml:lang=\"");
-        out.Text(language, Escaping::Xml);
-        out.Ascii("\"><seg>");
-        out.Text(row.translated, Escaping::Xml);
-        out.Ascii("</seg></tuv>\n</tu>\n");
-    }
-    out.Ascii("</body>\n</tmx>\n");
 }
 
-void WriteTbx(Utf8Output& out, std::u16string_view language, std::size_t count, const FormatRowAt& rowAt)
+void WriteTmxRow(Utf8Output& out, const FormatRow& row, std::size_t number, std::u16string_view language)
+{
+    out.Ascii("<tu tuid=\"");
+    out.Number(number);
+    out.Ascii("\">\n");
+    if (!row.level.empty()) {
+        out.Ascii("  <prop type=\"x-level\">");
+        out.Text(row.level, Escaping::Xml);
+        out.Ascii("</prop>\n");
+    }
+    if (!row.description.empty()) {
+        out.Ascii("  <note>");
+        out.Text(row.description, Escaping::Xml);
+        out.Ascii("</note>\n");
+    }
+    out.Ascii("  <tuv xml:lang=\"en\"><seg>");
+    out.Text(row.english, Escaping::Xml);
+    out.Ascii("</seg></tuv>\n  <tuv xml:lang=\"");
+    out.Text(language, Escaping::Xml);
+    out.Ascii("\"><seg>");
+    out.Text(row.translated, Escaping::Xml);
+    out.Ascii("</seg></tuv>\n</tu>\n");
+}
+
+void WriteTbxHeader(Utf8Output& out, std::u16string_view, std::u16string_view)
 {
     out.Ascii(kXmlDeclaration);
     out.Ascii(
@@ -363,34 +436,129 @@ void WriteTbx(Utf8Output& out, std::u16string_view language, std::size_t count, 
         "</p></sourceDesc></fileDesc>\n"
         "<encodingDesc><p type=\"XCSURI\">TBXBasicXCSV02.xcs</p></encodingDesc>\n</martifHeader>\n"
         "<text>\n<body>\n");
-    std::size_t id = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const FormatRow row = rowAt(i);
-        if (row.translated.empty())
-            continue; // a concept with one term translates nothing
-        out.StartRow(i);
-        out.Ascii("<termEntry id=\"c");
-        out.Number(++id);
-        out.Ascii("\">\n");
-        if (!row.description.empty()) {
-            out.Ascii("  <descrip type=\"definition\">");
-            out.Text(row.description, Escaping::Xml);
-            out.Ascii("</descrip>\n");
-        }
-        if (!row.level.empty()) {
-            out.Ascii("  <descrip type=\"subjectField\">");
-            out.Text(row.level, Escaping::Xml);
-            out.Ascii("</descrip>\n");
-        }
-        out.Ascii("  <langSet xml:lang=\"en\"><tig><term>");
-        out.Text(row.english, Escaping::Xml);
-        out.Ascii("</term></tig></langSet>\n  <langSet xml:lang=\"");
-        out.Text(language, Escaping::Xml);
-        out.Ascii("\"><tig><term>");
-        out.Text(row.translated, Escaping::Xml);
-        out.Ascii("</term></tig></langSet>\n</termEntry>\n");
+}
+
+void WriteTbxRow(Utf8Output& out, const FormatRow& row, std::size_t id, std::u16string_view language)
+{
+    out.Ascii("<termEntry id=\"c");
+    out.Number(id);
+    out.Ascii("\">\n");
+    if (!row.description.empty()) {
+        out.Ascii("  <descrip type=\"definition\">");
+        out.Text(row.description, Escaping::Xml);
+        out.Ascii("</descrip>\n");
     }
-    out.Ascii("</body>\n</text>\n</martif>\n");
+    if (!row.level.empty()) {
+        out.Ascii("  <descrip type=\"subjectField\">");
+        out.Text(row.level, Escaping::Xml);
+        out.Ascii("</descrip>\n");
+    }
+    out.Ascii("  <langSet xml:lang=\"en\"><tig><term>");
+    out.Text(row.english, Escaping::Xml);
+    out.Ascii("</term></tig></langSet>\n  <langSet xml:lang=\"");
+    out.Text(language, Escaping::Xml);
+    out.Ascii("\"><tig><term>");
+    out.Text(row.translated, Escaping::Xml);
+    out.Ascii("</term></tig></langSet>\n</termEntry>\n");
+}
+
+/// How a format is written: what comes before the rows, one row (numbered from 1 among the
+/// rows, or among those written when the number is the entry's id), what comes after them.
+struct TextFormat {
+    void (*header)(Utf8Output& out, std::u16string_view name, std::u16string_view language);
+    void (*row)(Utf8Output& out, const FormatRow& row, std::size_t number, std::u16string_view language);
+    std::string_view footer;
+    bool needsTranslation; // a row with an empty translation is left out
+    bool numbersWritten;   // the number counts the rows written
+};
+
+const TextFormat& TextFormatOf(DictionaryFormat format)
+{
+    static constexpr TextFormat kPo{WritePoHeader, WritePoRow, "", false, false};
+    static constexpr TextFormat kXliff{WriteXliffHeader, WriteXliffRow, "</body>\n</file>\n</xliff>\n", false, false};
+    // A unit of one language is no translation, nor a concept with one term.
+    static constexpr TextFormat kTmx{WriteTmxHeader, WriteTmxRow, "</body>\n</tmx>\n", true, false};
+    static constexpr TextFormat kTbx{WriteTbxHeader, WriteTbxRow, "</body>\n</text>\n</martif>\n", true, true};
+    switch (format) {
+    case DictionaryFormat::Po:
+        return kPo;
+    case DictionaryFormat::Xliff:
+        return kXliff;
+    case DictionaryFormat::Tmx:
+        return kTmx;
+    default:
+        return kTbx;
+    }
+}
+
+/// The rows encoded in blocks on worker threads, each block kept whole, and the blocks
+/// written in their order; the first row refused is the one named, as one thread would.
+void WriteRowsInBlocks(AtomicOutputFile& out, DictionaryFormat format, std::size_t count, const FormatRowAt& rowAt,
+                       std::u16string_view language)
+{
+    const TextFormat& text = TextFormatOf(format);
+    constexpr std::size_t kBlockRows = 1024;
+    struct Block {
+        std::size_t first = 0, end = 0, number = 0; // the rows, and the number of the first written
+        std::optional<Utf8Output> bytes;
+        std::exception_ptr error;
+    };
+    const unsigned threads = WorkerThreadCount();
+    const std::size_t slots = threads <= 1 ? 1 : threads + 2;
+    std::vector<Block> blocks(slots);
+    // Where the numbers count the rows written, each block's first comes from a count of
+    // the rows before it, made on the threads beforehand.
+    std::vector<std::size_t> firstNumbers;
+    if (text.numbersWritten) {
+        firstNumbers.assign((count + kBlockRows - 1) / kBlockRows + 1, 0);
+        ParallelFor(threads, firstNumbers.size() - 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t b = begin; b < end; ++b)
+                for (std::size_t i = b * kBlockRows; i < std::min(count, (b + 1) * kBlockRows); ++i)
+                    firstNumbers[b + 1] += rowAt(i).translated.empty() ? 0 : 1;
+        });
+        firstNumbers[0] = 1;
+        for (std::size_t b = 1; b < firstNumbers.size(); ++b)
+            firstNumbers[b] += firstNumbers[b - 1];
+    }
+    std::size_t next = 0;
+    OrderedPipeline::Run(
+        threads, slots,
+        [&](std::size_t slot) {
+            if (next == count)
+                return false;
+            Block& block = blocks[slot];
+            block.first = next;
+            block.end = std::min(count, next + kBlockRows);
+            block.number = text.numbersWritten ? firstNumbers[block.first / kBlockRows] : 0;
+            next = block.end;
+            return true;
+        },
+        [&](std::size_t slot) {
+            Block& block = blocks[slot];
+            block.error = nullptr;
+            try {
+                if (!block.bytes)
+                    block.bytes.emplace(out, format, Utf8Output::Keep::Whole);
+                block.bytes->Clear();
+                std::size_t written = block.number;
+                for (std::size_t i = block.first; i < block.end; ++i) {
+                    const FormatRow row = rowAt(i);
+                    if (text.needsTranslation && row.translated.empty())
+                        continue;
+                    block.bytes->StartRow(i);
+                    text.row(*block.bytes, row, text.numbersWritten ? written++ : i + 1, language);
+                }
+            } catch (...) {
+                block.error = std::current_exception();
+            }
+        },
+        [&](std::size_t slot) {
+            const Block& block = blocks[slot];
+            if (block.error)
+                std::rethrow_exception(block.error);
+            const std::string_view bytes = block.bytes->Bytes();
+            out.Write(bytes.data(), bytes.size());
+        });
 }
 
 } // namespace
@@ -407,22 +575,10 @@ void WriteDictionaryRows(AtomicOutputFile& out, DictionaryFormat format, std::si
                                               (language.empty() ? " needs the language of the translations"
                                                                 : " needs a language tag such as de or fr-CA"));
     const std::u16string name = OriginalName(out.TargetPath());
-    Utf8Output text(out, format);
-    switch (format) {
-    case DictionaryFormat::Po:
-        WritePo(text, name, language, count, rowAt);
-        break;
-    case DictionaryFormat::Xliff:
-        WriteXliff(text, name, language, count, rowAt);
-        break;
-    case DictionaryFormat::Tmx:
-        WriteTmx(text, language, count, rowAt);
-        break;
-    case DictionaryFormat::Tbx:
-        WriteTbx(text, language, count, rowAt);
-        break;
-    case DictionaryFormat::Csv:
-        break;
-    }
-    text.Flush();
+    const TextFormat& text = TextFormatOf(format);
+    Utf8Output header(out, format);
+    text.header(header, name, language);
+    header.Flush();
+    WriteRowsInBlocks(out, format, count, rowAt, language);
+    out.Write(text.footer.data(), text.footer.size());
 }

@@ -9,7 +9,9 @@
 
 class AtomicOutputFile;
 
-/// Row i of a dictionary's rows, 0 <= i < the count handed in with it.
+/// Row i of a dictionary's rows, 0 <= i < the count handed in with it. It is called on
+/// several threads at once (the rows are encoded in blocks on worker threads), so it only
+/// reads.
 using FormatRowAt = std::function<FormatRow(std::size_t)>;
 
 /// Writes the rows to out in the format, without Commit. CSV: UTF-16 LE with mark and CR LF

@@ -5,7 +5,6 @@
 #include "formats/FormatEntries.h"
 #include "formats/FormatReader.h"
 #include "text/InputFile.h"
-#include "text/WorkerThreads.h"
 
 namespace {
 
@@ -130,9 +129,6 @@ DictionaryFormat DetectDictionaryFormat(InputFile& file)
 
 namespace {
 
-// Units of the rows of one run of a reader that reads on the calling thread alone.
-constexpr std::size_t kSerialRunUnits = 64 * 1024;
-
 // The rows of each slot kept until its run is done, then given one by one.
 class RowsInOrder final : public FormatRunTaker {
 public:
@@ -188,14 +184,10 @@ void ReadFormatRuns(InputFile& file, DictionaryFormat format, const FormatWarnin
                     std::u16string* language)
 {
     FormatEntrySink sink(file, warn, taker);
-    if (format == DictionaryFormat::Po) {
-        taker.Open(1);
-        sink.EndRunsAt(LineBlockUnits(kSerialRunUnits));
-        ReadPoEntries(file, sink);
-        sink.EndRun();
-    } else {
+    if (format == DictionaryFormat::Po)
+        ReadPoEntries(file, taker, sink);
+    else
         ReadXmlEntries(file, format, taker, sink);
-    }
     sink.Finish();
     if (language)
         *language = sink.Language();

@@ -71,6 +71,27 @@ void FormatEntry::Clear()
     inlineMarkup = false;
 }
 
+bool MakeRowTexts(FormatEntry& entry)
+{
+    // Most texts hold neither TAB nor a line break, and are left as they are.
+    const auto plain = [](std::u16string_view text) {
+        bool control = false;
+        for (const char16_t c : text)
+            control |= c <= u'\r';
+        return !control;
+    };
+    if ((!plain(entry.english) && HasLineBreak(entry.english)) ||
+        (!plain(entry.translated) && HasLineBreak(entry.translated)))
+        return false;
+    for (std::u16string* text : {&entry.level, &entry.description})
+        if (!plain(*text))
+            JoinLines(*text);
+    for (std::u16string* text : {&entry.english, &entry.translated, &entry.level, &entry.description})
+        if (!plain(*text))
+            EscapeTabs(*text);
+    return true;
+}
+
 FormatEntrySink::FormatEntrySink(const InputFile& file, const FormatWarning& warn, FormatRunTaker& taker,
                                  std::size_t slot)
     : m_file(file), m_warn(warn), m_taker(taker), m_slot(slot)
@@ -78,28 +99,13 @@ FormatEntrySink::FormatEntrySink(const InputFile& file, const FormatWarning& war
 
 void FormatEntrySink::Take(FormatEntry& entry)
 {
-    if (HasLineBreak(entry.english) || HasLineBreak(entry.translated)) {
+    if (!MakeRowTexts(entry)) {
         ++m_lineBreaks;
         return;
     }
     if (entry.inlineMarkup)
         ++m_inlineMarkup;
-    JoinLines(entry.level);
-    JoinLines(entry.description);
-    for (std::u16string* text : {&entry.english, &entry.translated, &entry.level, &entry.description})
-        EscapeTabs(*text);
     m_taker.Row(m_slot, FormatRow{entry.english, entry.translated, entry.level, entry.description, entry.line});
-    if (m_runEnd == 0)
-        return;
-    m_runUnits += entry.english.size() + entry.translated.size() + entry.level.size() + entry.description.size();
-    if (m_runUnits >= m_runEnd)
-        EndRun();
-}
-
-void FormatEntrySink::EndRun()
-{
-    m_taker.Done(m_slot, m_file.Consumed());
-    m_runUnits = 0;
 }
 
 void FormatEntrySink::Finish()

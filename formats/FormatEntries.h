@@ -22,6 +22,11 @@ struct FormatEntry {
     void Clear();
 };
 
+/// Makes an entry's fields a row's texts: false, changing nothing, when its English or
+/// Translated Text holds a line break (a row cannot); otherwise a line break in Level or
+/// Description becomes one space and a TAB the two characters "\t".
+bool MakeRowTexts(FormatEntry& entry);
+
 /// Takes the entries of one part of a file for one slot of a FormatRunTaker.
 class FormatEntrySink {
 public:
@@ -29,15 +34,9 @@ public:
     FormatEntrySink(const FormatEntrySink&) = delete;
     FormatEntrySink& operator=(const FormatEntrySink&) = delete;
 
-    /// Gives the entry to the taker unless its English or Translated Text holds a line break;
-    /// a line break in Level or Description becomes one space. Changes entry. With runs of
-    /// its own (EndRunsAt), ends the run once it holds that many units.
+    /// Gives the entry to the taker as a row (MakeRowTexts), or counts it as left out for a
+    /// line break. Changes entry.
     void Take(FormatEntry& entry);
-    /// For a reader on the calling thread: the sink ends its slot's run whenever its rows
-    /// hold this many units of text, and at EndRun.
-    void EndRunsAt(std::size_t units) { m_runEnd = units; }
-    /// Ends the run under way (see EndRunsAt).
-    void EndRun();
     /// The warnings for what was counted; call once when the file is read.
     void Finish();
     /// The language of the translations as the file names it (ASCII); the first one counts.
@@ -46,14 +45,14 @@ public:
     /// Counts and language of a part of the file read through a sink of its own, taken in
     /// file order so that the first language named still counts.
     void Absorb(const FormatEntrySink& part);
+    /// Counts entries that a reader of a part of the file left out for a line break.
+    void CountLineBreaks(std::size_t entries) { m_lineBreaks += entries; }
 
 private:
     const InputFile& m_file;
     const FormatWarning& m_warn;
     FormatRunTaker& m_taker;
     std::size_t m_slot;
-    std::size_t m_runEnd = 0;   // 0: the runs are ended by the reader
-    std::size_t m_runUnits = 0; // units of the rows taken since the run began
     std::size_t m_lineBreaks = 0;
     std::size_t m_inlineMarkup = 0;
     std::u16string m_language;
@@ -63,6 +62,6 @@ private:
 /// when line is 0).
 [[noreturn]] void ThrowFormatError(const InputFile& file, std::size_t line, std::string_view reason);
 
-void ReadPoEntries(InputFile& file, FormatEntrySink& sink);
-/// Reads the file in runs given to taker (opening it), the counts and language gathered in sink.
+/// Read the file in runs given to taker (opening it), the counts and language gathered in sink.
+void ReadPoEntries(InputFile& file, FormatRunTaker& taker, FormatEntrySink& sink);
 void ReadXmlEntries(InputFile& file, DictionaryFormat format, FormatRunTaker& taker, FormatEntrySink& sink);

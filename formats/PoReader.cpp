@@ -1,389 +1,184 @@
-// A gettext catalogue read with gettext's own parser (libgettextpo). The parser reads only
-// from a named file, so the bytes come through InputFile (its rules for what is readable and
-// for a file that changes) in pieces of whole entries, each copied to an in-memory file that
-// the parser opens as /dev/fd/N; a large catalogue never lives in the parser at once.
-#include <gettext-po.h>
-#include <iconv.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <memory>
+// A gettext catalogue read with gettext's own parser (libgettextpo). The bytes come through
+// InputFile (its rules for what is readable and for a file that changes) and go to the parser
+// in pieces of whole entries (PoPieces), so a large catalogue never lives in the parser at
+// once. The first piece, whose header names the charset and language, is parsed here; a large
+// catalogue's other pieces go to parser processes (PoParserProcesses) at the same time,
+// several at once, and their rows come back in file order.
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <mutex>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/FormatEntries.h"
+#include "formats/PoParserProcesses.h"
+#include "formats/PoPieces.h"
 #include "text/FileError.h"
 #include "text/InputFile.h"
-#include "text/Text.h"
+#include "text/WorkerThreads.h"
 
 namespace {
 
-// The parser keeps its error handler in process-wide state while it reads.
-std::mutex g_parserMutex;
-
-struct ParserProblem {
-    bool failed = false;
-    std::size_t line = 0;
-    std::string reason;
-};
-ParserProblem* g_pProblem = nullptr;
-
-void OnParserError(int severity, po_message_t, const char*, std::size_t lineno, std::size_t, int, const char* text)
-{
-    // Warnings (an unusual charset name, say) are the parser's opinion; the charset is
-    // checked below when the texts are converted.
-    if (severity == PO_SEVERITY_WARNING || !g_pProblem || g_pProblem->failed)
-        return;
-    g_pProblem->failed = true;
-    g_pProblem->line = lineno == static_cast<std::size_t>(-1) ? 0 : lineno;
-    std::string reason = text ? text : "syntax error";
-    reason.erase(reason.find_last_not_of("\r\n") + 1);
-    const std::size_t newline = reason.find('\n');
-    if (newline != std::string::npos)
-        reason.resize(newline);
-    g_pProblem->reason = reason;
-}
-
-void OnParserError2(int severity, po_message_t message1, const char* filename1, std::size_t lineno1,
-                    std::size_t column1, int multiline1, const char* text1, po_message_t, const char*, std::size_t,
-                    std::size_t, int, const char*)
-{
-    OnParserError(severity, message1, filename1, lineno1, column1, multiline1, text1);
-}
-
-const po_xerror_handler kErrorHandler = {OnParserError, OnParserError2};
-
-struct PoFileDeleter {
-    void operator()(po_file* file) const { po_file_free(file); }
-};
-using PoFile = std::unique_ptr<po_file, PoFileDeleter>;
-
-struct PoIteratorDeleter {
-    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
-};
-
-bool IsUtf8Name(std::string_view charset)
-{
-    std::string folded;
-    for (const char c : charset)
-        if (c != '-' && c != '_')
-            folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    // "CHARSET" is the placeholder of a template nobody filled in.
-    return folded.empty() || folded == "UTF8" || folded == "CHARSET";
-}
-
-// The texts of a catalogue in its header's charset, to UTF-16.
-class CharsetDecoder {
-public:
-    CharsetDecoder(const InputFile& file, std::string charset) : m_charset(std::move(charset))
-    {
-        if (IsUtf8Name(m_charset))
-            return;
-        m_iconv = ::iconv_open("UTF-16LE", m_charset.c_str());
-        if (m_iconv == reinterpret_cast<iconv_t>(-1))
-            ThrowFormatError(file, 0, "unknown charset \"" + m_charset + "\" in the header");
-    }
-    ~CharsetDecoder()
-    {
-        if (m_iconv != reinterpret_cast<iconv_t>(-1))
-            ::iconv_close(m_iconv);
-    }
-    CharsetDecoder(const CharsetDecoder&) = delete;
-    CharsetDecoder& operator=(const CharsetDecoder&) = delete;
-
-    const std::string& Charset() const { return m_charset; }
-
-    /// False when bytes are no text of the charset.
-    bool Decode(const char* bytes, std::u16string& out)
-    {
-        out.clear();
-        if (!bytes)
-            return true;
-        const std::string_view in(bytes);
-        if (m_iconv == reinterpret_cast<iconv_t>(-1)) {
-            // The parser has already refused invalid UTF-8 in a UTF-8 catalogue.
-            AppendUtf8Replacing(out, in);
-            return true;
-        }
-        ::iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);
-        m_buffer.resize(in.size() * 4 + 4);
-        char* inPtr = const_cast<char*>(in.data());
-        std::size_t inLeft = in.size();
-        char* outPtr = m_buffer.data();
-        std::size_t outLeft = m_buffer.size();
-        if (::iconv(m_iconv, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-            return false;
-        const std::size_t bytesOut = m_buffer.size() - outLeft;
-        out.resize(bytesOut / 2);
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = static_cast<char16_t>(static_cast<unsigned char>(m_buffer[2 * i]) |
-                                           static_cast<unsigned char>(m_buffer[2 * i + 1]) << 8);
-        return true;
-    }
-
-private:
-    std::string m_charset;
-    iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
-    std::string m_buffer;
-};
-
-std::string HeaderCharset(const char* header)
-{
-    if (!header)
-        return {};
-    const std::unique_ptr<char, decltype(&std::free)> contentType(po_header_field(header, "Content-Type"), &std::free);
-    if (!contentType)
-        return {};
-    const std::string_view value(contentType.get());
-    const std::size_t at = value.find("charset=");
-    if (at == std::string_view::npos)
-        return {};
-    std::string_view charset = value.substr(at + 8);
-    const std::size_t end = charset.find_first_of(" \t;\r\n");
-    return std::string(charset.substr(0, end));
-}
-
-// Which keyword a line starts with, obsolete entries ("#~ ") included.
-enum class Keyword { None, Comment, Context, Id, Plural, String };
-
-Keyword KeywordOf(std::string_view line)
-{
-    if (line.starts_with("#~") && !line.starts_with("#~|")) {
-        line.remove_prefix(2);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-            line.remove_prefix(1);
-    } else if (line.starts_with("#")) {
-        return Keyword::Comment;
-    }
-    if (line.starts_with("msgctxt"))
-        return Keyword::Context;
-    if (line.starts_with("msgid_plural"))
-        return Keyword::Plural;
-    if (line.starts_with("msgid"))
-        return Keyword::Id;
-    if (line.starts_with("msgstr"))
-        return Keyword::String;
-    return Keyword::None;
-}
-
 // Pieces of about this many bytes go to the parser at a time.
 constexpr std::size_t kPieceBytes = 256u << 10;
+// A smaller catalogue is parsed in this process: starting processes would cost more than
+// they save.
+constexpr std::uint64_t kProcessesFrom = 4 * kPieceBytes;
 
-class PoPieceReader {
-public:
-    PoPieceReader(InputFile& file, FormatEntrySink& sink) : m_file(file), m_sink(sink)
-    {
-        m_memory = ::memfd_create("glossmith-po", MFD_CLOEXEC);
-        if (m_memory < 0)
-            throw FileError::FromErrno(file.Path(), errno);
-    }
-    ~PoPieceReader() { ::close(m_memory); }
-    PoPieceReader(const PoPieceReader&) = delete;
-    PoPieceReader& operator=(const PoPieceReader&) = delete;
-
-    void ReadAll()
-    {
-        std::vector<char> block(64 * 1024);
-        bool first = true;
-        std::size_t scan = 0; // where the next line to look at starts in m_piece
-        for (;;) {
-            const std::size_t got = m_file.Read(block.data(), block.size());
-            if (got == 0)
-                break;
-            m_piece.append(block.data(), got);
-            if (first && m_piece.size() >= 3) {
-                // The parser does not know the UTF-8 mark.
-                if (m_piece.starts_with("\xEF\xBB\xBF"))
-                    m_piece.erase(0, 3);
-                first = false;
-            }
-            for (;;) {
-                const std::size_t newline = m_piece.find('\n', scan);
-                if (newline == std::string::npos)
-                    break;
-                LookAtLine(scan, newline + 1);
-                scan = newline + 1;
-                if (m_piece.size() - m_splitAt > kMaxEntryTextBytes * 4 && m_splitAt == 0)
-                    ThrowFormatError(m_file, m_pieceFirstLine, "entry longer than 64 MiB");
-                if (m_splitAt > 0) {
-                    Parse(std::string_view(m_piece).substr(0, m_splitAt), false);
-                    m_piece.erase(0, m_splitAt);
-                    scan -= m_splitAt;
-                    m_pieceFirstLine = m_splitLine;
-                    m_splitAt = 0;
-                }
-            }
-            if (m_piece.size() - scan > kMaxEntryTextBytes * 4)
-                ThrowFormatError(m_file, m_lines + 1, "line longer than 64 MiB");
+// A piece's rows into the taker's slot, on the thread that has them.
+void GiveRows(const PoPieceRows& rows, FormatRunTaker& taker, std::size_t slot)
+{
+    if (rows.failed)
+        return;
+    const std::u16string_view texts = rows.texts;
+    std::size_t at = 0;
+    for (const PoPieceRows::Row& row : rows.rows) {
+        std::u16string_view fields[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            fields[i] = texts.substr(at, row.sizes[i]);
+            at += row.sizes[i];
         }
-        if (first && m_piece.starts_with("\xEF\xBB\xBF"))
-            m_piece.erase(0, 3);
-        if (scan < m_piece.size())
-            LookAtLine(scan, m_piece.size());
-        Parse(m_piece, true);
+        taker.Row(slot, FormatRow{fields[0], fields[1], fields[2], fields[3], row.line});
+    }
+}
+
+// The rest of a piece, on the calling thread in file order: its failure, or its counts and
+// the end of its run.
+void EndRun(const InputFile& file, const PoPiece& piece, const PoPieceRows& rows, FormatRunTaker& taker,
+            std::size_t slot, FormatEntrySink& sink)
+{
+    if (rows.failed)
+        ThrowFormatError(file, rows.errorLine, rows.reason);
+    if (!rows.language.empty())
+        sink.NameLanguage(rows.language);
+    sink.CountLineBreaks(rows.lineBreaks);
+    taker.Done(slot, piece.endOffset);
+}
+
+// The charset of the catalogue, which the header in the first piece names. The other pieces
+// start in the processes while the first is parsed here, with the charset its header's text
+// seems to name; one that turns out parsed with another is parsed again.
+class CatalogueCharset {
+public:
+    void Guess(std::string_view firstPiece)
+    {
+        const std::size_t at = firstPiece.find("charset=");
+        if (at == std::string_view::npos)
+            return;
+        const std::string_view rest = firstPiece.substr(at + 8);
+        const std::lock_guard lock(m_mutex);
+        m_charset = rest.substr(0, std::min(rest.find_first_of(" \t;\\\"\r\n"), rest.size()));
+    }
+    std::string Current() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_charset;
+    }
+    /// From the parse of the first piece; a failed one names none.
+    void Learn(const PoPieceRows* first)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_known = true;
+            m_failed = !first || first->failed;
+            if (!m_failed)
+                m_charset = first->charset;
+        }
+        m_learned.notify_all();
+    }
+    /// Waits for the first piece: false when it failed (its failure is the read's).
+    bool Await(std::string& charset)
+    {
+        std::unique_lock lock(m_mutex);
+        m_learned.wait(lock, [this] { return m_known; });
+        charset = m_charset;
+        return !m_failed;
     }
 
 private:
-    void LookAtLine(std::size_t begin, std::size_t end)
-    {
-        ++m_lines;
-        const Keyword keyword =
-            KeywordOf(std::string_view(m_piece).substr(begin, std::min<std::size_t>(end - begin, 32)));
-        // A piece may end before a comment or keyword that starts an entry once a msgstr has
-        // ended the one before.
-        const bool startsEntry = keyword == Keyword::Comment || keyword == Keyword::Context || keyword == Keyword::Id;
-        if (startsEntry && m_lastKeyword == Keyword::String && begin >= kPieceBytes) {
-            m_splitAt = begin;
-            m_splitLine = m_lines;
-        }
-        if (keyword == Keyword::Id)
-            m_idLines.push_back(m_lines);
-        if (keyword != Keyword::None && keyword != Keyword::Comment)
-            m_lastKeyword = keyword;
-    }
-
-    void Parse(std::string_view piece, bool last)
-    {
-        // Later pieces get the catalogue's charset in a header of their own, so that the
-        // parser splits their characters as it did the first piece's.
-        std::string prelude;
-        if (m_decoder && !IsUtf8Name(m_decoder->Charset()))
-            prelude = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + m_decoder->Charset() + "\\n\"\n\n";
-        const std::size_t preludeLines = prelude.empty() ? 0 : 3;
-        WriteMemory(prelude, piece);
-
-        std::vector<std::size_t> idLines;
-        const std::size_t entryIds = last ? m_idLines.size() : CountIdsBefore(m_splitLine);
-        idLines.assign(m_idLines.begin(), m_idLines.begin() + static_cast<std::ptrdiff_t>(entryIds));
-        m_idLines.erase(m_idLines.begin(), m_idLines.begin() + static_cast<std::ptrdiff_t>(entryIds));
-
-        const std::string path = "/dev/fd/" + std::to_string(m_memory);
-        PoFile catalogue;
-        {
-            const std::lock_guard lock(g_parserMutex);
-            ParserProblem problem;
-            g_pProblem = &problem;
-            catalogue.reset(po_file_read(path.c_str(), &kErrorHandler));
-            g_pProblem = nullptr;
-            if (problem.failed) {
-                const std::size_t line =
-                    problem.line > preludeLines ? m_pieceFirstLine + problem.line - preludeLines - 1 : 0;
-                ThrowFormatError(m_file, line, problem.reason);
-            }
-        }
-        if (!catalogue)
-            throw FileError::FromErrno(m_file.Path(), errno);
-        if (!m_decoder) {
-            const char* header = po_file_domain_header(catalogue.get(), nullptr);
-            m_decoder.emplace(m_file, HeaderCharset(header));
-            if (header) {
-                const std::unique_ptr<char, decltype(&std::free)> language(po_header_field(header, "Language"),
-                                                                           &std::free);
-                if (language)
-                    m_sink.NameLanguage(language.get());
-            }
-        }
-
-        const std::unique_ptr<struct po_message_iterator, PoIteratorDeleter> messages(
-            po_message_iterator(catalogue.get(), nullptr));
-        std::size_t index = 0;
-        bool skipPrelude = !prelude.empty();
-        while (po_message_t message = po_next_message(messages.get())) {
-            if (skipPrelude) {
-                skipPrelude = false;
-                continue;
-            }
-            const std::size_t line = idLines.size() > index ? idLines[index] : 0;
-            ++index;
-            TakeMessage(message, line);
-        }
-    }
-
-    std::size_t CountIdsBefore(std::size_t line) const
-    {
-        std::size_t n = 0;
-        while (n < m_idLines.size() && m_idLines[n] < line)
-            ++n;
-        return n;
-    }
-
-    void WriteMemory(std::string_view prelude, std::string_view piece)
-    {
-        if (::ftruncate(m_memory, 0) != 0)
-            throw FileError::FromErrno(m_file.Path(), errno);
-        off_t at = 0;
-        for (std::string_view part : {prelude, piece}) {
-            while (!part.empty()) {
-                const ssize_t put = ::pwrite(m_memory, part.data(), part.size(), at);
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0)
-                    throw FileError::FromErrno(m_file.Path(), put < 0 ? errno : ENOSPC);
-                part.remove_prefix(static_cast<std::size_t>(put));
-                at += put;
-            }
-        }
-    }
-
-    void Decode(const char* bytes, std::u16string& out, std::size_t line)
-    {
-        if (!m_decoder->Decode(bytes, out))
-            ThrowFormatError(m_file, line, "text that is not " + m_decoder->Charset() + " (the header's charset)");
-    }
-
-    void TakeMessage(po_message_t message, std::size_t line)
-    {
-        const char* id = po_message_msgid(message);
-        if (!id || !*id)
-            return; // the header, or an entry without English
-        FormatEntry& entry = m_entry;
-        entry.Clear();
-        entry.line = line;
-        Decode(id, entry.english, line);
-        // What a translator has not confirmed is no translation yet.
-        if (!po_message_is_obsolete(message) && !po_message_is_fuzzy(message))
-            Decode(po_message_msgid_plural(message) ? po_message_msgstr_plural(message, 0) : po_message_msgstr(message),
-                   entry.translated, line);
-        Decode(po_message_extracted_comments(message), m_comments, line);
-        std::u16string_view comments = m_comments;
-        bool haveLevel = false;
-        while (!comments.empty()) {
-            const std::size_t newline = comments.find(u'\n');
-            const std::u16string_view comment = TrimView(comments.substr(0, newline));
-            comments.remove_prefix(newline == std::u16string_view::npos ? comments.size() : newline + 1);
-            if (comment.empty())
-                continue;
-            if (!haveLevel && comment.starts_with(u"Level:")) {
-                entry.level = TrimView(comment.substr(6));
-                haveLevel = true;
-                continue;
-            }
-            if (!entry.description.empty())
-                entry.description += u' ';
-            entry.description += comment;
-        }
-        if (entry.description.empty())
-            Decode(po_message_msgctxt(message), entry.description, line);
-        m_sink.Take(entry);
-    }
-
-    InputFile& m_file;
-    FormatEntrySink& m_sink;
-    int m_memory = -1;
-    std::string m_piece;
-    std::size_t m_pieceFirstLine = 1;
-    std::size_t m_lines = 0;
-    std::size_t m_splitAt = 0, m_splitLine = 0;
-    Keyword m_lastKeyword = Keyword::None;
-    std::vector<std::size_t> m_idLines;
-    std::optional<CharsetDecoder> m_decoder;
-    FormatEntry m_entry;
-    std::u16string m_comments;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_learned;
+    std::string m_charset;
+    bool m_known = false, m_failed = false;
 };
+
+// A piece on its way through the processes, with what went wrong on the way: a failure is
+// given in file order, as reading the pieces one after another would give it.
+struct PieceSlot {
+    PoPiece piece;
+    bool first = false;
+    PoPieceRows rows;
+    std::exception_ptr failure;
+};
+
+std::size_t SlotsFor(const PoParserProcesses& processes)
+{
+    return processes.Count() * 2 + 2;
+}
+
+void ParseInProcesses(InputFile& file, PoPieceCutter& cutter, PoParserProcesses& processes, FormatRunTaker& taker,
+                      FormatEntrySink& sink)
+{
+    std::vector<PieceSlot> slots(SlotsFor(processes));
+    PoPieceParser parser;
+    CatalogueCharset charset;
+    bool ended = false, first = true;
+    const auto parse = [&](PieceSlot& slot) {
+        if (slot.first) {
+            parser.Parse(slot.piece.bytes, slot.piece.firstLine, nullptr, slot.rows);
+            charset.Learn(&slot.rows);
+            return;
+        }
+        const std::string guess = charset.Current();
+        processes.Parse(slot.piece, guess, slot.rows);
+        std::string known;
+        if (charset.Await(known) && known != guess)
+            processes.Parse(slot.piece, known, slot.rows);
+    };
+    // One worker more than processes, so that a process that has answered gets its next
+    // piece while the worker it answered gives the rows.
+    OrderedPipeline::Run(
+        static_cast<unsigned>(processes.Count() + 1), slots.size(),
+        [&](std::size_t i) {
+            PieceSlot& slot = slots[i];
+            slot.failure = nullptr;
+            if (ended)
+                return false;
+            try {
+                if (!cutter.Next(slot.piece))
+                    return false;
+                slot.first = first;
+                if (first)
+                    charset.Guess(slot.piece.bytes);
+                first = false;
+            } catch (...) {
+                slot.failure = std::current_exception();
+                ended = true;
+            }
+            return true;
+        },
+        [&](std::size_t i) {
+            PieceSlot& slot = slots[i];
+            if (slot.failure)
+                return;
+            try {
+                parse(slot);
+                GiveRows(slot.rows, taker, i);
+            } catch (...) {
+                slot.failure = std::current_exception();
+                if (slot.first)
+                    charset.Learn(nullptr);
+            }
+        },
+        [&](std::size_t i) {
+            const PieceSlot& slot = slots[i];
+            if (slot.failure)
+                std::rethrow_exception(slot.failure);
+            EndRun(file, slot.piece, slot.rows, taker, i, sink);
+        });
+}
 
 } // namespace
 
@@ -410,9 +205,29 @@ extern "C" const char* __lsan_default_options()
 }
 #endif
 
-void ReadPoEntries(InputFile& file, FormatEntrySink& sink)
+void ReadPoEntries(InputFile& file, FormatRunTaker& taker, FormatEntrySink& sink)
 {
     file.Rewind();
-    PoPieceReader reader(file, sink);
-    reader.ReadAll();
+    PoPieceCutter cutter(file, LineBlockUnits(kPieceBytes));
+    const unsigned threads = WorkerThreadCount();
+    if (threads > 1 && file.SizeAtOpen() >= kProcessesFrom) {
+        PoParserProcesses processes(file.Path(), threads);
+        if (processes.Count() > 0) {
+            taker.Open(SlotsFor(processes));
+            ParseInProcesses(file, cutter, processes, taker, sink);
+            return;
+        }
+    }
+    taker.Open(1);
+    PoPieceParser parser;
+    PoPiece piece;
+    PoPieceRows rows;
+    std::string charset;
+    for (bool first = true; cutter.Next(piece); first = false) {
+        parser.Parse(piece.bytes, piece.firstLine, first ? nullptr : &charset, rows);
+        if (first)
+            charset = rows.charset;
+        GiveRows(rows, taker, 0);
+        EndRun(file, piece, rows, taker, 0, sink);
+    }
 }

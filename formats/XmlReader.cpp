@@ -533,6 +533,15 @@ std::size_t FindByteIn(std::string_view bytes, std::size_t from, char c)
     return size;
 }
 
+// Whether the bytes at `at` from `from` on are those of name; names are short, so a loop.
+bool SameBytes(const char* at, std::string_view name, std::size_t from)
+{
+    for (std::size_t i = from; i < name.size(); ++i)
+        if (at[i] != name[i])
+            return false;
+    return true;
+}
+
 bool IsNameEnd(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
@@ -591,14 +600,16 @@ struct XmlPart {
     void Reset()
     {
         sink.emplace(m_file, m_noWarning, m_taker, m_slot);
-        units.clear();
+        block.reset();
+        units = {};
         error = nullptr;
         parse = false;
         bytesRead = 0;
     }
 
     std::optional<FormatEntrySink> sink;
-    std::string units; // whole entries for a reader of their own
+    std::shared_ptr<const std::string> block; // what units lie in, kept while the part needs them
+    std::string_view units;                   // whole entries for a reader of their own
     XmlContext context;
     bool parse = false;
     std::uint64_t bytesRead = 0; // of the file, when the part was cut
@@ -653,22 +664,40 @@ public:
 
 private:
     static constexpr std::size_t kBlock = 1u << 20;
+    static constexpr std::size_t kBufferBytes = 6 * kBlock;
 
+    // What was read and not yet cut, and a little before it.
+    std::string& Buffer() const { return *m_block; }
+
+    // Reads a block more. Runs under way look into the buffer, so it never moves: when it is
+    // full, what it holds goes on in a new one (at the same offsets), the old one staying as
+    // long as a run needs it.
     bool More()
     {
         if (m_eof)
             return false;
-        const std::size_t old = m_buffer.size();
-        m_buffer.resize(old + kBlock);
-        const std::size_t got = m_file.ReadFull(m_buffer.data() + old, kBlock);
-        m_buffer.resize(old + got);
+        const std::size_t old = Buffer().size();
+        if (old + kBlock > Buffer().capacity())
+            m_block = NewBlock(0, std::max(2 * old, kBufferBytes));
+        Buffer().resize(old + kBlock);
+        const std::size_t got = m_file.ReadFull(Buffer().data() + old, kBlock);
+        Buffer().resize(old + got);
         m_eof = got < kBlock;
         return got > 0;
     }
 
+    // A buffer of room for at least `room` bytes holding what the current one holds from `from`.
+    std::shared_ptr<std::string> NewBlock(std::size_t from, std::size_t room) const
+    {
+        auto block = std::make_shared<std::string>();
+        block->reserve(room);
+        block->assign(Buffer(), from);
+        return block;
+    }
+
     bool Have(std::size_t end)
     {
-        while (m_buffer.size() < end)
+        while (Buffer().size() < end)
             if (!More())
                 return false;
         return true;
@@ -677,10 +706,10 @@ private:
     std::size_t FindByte(std::size_t from, char c)
     {
         for (;;) {
-            const std::size_t at = FindByteIn(m_buffer, from, c);
-            if (at < m_buffer.size())
+            const std::size_t at = FindByteIn(Buffer(), from, c);
+            if (at < Buffer().size())
                 return at;
-            from = std::max(from, m_buffer.size());
+            from = std::max(from, Buffer().size());
             if (!More())
                 return std::string::npos;
         }
@@ -691,20 +720,17 @@ private:
     {
         if (Have(i + std::max<std::size_t>(m_longestName + 1, 8))) {
             // Every name fits: its first eight bytes compared at once, most tags failing there.
-            const char* at = m_buffer.data() + i;
+            const char* at = Buffer().data() + i;
             std::uint64_t word;
             std::memcpy(&word, at, sizeof word);
             for (const NamePrefix& name : m_prefixes)
-                if ((word & name.mask) == name.bytes &&
-                    std::equal(name.name.begin() + std::min<std::size_t>(name.name.size(), 8), name.name.end(),
-                               at + std::min<std::size_t>(name.name.size(), 8)) &&
-                    IsNameEnd(at[name.name.size()]))
+                if ((word & name.mask) == name.bytes && SameBytes(at, name.name, 8) && IsNameEnd(at[name.name.size()]))
                     return name.name;
             return {};
         }
         for (const std::string_view name : m_names)
-            if (Have(i + name.size() + 1) && std::string_view(m_buffer).substr(i, name.size()) == name &&
-                IsNameEnd(m_buffer[i + name.size()]))
+            if (Have(i + name.size() + 1) && std::string_view(Buffer()).substr(i, name.size()) == name &&
+                IsNameEnd(Buffer()[i + name.size()]))
                 return name;
         return {};
     }
@@ -713,13 +739,13 @@ private:
     std::size_t TagEnd(std::size_t i)
     {
         for (;;) {
-            i = FindTagMark(m_buffer, i);
-            if (i == m_buffer.size()) {
+            i = FindTagMark(Buffer(), i);
+            if (i == Buffer().size()) {
                 if (!More())
                     return std::string::npos;
                 continue;
             }
-            const char c = m_buffer[i];
+            const char c = Buffer()[i];
             if (c == '>')
                 return i + 1;
             // A quoted value, to its closing quote.
@@ -738,7 +764,7 @@ private:
             i = FindByte(i, '<');
             if (i == std::string::npos || !Have(i + 2))
                 return std::string::npos;
-            const char next = m_buffer[i + 1];
+            const char next = Buffer()[i + 1];
             if ((next == '!' || next == '?') && !inProlog)
                 return std::string::npos;
             if (!NameAt(i + 1).empty())
@@ -752,13 +778,13 @@ private:
     {
         const std::string_view name = NameAt(start + 1);
         std::size_t end = TagEnd(start);
-        if (end == std::string::npos || m_buffer[end - 2] == '/')
+        if (end == std::string::npos || Buffer()[end - 2] == '/')
             return end;
         for (std::size_t i = end;; ++i) {
             i = FindByte(i, '<');
             if (i == std::string::npos || !Have(i + 2))
                 return std::string::npos;
-            const char next = m_buffer[i + 1];
+            const char next = Buffer()[i + 1];
             if (next == '/') {
                 if (NameAt(i + 2).data() == name.data())
                     return TagEnd(i);
@@ -826,7 +852,7 @@ private:
     // Gives the one parser bytes of the file, and counts their lines.
     void FeedMain(std::size_t end)
     {
-        const std::string_view bytes = std::string_view(m_buffer).substr(m_pos, end - m_pos);
+        const std::string_view bytes = std::string_view(Buffer()).substr(m_pos, end - m_pos);
         m_main.Feed(bytes, false);
         m_lines += CountLineBreaks(bytes);
         m_pos = end;
@@ -835,7 +861,7 @@ private:
     // A block at a time, so that the rows of one part stay few.
     void FeedRest()
     {
-        FeedMain(m_buffer.size());
+        FeedMain(Buffer().size());
         if (!More()) {
             m_main.Feed({}, true);
             m_done = true;
@@ -851,8 +877,8 @@ private:
         try {
             // What was read and not yet cut is moved to the front now and then, seldom
             // enough that little of the file is moved.
-            if (m_pos > 8 * kBlock) {
-                m_buffer.erase(0, m_pos);
+            if (m_pos > 4 * kBlock) {
+                m_block = NewBlock(m_pos, kBufferBytes);
                 m_pos = 0;
             }
             if (!m_oneParser)
@@ -865,7 +891,7 @@ private:
             part.parse = false;
             m_done = true;
         }
-        part.bytesRead = m_file.Consumed() - (m_buffer.size() - m_pos);
+        part.bytesRead = m_file.Consumed() - (Buffer().size() - m_pos);
         return true;
     }
 
@@ -880,7 +906,7 @@ private:
         }
         if (!m_prologRead) {
             m_prologRead = true;
-            if (!ReadProlog(std::string_view(m_buffer).substr(0, start))) {
+            if (!ReadProlog(std::string_view(Buffer()).substr(0, start))) {
                 m_oneParser = true;
                 return;
             }
@@ -910,22 +936,20 @@ private:
         std::size_t end = firstEnd;
         while (end - start < most) {
             std::size_t next = end;
-            while (Have(next + 1) && (m_buffer[next] == ' ' || m_buffer[next] == '\t' || m_buffer[next] == '\r' ||
-                                      m_buffer[next] == '\n'))
+            while (Have(next + 1) && (Buffer()[next] == ' ' || Buffer()[next] == '\t' || Buffer()[next] == '\r' ||
+                                      Buffer()[next] == '\n'))
                 ++next;
-            if (!Have(next + 2) || m_buffer[next] != '<' || NameAt(next + 1).empty())
+            if (!Have(next + 2) || Buffer()[next] != '<' || NameAt(next + 1).empty())
                 break;
             const std::size_t nextEnd = EntryEnd(next);
             if (nextEnd == std::string::npos)
                 break;
             end = nextEnd;
         }
-        const std::string_view units = std::string_view(m_buffer).substr(start, end - start);
+        const std::string_view units = std::string_view(Buffer()).substr(start, end - start);
         part.context = m_main.Context(m_lines);
-        part.units.reserve(m_prefix.size() + units.size() + 4);
-        part.units = m_prefix;
-        part.units += units;
-        part.units += "</w>";
+        part.block = m_block;
+        part.units = units;
         part.parse = true;
         // The one parser sees the run as one space (white space between its elements is all
         // it is to that parser), which also ends whatever it held back of the bytes before, so
@@ -944,7 +968,9 @@ private:
             return;
         try {
             XmlEntryReader reader(m_file, m_format, *part.sink, part.context);
-            reader.Feed(part.units, true);
+            reader.Feed(m_prefix, false);
+            reader.Feed(part.units, false);
+            reader.Feed("</w>", true);
         } catch (...) {
             part.error = std::current_exception();
         }
@@ -970,7 +996,7 @@ private:
     };
     std::vector<NamePrefix> m_prefixes;
     std::size_t m_longestName = 0;
-    std::string m_buffer;
+    std::shared_ptr<std::string> m_block = std::make_shared<std::string>();
     std::size_t m_pos = 0;
     std::size_t m_lines = 0;
     std::string m_prefix;

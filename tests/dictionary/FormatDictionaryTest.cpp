@@ -136,3 +136,37 @@ TEST(FormatDictionary, RunsLoadAsOneParserReadsThem)
             SetLineBlockUnits(0);
         }
 }
+
+// A large catalogue is parsed in pieces, in processes of their own: equal English Texts in
+// different pieces keep the first, with its line, as when every piece is parsed here.
+TEST(FormatDictionary, PoPiecesInProcessesKeepTheFirstOfEqualTexts)
+{
+    std::string bytes = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    for (int i = 0; i < 40000; ++i) {
+        // Every ninth entry repeats one far before it, in another piece: the same msgid, or
+        // one in other letters.
+        const bool repeat = i % 9 == 8 && i >= 3000;
+        const std::string key = std::to_string(repeat ? i - 3000 : i);
+        const std::string english = (repeat && i % 2 ? "ITEM " : "Item ") + key;
+        bytes += "msgid \"" + english + "\"\nmsgstr \"Eintrag " + std::to_string(i) + "\"\n\n";
+    }
+    TempFolder dir;
+    WriteBytes(dir / "d.po", bytes);
+    const auto load = [&](const char* threads, std::vector<std::size_t>& lines) {
+        const ScopedEnvironment count("GLOSSMITH_THREADS", threads);
+        InputFile in(U16(dir / "d.po"));
+        return RowsOf(TranslationDictionary(in, {}, &lines));
+    };
+    SetLineBlockUnits(4096);
+    std::vector<std::size_t> expectedLines, lines;
+    const Rows expected = load("1", expectedLines);
+    const Rows rows = load("4", lines);
+    SetLineBlockUnits(0);
+    ASSERT_EQ(expected.size(), 40000u - (40000u - 3000u) / 9);
+    // Repeated by entry 3005 in other letters, and by 3014 as it is.
+    EXPECT_EQ(expected[5], (Row{u"Item 5", u"Eintrag 5", u"", u""}));
+    EXPECT_EQ(expected[14], (Row{u"Item 14", u"Eintrag 14", u"", u""}));
+    EXPECT_EQ(expectedLines[2999], 4u + 3 * 2999);
+    EXPECT_TRUE(rows == expected);
+    EXPECT_EQ(lines, expectedLines);
+}

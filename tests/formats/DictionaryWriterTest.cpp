@@ -6,6 +6,7 @@
 #include "formats/DictionaryWriter.h"
 #include "formats/FormatNames.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestProcess.h"
 #include "text/AtomicOutputFile.h"
 #include "text/FileError.h"
 #include "text/Text.h"
@@ -78,6 +79,75 @@ TEST_F(DictionaryWriterTest, EscapesWhatEachFormatMust)
         EXPECT_NE(xliff.find("<source>" + c.xml + "</source>\n  <target>" + c.xml + "!</target>"), std::string::npos);
         EXPECT_NE(Write(rows, DictionaryFormat::Tmx).find("<seg>" + c.xml + "!</seg>"), std::string::npos);
         EXPECT_NE(Write(rows, DictionaryFormat::Tbx).find("<term>" + c.xml + "</term>"), std::string::npos);
+    }
+}
+
+// Plain text goes out several units at a time, the last few of a text in a load that overlaps
+// the one before: an escape, a control or a character beyond ASCII must be found at every
+// place of a text of any length.
+TEST_F(DictionaryWriterTest, AnEscapeAtAnyPlaceOfATextOfAnyLength)
+{
+    struct Unit {
+        char16_t unit;
+        std::string po, xml;
+    } units[] = {{u'&', "&", "&amp;"},
+                 {u'"', "\\\"", "&quot;"},
+                 {u'\xE9', "\xC3\xA9", "\xC3\xA9"},
+                 {u'\'', "'", "&apos;"},
+                 {u'\\', "\\\\", "\\"}};
+    std::vector<Row> rows;
+    std::vector<std::pair<std::string, std::string>> expected; // as PO and as XML
+    for (std::size_t size = 1; size <= 20; ++size)
+        for (std::size_t at = 0; at < size; ++at)
+            for (const Unit& u : units) {
+                std::u16string text(size, u'x');
+                text[at] = u.unit;
+                std::string po(size, 'x'), xml(size, 'x');
+                po.replace(at, 1, u.po);
+                xml.replace(at, 1, u.xml);
+                rows.push_back({text, u"t", u"", u""});
+                expected.emplace_back(po, xml);
+            }
+    const std::string po = Write(rows, DictionaryFormat::Po), tmx = Write(rows, DictionaryFormat::Tmx);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(EncodeUtf8Lossless(rows[i].english));
+        EXPECT_NE(po.find("\nmsgid \"" + expected[i].first + "\"\n"), std::string::npos);
+        EXPECT_NE(tmx.find("<seg>" + expected[i].second + "</seg>"), std::string::npos);
+    }
+    const std::vector<Row> control{{u"abcdefghi\x01", u"t", u"", u""}};
+    EXPECT_NE(What([&] { Write(control, DictionaryFormat::Xliff); }).find("row 1: U+0001"), std::string::npos);
+}
+
+// The rows are encoded in blocks on several threads: the bytes, the numbers counted over
+// the rows written and the first row refused are those of one thread.
+TEST_F(DictionaryWriterTest, ManyThreadsWriteWhatOneWrites)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 5000; ++i) {
+        // Appended piece by piece: GCC 12 warns wrongly about a concatenation here.
+        const std::u16string n = U16(std::to_string(i));
+        Row row{u"Item ", u"", i % 3 ? u"" : n, i % 5 ? u"" : u"d"};
+        row.english.append(n);
+        if (i % 7 != 3)
+            row.translated.append(u"Eintrag & ").append(n);
+        rows.push_back(row);
+    }
+    for (const DictionaryFormat format : kTextFormats) {
+        SCOPED_TRACE(FormatName(format));
+        std::string one;
+        {
+            const ScopedEnvironment threads("GLOSSMITH_THREADS", "1");
+            one = Write(rows, format);
+        }
+        const ScopedEnvironment threads("GLOSSMITH_THREADS", "4");
+        EXPECT_TRUE(Write(rows, format) == one);
+        if (format == DictionaryFormat::Tbx) {
+            EXPECT_NE(one.find("<termEntry id=\"c4285\">"), std::string::npos);
+        }
+        std::vector<Row> refused = rows;
+        refused[4900].level.assign(1, u'\t');
+        refused[3001].english.push_back(u'\x02');
+        EXPECT_NE(What([&] { Write(refused, format); }).find("row 3002: U+0002"), std::string::npos);
     }
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -598,4 +603,186 @@ TEST_F(XmlRuns, LargeFileInRuns)
     EXPECT_NE(ReadAll(bytes.substr(0, bytes.find('@')) + bytes.substr(bytes.find('@') + 1), "4", 0)
                   .failure.find("line " + std::to_string(3 + 4 * units) + ": mismatched tag"),
               std::string::npos);
+}
+
+namespace {
+
+// A catalogue of more than a few pieces, parsed in processes of its own beside this one: the
+// rows, warnings, language and failures must be those of the pieces parsed here one by one.
+class PoProcesses : public XmlRuns {
+protected:
+    // Entries of each kind the reader tells apart, in CP1252 (ä is \xE4) after its header.
+    static std::string Catalogue(int entries)
+    {
+        std::string bytes =
+            "# A translator's comment\nmsgid \"\"\nmsgstr \"\"\n\"Language: fr\\n\"\n"
+            "\"Content-Type: text/plain; charset=CP1252\\n\"\n\n";
+        for (int i = 0; i < entries; ++i) {
+            const std::string n = std::to_string(i);
+            switch (i % 7) {
+            case 0:
+                bytes += "#. n" + n + "\nmsgid \"k" + n + "\"\nmsgstr \"\xE4" + n + "\"\n\n";
+                break;
+            case 1:
+                bytes += "#, fuzzy\nmsgid \"f" + n + "\"\nmsgstr \"unsure\"\n\n";
+                break;
+            case 2:
+                bytes += "#~ msgid \"o" + n + "\"\n#~ msgstr \"old\"\n\n";
+                break;
+            case 3:
+                bytes += "msgid \"p" + n + "\"\nmsgid_plural \"ps\"\nmsgstr[0] \"one\"\nmsgstr[1] \"more\"\n\n";
+                break;
+            case 4:
+                bytes += "msgctxt \"c" + n + "\"\nmsgid \"m" + n + "\"\nmsgstr \"\"\n\"z\"\n\n";
+                break;
+            case 5:
+                bytes += "#. Level: 3\n#. d\nmsgid \"l" + n + "\"\nmsgstr \"a\\tb\"\n\n";
+                break;
+            default:
+                bytes += "msgid \"b" + n + "\\nx\"\nmsgstr \"q\"\n\n";
+                break;
+            }
+        }
+        return bytes;
+    }
+
+    // Read on four threads (in processes) as on one (in this process), in pieces of the
+    // usual size and of a few entries each, the rows or the failure the same in any pieces;
+    // gives the read on one thread in the usual pieces.
+    Outcome ExpectSameInProcesses(const std::string& bytes)
+    {
+        const Outcome usual = ReadAll(bytes, "1", 0);
+        for (const std::size_t units : {std::size_t{0}, std::size_t{300}}) {
+            SCOPED_TRACE("pieces of " + std::to_string(units));
+            const Outcome here = ReadAll(bytes, "1", units);
+            EXPECT_EQ(ReadAll(bytes, "4", units), here);
+            EXPECT_EQ(here.failure, usual.failure);
+            if (usual.failure == "no error") {
+                EXPECT_EQ(here, usual);
+            }
+        }
+        return usual;
+    }
+
+    static std::size_t LineOf(const std::string& bytes, std::string_view text)
+    {
+        return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + bytes.find(text), '\n'));
+    }
+};
+
+} // namespace
+
+TEST_F(PoProcesses, ReadTheSameAsInThisProcess)
+{
+    const std::string bytes = Catalogue(40000);
+    ASSERT_GT(bytes.size(), 1u << 20);
+    const Outcome read = ExpectSameInProcesses(bytes);
+    ASSERT_EQ(read.failure, "no error");
+    EXPECT_EQ(read.language, u"fr");
+    EXPECT_EQ(read.warnings,
+              std::vector<std::u16string>{U16(m_dir / "dict") + u": 5714 entries with line breaks left out"});
+    ASSERT_EQ(read.rows.size(), 40000u - 5714u);
+    // The header's charset holds in the last piece too.
+    EXPECT_EQ(read.rows[read.rows.size() - 8],
+              (Row{u"k39991", u"ä39991", u"", u"n39991", LineOf(bytes, "msgid \"k39991\"")}));
+    EXPECT_EQ(read.rows[read.rows.size() - 3],
+              (Row{u"l39996", u"a\\tb", u"3", u"d", LineOf(bytes, "msgid \"l39996\"")}));
+}
+
+TEST_F(PoProcesses, AFailureInALatePieceNamesTheFilesLine)
+{
+    std::string more;
+    for (int i = 0; i < 20000; ++i)
+        more += "msgid \"z" + std::to_string(i) + "\"\nmsgstr \"w\"\n\n";
+    struct Case {
+        const char* name;
+        std::string broken;
+        std::size_t lineAfter; // where gettext sees the fault, from the broken entry's msgid
+        std::string reason;
+    } cases[] = {
+        {"a string not closed", "msgid \"x\"\nmsgstr \"y\n\n", 2, "end-of-line within string"},
+        // Undefined in CP1252: the later pieces are parsed in the header's charset too.
+        {"a byte the charset has not", "msgid \"x\"\nmsgstr \"\x81\"\n\n", 1, "invalid multibyte sequence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two broken entries: the first in the file is the failure.
+        const std::string bytes = Catalogue(30000) + c.broken + more + c.broken;
+        const Outcome read = ExpectSameInProcesses(bytes);
+        EXPECT_EQ(read.failure,
+                  m_dir / "dict" + ": line " + std::to_string(LineOf(bytes, c.broken) + c.lineAfter) + ": " + c.reason);
+    }
+}
+
+// The pieces start in the processes before the header is parsed, with the charset its text
+// seems to name; a text that only looks like it must change nothing.
+TEST_F(PoProcesses, ACharsetNamedOutsideTheHeader)
+{
+    std::string bytes = "msgid \"charset=CP1252\"\nmsgstr \"x\"\n\n";
+    for (int i = 0; i < 60000; ++i)
+        bytes += "msgid \"k" + std::to_string(i) + "\"\nmsgstr \"\xC3\xA9" + std::to_string(i) + "\"\n\n";
+    const Outcome read = ExpectSameInProcesses(bytes);
+    ASSERT_EQ(read.rows.size(), 60001u);
+    EXPECT_EQ(read.rows.back().translated, u"é59999");
+}
+// A parser's process that ends before it answers fails the read, with how it ended; nothing
+// of it is left behind, and it had none of this process's descriptors.
+TEST_F(PoProcesses, AParserThatDiesFailsTheRead)
+{
+    const std::string path = Write(Catalogue(30000));
+    // A descriptor left open across exec by careless code elsewhere.
+    const int stray = ::fcntl(::open("/dev/null", O_RDONLY), F_DUPFD, 100);
+    ASSERT_GE(stray, 100);
+    const std::vector<int> before = OpenDescriptors(::getpid());
+    std::vector<std::vector<int>> parserDescriptors;
+    const ScopedEnvironment threads("GLOSSMITH_THREADS", "4");
+    SetLineBlockUnits(4096);
+    std::string failure;
+    {
+        const InputFile::ProgressScope progress([&](const InputFile&, std::uint64_t) {
+            if (!parserDescriptors.empty())
+                return;
+            for (const pid_t child : ChildProcesses()) {
+                const std::vector<int> descriptors = OpenDescriptors(child);
+                parserDescriptors.push_back(descriptors);
+                ::kill(child, SIGKILL);
+            }
+        });
+        failure = What([&] {
+            InputFile file(U16(path));
+            ReadFormatRows(file, DictionaryFormat::Po, {}, [](const FormatRow&) {});
+        });
+    }
+    SetLineBlockUnits(0);
+    ::close(stray);
+    EXPECT_EQ(failure, path + ": the parser's process ended by signal 9 (Killed) before it answered");
+    ASSERT_EQ(parserDescriptors.size(), 4u);
+    for (const std::vector<int>& descriptors : parserDescriptors)
+        EXPECT_TRUE(std::find(descriptors.begin(), descriptors.end(), stray) == descriptors.end());
+    EXPECT_TRUE(ChildProcesses().empty());
+    std::vector<int> after = OpenDescriptors(::getpid());
+    after.push_back(stray);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+}
+
+// The file is read once, here, by the rules of every input.
+TEST_F(PoProcesses, AFileThatShrinksWhileReadFails)
+{
+    const std::string bytes = Catalogue(30000);
+    for (const char* threads : {"1", "4"}) {
+        SCOPED_TRACE(threads);
+        const std::string path = Write(bytes);
+        const ScopedEnvironment count("GLOSSMITH_THREADS", threads);
+        const InputFile::ProgressScope progress([&](const InputFile& file, std::uint64_t consumed) {
+            if (consumed > file.SizeAtOpen() / 2) {
+                EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(consumed)), 0);
+            }
+        });
+        EXPECT_EQ(What([&] {
+                      InputFile file(U16(path));
+                      ReadFormatRows(file, DictionaryFormat::Po, {}, [](const FormatRow&) {});
+                  }),
+                  path + ": file changed while reading");
+    }
 }

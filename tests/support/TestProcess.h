@@ -79,6 +79,10 @@ Process StartProgram(const TempFolder& capture, const std::vector<std::string>& 
 int WaitProcess(const Process& process);
 /// Starts argv, waits for it and returns its status and what it printed.
 ProcessResult RunProgram(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+/// The processes this one started and has not yet collected (zombies among them).
+std::vector<pid_t> ChildProcesses();
+/// The descriptors a process has open.
+std::vector<int> OpenDescriptors(pid_t pid);
 
 #ifdef GLOSSMITH_BINARY
 /// The command line of the real binary with args.

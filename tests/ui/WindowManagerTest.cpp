@@ -177,17 +177,24 @@ TEST_F(WindowManagerTest, TheRememberedPlaceAndSizeComeBackInEachRun)
     EXPECT_TRUE(WaitForNormal(size, place));
 }
 
-TEST_F(WindowManagerTest, ClosedMaximizedItComesBackMaximizedAndKeepsItsNormalPlace)
+TEST_F(WindowManagerTest, ClosedMaximizedItComesBackMaximizedAndRestoresItsNormalPlace)
 {
     const wxSize size = m_minimum + wxSize(80, 40);
     ReopenWith({wxPoint(150, 110), size, false});
     ASSERT_TRUE(WaitForNormal(size, wxPoint(150, 110)));
     const wxPoint place = m_pDialog->GetPosition();
+    // wx's Restore() leaves a maximized window as it is under GTK; the manager's own restore
+    // asks what Maximize(false) does.
+    m_pDialog->Maximize();
+    ASSERT_TRUE(WaitForMaximized());
+    m_pDialog->Maximize(false);
+    EXPECT_TRUE(WaitForNormal(size, place)) << "restored in the same run";
     m_pDialog->Maximize();
     ASSERT_TRUE(WaitForMaximized());
     ProcessArrivedEvents();
 
-    // The normal place is remembered, not the thinner frame of the maximized window.
+    // The normal place is remembered, not the thinner frame of the maximized window, also by a
+    // run that never showed the window normal.
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         Close();
@@ -201,6 +208,8 @@ TEST_F(WindowManagerTest, ClosedMaximizedItComesBackMaximizedAndKeepsItsNormalPl
         EXPECT_TRUE(WaitForMaximized()) << "comes back maximized";
         ProcessArrivedEvents();
     }
+    m_pDialog->Maximize(false);
+    EXPECT_TRUE(WaitForNormal(size, place)) << "restored after it came back maximized";
 }
 
 } // namespace
