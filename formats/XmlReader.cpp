@@ -756,6 +756,40 @@ private:
         }
     }
 
+    // The next '<' inside the entry `name` that may be one of what EntryEnd looks for: its
+    // end tag, a comment, CDATA or an instruction, an entry inside it. Sixteen bytes at a
+    // time, a '<' kept only when the two bytes after it (after "</" for the end) are the
+    // first two of such a name; near the end of what is read every '<' is kept.
+    std::size_t FindMark(std::size_t from, std::string_view name)
+    {
+#if defined(__SSE2__)
+        const std::string& buffer = Buffer();
+        const char* data = buffer.data();
+        const __m128i less = _mm_set1_epi8('<'), slash = _mm_set1_epi8('/'), bang = _mm_set1_epi8('!'),
+                      question = _mm_set1_epi8('?'), end0 = _mm_set1_epi8(name[0]), end1 = _mm_set1_epi8(name[1]);
+        __m128i first0[2], first1[2];
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::string_view entry = m_names[std::min(k, m_names.size() - 1)];
+            first0[k] = _mm_set1_epi8(entry[0]);
+            first1[k] = _mm_set1_epi8(entry[1]);
+        }
+        const auto at = [data](std::size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)); };
+        for (; from + 19 <= buffer.size(); from += 16) {
+            const __m128i b0 = at(from), b1 = at(from + 1), b2 = at(from + 2), b3 = at(from + 3);
+            __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(b1, bang), _mm_cmpeq_epi8(b1, question));
+            marks =
+                _mm_or_si128(marks, _mm_and_si128(_mm_cmpeq_epi8(b1, slash),
+                                                  _mm_and_si128(_mm_cmpeq_epi8(b2, end0), _mm_cmpeq_epi8(b3, end1))));
+            for (std::size_t k = 0; k < 2; ++k)
+                marks =
+                    _mm_or_si128(marks, _mm_and_si128(_mm_cmpeq_epi8(b1, first0[k]), _mm_cmpeq_epi8(b2, first1[k])));
+            if (const int found = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(b0, less), marks)))
+                return from + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+        }
+#endif
+        return FindByte(from, '<');
+    }
+
     // The next '<' of an entry from `from`; npos when there is none, or when a comment,
     // CDATA section or processing instruction comes first.
     std::size_t NextEntry(std::size_t from, bool inProlog = false)
@@ -781,7 +815,7 @@ private:
         if (end == std::string::npos || Buffer()[end - 2] == '/')
             return end;
         for (std::size_t i = end;; ++i) {
-            i = FindByte(i, '<');
+            i = FindMark(i, name);
             if (i == std::string::npos || !Have(i + 2))
                 return std::string::npos;
             const char next = Buffer()[i + 1];
