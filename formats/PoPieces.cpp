@@ -62,14 +62,36 @@ struct PoIteratorDeleter {
     void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
 };
 
-bool IsUtf8Name(std::string_view charset)
+std::string FoldedName(std::string_view charset)
 {
     std::string folded;
     for (const char c : charset)
         if (c != '-' && c != '_')
             folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return folded;
+}
+
+bool IsUtf8Name(std::string_view charset)
+{
+    const std::string folded = FoldedName(charset);
     // "CHARSET" is the placeholder of a template nobody filled in.
     return folded.empty() || folded == "UTF8" || folded == "CHARSET";
+}
+
+bool IsWellFormedUtf8(std::string_view bytes)
+{
+    Utf8Validator validator;
+    return validator.Feed(bytes) && validator.Complete();
+}
+
+// The header later pieces get, so that the parser splits their characters and refuses what
+// is not of the charset as it did in the first piece. A UTF-8 catalogue's piece needs it only
+// when it is not well-formed UTF-8: the parser reads a piece twice as fast without.
+std::string PreludeFor(const std::string* charset, std::string_view piece)
+{
+    if (!charset || (IsUtf8Name(*charset) && (FoldedName(*charset) != "UTF8" || IsWellFormedUtf8(piece))))
+        return {};
+    return "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + *charset + "\\n\"\n\n";
 }
 
 // The texts of a catalogue in its header's charset, to UTF-16.
@@ -318,11 +340,7 @@ void PoPieceParser::Parse(std::string_view piece, std::size_t firstLine, const s
         if (m_memory < 0)
             return out.Fail(0, std::strerror(errno));
     }
-    // Later pieces get the catalogue's charset in a header of their own, so that the parser
-    // splits their characters as it did the first piece's.
-    std::string prelude;
-    if (charset && !IsUtf8Name(*charset))
-        prelude = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + *charset + "\\n\"\n\n";
+    const std::string prelude = PreludeFor(charset, piece);
     const std::size_t preludeLines = prelude.empty() ? 0 : 3;
     // Written over the last piece, then cut to size: the pages stay the file's.
     off_t at = 0;

@@ -611,17 +611,19 @@ namespace {
 // rows, warnings, language and failures must be those of the pieces parsed here one by one.
 class PoProcesses : public XmlRuns {
 protected:
-    // Entries of each kind the reader tells apart, in CP1252 (ä is \xE4) after its header.
-    static std::string Catalogue(int entries)
+    // Entries of each kind the reader tells apart, in CP1252 or UTF-8, after the header.
+    static std::string Catalogue(int entries, const std::string& charset = "CP1252")
     {
+        const std::string ae = charset == "UTF-8" ? "\xC3\xA4" : "\xE4";
         std::string bytes =
             "# A translator's comment\nmsgid \"\"\nmsgstr \"\"\n\"Language: fr\\n\"\n"
-            "\"Content-Type: text/plain; charset=CP1252\\n\"\n\n";
+            "\"Content-Type: text/plain; charset=" +
+            charset + "\\n\"\n\n";
         for (int i = 0; i < entries; ++i) {
             const std::string n = std::to_string(i);
             switch (i % 7) {
             case 0:
-                bytes += "#. n" + n + "\nmsgid \"k" + n + "\"\nmsgstr \"\xE4" + n + "\"\n\n";
+                bytes += "#. n" + n + "\nmsgid \"k" + n + "\"\nmsgstr \"" + ae + n + "\"\n\n";
                 break;
             case 1:
                 bytes += "#, fuzzy\nmsgid \"f" + n + "\"\nmsgstr \"unsure\"\n\n";
@@ -696,18 +698,20 @@ TEST_F(PoProcesses, AFailureInALatePieceNamesTheFilesLine)
         more += "msgid \"z" + std::to_string(i) + "\"\nmsgstr \"w\"\n\n";
     struct Case {
         const char* name;
+        const char* charset;
         std::string broken;
         std::size_t lineAfter; // where gettext sees the fault, from the broken entry's msgid
         std::string reason;
     } cases[] = {
-        {"a string not closed", "msgid \"x\"\nmsgstr \"y\n\n", 2, "end-of-line within string"},
-        // Undefined in CP1252: the later pieces are parsed in the header's charset too.
-        {"a byte the charset has not", "msgid \"x\"\nmsgstr \"\x81\"\n\n", 1, "invalid multibyte sequence"},
+        {"a string not closed", "CP1252", "msgid \"x\"\nmsgstr \"y\n\n", 2, "end-of-line within string"},
+        // The later pieces are parsed in the header's charset too.
+        {"a byte CP1252 has not", "CP1252", "msgid \"x\"\nmsgstr \"\x81\"\n\n", 1, "invalid multibyte sequence"},
+        {"invalid UTF-8", "UTF-8", "msgid \"x\"\nmsgstr \"\xC3\x28\"\n\n", 1, "invalid multibyte sequence"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Two broken entries: the first in the file is the failure.
-        const std::string bytes = Catalogue(30000) + c.broken + more + c.broken;
+        const std::string bytes = Catalogue(30000, c.charset) + c.broken + more + c.broken;
         const Outcome read = ExpectSameInProcesses(bytes);
         EXPECT_EQ(read.failure,
                   m_dir / "dict" + ": line " + std::to_string(LineOf(bytes, c.broken) + c.lineAfter) + ": " + c.reason);

@@ -120,6 +120,11 @@ TEST_F(FormatsWindowTest, TheStatusLineCountsTheRowsTmxAndTbxLeaveOut)
         const wxString status = m_pDialog->GetStatusLine()->GetLabel();
         EXPECT_TRUE(status.EndsWith("Saved 1 row; 1 left out: 1 without translation, which TMX and TBX cannot hold"))
             << status;
+        // "Go to rows left out" reaches it.
+        m_pGrid->GoToCell(0, 0);
+        wxCommandEvent command(wxEVT_MENU, IDM_ROWS_LEFT_OUT_COMMAND);
+        m_pDialog->GetEventHandler()->ProcessEvent(command);
+        EXPECT_EQ(m_pGrid->GetGridCursorRow(), 1);
     }
     SaveAs(m_folder / "a.xlf");
     m_pDialog->UpdateStatus();
