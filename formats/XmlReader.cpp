@@ -639,6 +639,13 @@ public:
             m_names = {"tu"};
         else
             m_names = {"termEntry", "conceptEntry"};
+#if defined(__SSE2__)
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::string_view entry = m_names[std::min(k, m_names.size() - 1)];
+            m_first0[k] = _mm_set1_epi8(entry[0]);
+            m_first1[k] = _mm_set1_epi8(entry[1]);
+        }
+#endif
         for (const std::string_view name : m_names) {
             m_longestName = std::max(m_longestName, name.size());
             NamePrefix prefix{name, 0, 0};
@@ -664,10 +671,13 @@ public:
 
 private:
     static constexpr std::size_t kBlock = 1u << 20;
-    static constexpr std::size_t kBufferBytes = 6 * kBlock;
+    static constexpr std::size_t kBufferBytes = 3 * kBlock;
 
     // What was read and not yet cut, and a little before it.
-    std::string& Buffer() const { return *m_block; }
+    std::string& Buffer() const
+    {
+        return *m_block;
+    }
 
     // Reads a block more. Runs under way look into the buffer, so it never moves: when it is
     // full, what it holds goes on in a new one (at the same offsets), the old one staying as
@@ -758,31 +768,35 @@ private:
 
     // The next '<' inside the entry `name` that may be one of what EntryEnd looks for: its
     // end tag, a comment, CDATA or an instruction, an entry inside it. Sixteen bytes at a
-    // time, a '<' kept only when the two bytes after it (after "</" for the end) are the
-    // first two of such a name; near the end of what is read every '<' is kept.
+    // time, a '<' kept only when what follows it (after "</" for the end) begins with the
+    // first two bytes of such a name and has a byte that may end a name where the name
+    // ends; near the end of what is read every '<' is kept.
     std::size_t FindMark(std::size_t from, std::string_view name)
     {
 #if defined(__SSE2__)
         const std::string& buffer = Buffer();
         const char* data = buffer.data();
         const __m128i less = _mm_set1_epi8('<'), slash = _mm_set1_epi8('/'), bang = _mm_set1_epi8('!'),
-                      question = _mm_set1_epi8('?'), end0 = _mm_set1_epi8(name[0]), end1 = _mm_set1_epi8(name[1]);
-        __m128i first0[2], first1[2];
-        for (std::size_t k = 0; k < 2; ++k) {
-            const std::string_view entry = m_names[std::min(k, m_names.size() - 1)];
-            first0[k] = _mm_set1_epi8(entry[0]);
-            first1[k] = _mm_set1_epi8(entry[1]);
-        }
+                      question = _mm_set1_epi8('?'), greater = _mm_set1_epi8('>'), space = _mm_set1_epi8(' ');
+        const std::size_t own = name.data() == m_names[0].data() ? 0 : 1;
+        const std::size_t last = m_names.size() - 1;
         const auto at = [data](std::size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)); };
-        for (; from + 19 <= buffer.size(); from += 16) {
+        // White space, '>' or '/' (and the other controls: more is kept, never less).
+        const auto mayEnd = [&](__m128i b) {
+            return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(b, space), b),
+                                _mm_or_si128(_mm_cmpeq_epi8(b, greater), _mm_cmpeq_epi8(b, slash)));
+        };
+        for (; from + 18 + m_longestName <= buffer.size(); from += 16) {
             const __m128i b0 = at(from), b1 = at(from + 1), b2 = at(from + 2), b3 = at(from + 3);
             __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(b1, bang), _mm_cmpeq_epi8(b1, question));
-            marks =
-                _mm_or_si128(marks, _mm_and_si128(_mm_cmpeq_epi8(b1, slash),
-                                                  _mm_and_si128(_mm_cmpeq_epi8(b2, end0), _mm_cmpeq_epi8(b3, end1))));
-            for (std::size_t k = 0; k < 2; ++k)
-                marks =
-                    _mm_or_si128(marks, _mm_and_si128(_mm_cmpeq_epi8(b1, first0[k]), _mm_cmpeq_epi8(b2, first1[k])));
+            const __m128i endTag =
+                _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b1, slash), _mm_cmpeq_epi8(b2, m_first0[own])),
+                              _mm_cmpeq_epi8(b3, m_first1[own]));
+            marks = _mm_or_si128(marks, _mm_and_si128(endTag, mayEnd(at(from + 2 + m_names[own].size()))));
+            for (std::size_t k = 0; k <= last; ++k) {
+                const __m128i entry = _mm_and_si128(_mm_cmpeq_epi8(b1, m_first0[k]), _mm_cmpeq_epi8(b2, m_first1[k]));
+                marks = _mm_or_si128(marks, _mm_and_si128(entry, mayEnd(at(from + 1 + m_names[k].size()))));
+            }
             if (const int found = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(b0, less), marks)))
                 return from + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
         }
@@ -911,7 +925,7 @@ private:
         try {
             // What was read and not yet cut is moved to the front now and then, seldom
             // enough that little of the file is moved.
-            if (m_pos > 4 * kBlock) {
+            if (m_pos > 2 * kBlock) {
                 m_block = NewBlock(m_pos, kBufferBytes);
                 m_pos = 0;
             }
@@ -951,7 +965,10 @@ private:
             m_oneParser = true;
             return;
         }
-        const std::size_t most = LineBlockUnits(kBlock / 4);
+        // Runs of 128 KiB: the runs under way, their buffers and their pieces then cost less
+        // memory beside the dictionary than the CSV's blocks, and each run's bytes stay in
+        // its thread's cache.
+        const std::size_t most = LineBlockUnits(kBlock / 8);
         if (m_main.NeedsEntries()) {
             // Which language the translations are in is told by the first entries.
             FeedMain(firstEnd);
@@ -1029,6 +1046,9 @@ private:
         std::uint64_t bytes, mask; // the name's first eight bytes (or fewer) as they lie in memory
     };
     std::vector<NamePrefix> m_prefixes;
+#if defined(__SSE2__)
+    __m128i m_first0[2], m_first1[2]; // the first two bytes of each entry name, in every lane
+#endif
     std::size_t m_longestName = 0;
     std::shared_ptr<std::string> m_block = std::make_shared<std::string>();
     std::size_t m_pos = 0;

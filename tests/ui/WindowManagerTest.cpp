@@ -1,5 +1,6 @@
 // The window's place and size under a real window manager (openbox): the frame the manager
 // adds, its placing of windows and its maximizing differ from bare X.
+#include "ProgramUnderTest.h"
 #include "WindowTestSupport.h"
 
 #include "ui/DialogSettings.h"
@@ -210,6 +211,32 @@ TEST_F(WindowManagerTest, ClosedMaximizedItComesBackMaximizedAndRestoresItsNorma
     }
     m_pDialog->Maximize(false);
     EXPECT_TRUE(WaitForNormal(size, place)) << "restored after it came back maximized";
+}
+
+TEST_F(WindowManagerTest, TheStartedProgramOpensAtTheRememberedPlaceAndSize)
+{
+    // The frame openbox gives this kind of window, seen here once.
+    const wxSize frame = m_pDialog->GetSize() - m_pDialog->GetClientSize();
+    const wxSize size = m_minimum + wxSize(60, 30);
+    const wxPoint place(200, 140);
+    ReopenWith({place, size, false});
+    Close();
+
+    // The first window of its process: wx knows no frame yet when it places it.
+    Child child({});
+    ASSERT_TRUE(child.Started());
+    TopWindow window;
+    // Another process: its window is looked for on the display, a few times a second. Its client
+    // area lies within the frame that is at the place.
+    const auto there = [&] {
+        if (!FindWindowByTitle("Edit Velmora Dictonary for translation", window))
+            return false;
+        const wxPoint offset = window.rect.GetPosition() - place;
+        return window.rect.GetSize() == size && offset.x >= 0 && offset.x <= frame.x && offset.y >= 0 &&
+               offset.y <= frame.y;
+    };
+    EXPECT_TRUE(WaitUntil(there, 20000, 50)) << "client " << window.rect.width << "x" << window.rect.height << " at "
+                                             << window.rect.x << "," << window.rect.y;
 }
 
 } // namespace

@@ -30,7 +30,7 @@ set_tests_properties(dialog_install PROPERTIES LABELS packaging)
 
 # The window under a real window manager: openbox is started in the test's display, so these
 # run in a program of their own.
-glossmith_add_gui_test(window_manager_tests WINDOW
+glossmith_add_gui_test(window_manager_tests PROGRAM
   NAME "window manager tests"
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowManagerTest.cpp
   LIBS glossmith_ui glossmith_testfiles X11::X11)
