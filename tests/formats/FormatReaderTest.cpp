@@ -747,7 +747,9 @@ TEST_F(PoProcesses, AParserThatDiesFailsTheRead)
 {
     const std::string path = Write(Catalogue(30000));
     // A descriptor left open across exec by careless code elsewhere.
-    const int stray = ::fcntl(::open("/dev/null", O_RDONLY), F_DUPFD, 100);
+    const int null = ::open("/dev/null", O_RDONLY);
+    const int stray = ::fcntl(null, F_DUPFD, 100);
+    ::close(null);
     ASSERT_GE(stray, 100);
     const std::vector<int> before = OpenDescriptors(::getpid());
     std::vector<std::vector<int>> parserDescriptors;
