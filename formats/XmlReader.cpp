@@ -2,6 +2,7 @@
 // the entry being read, so memory follows the rows, not the file.
 #include <expat.h>
 #include <iconv.h>
+#include <strings.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -144,6 +145,7 @@ public:
         XML_SetSkippedEntityHandler(m_parser, OnSkippedEntity);
         XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
         XML_SetUnknownEncodingHandler(m_parser, OnUnknownEncoding, nullptr);
+        XML_SetXmlDeclHandler(m_parser, OnDeclaration);
         if (const char* language = std::getenv("GLOSSMITH_TARGET_LANGUAGE"); language && *language) {
             m_targetLanguage = language;
             m_targetChosen = true;
@@ -166,6 +168,12 @@ public:
 
     void Feed(std::string_view bytes, bool last)
     {
+        if (!m_markSeen && !bytes.empty()) {
+            m_markSeen = true;
+            m_mark = bytes.starts_with("\xEF\xBB\xBF")                                ? Mark::Utf8
+                     : bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ? Mark::Utf16
+                                                                                      : Mark::None;
+        }
         constexpr std::size_t kMost = 1u << 30;
         while (bytes.size() > kMost) {
             if (XML_Parse(m_parser, bytes.data(), static_cast<int>(kMost), XML_FALSE) != XML_STATUS_OK)
@@ -207,6 +215,18 @@ private:
         m_stopReason = std::move(reason);
         m_stopLine = XML_GetCurrentLineNumber(m_parser) + m_linesBefore;
         XML_StopParser(m_parser, XML_FALSE);
+    }
+
+    // A mark and a declaration that name different encodings are an error in XML: expat
+    // says so of a UTF-16 mark, but would read a UTF-8 one as the 8-bit encoding declared.
+    static void XMLCALL OnDeclaration(void* self, const XML_Char*, const XML_Char* encoding, int)
+    {
+        auto* reader = static_cast<XmlEntryReader*>(self);
+        if (!encoding || reader->m_mark == Mark::None)
+            return;
+        if (reader->m_mark == Mark::Utf8 ? ::strcasecmp(encoding, "UTF-8") != 0
+                                         : ::strncasecmp(encoding, "UTF-16", 6) != 0)
+            reader->Stop(XML_ErrorString(XML_ERROR_INCORRECT_ENCODING));
     }
 
     static void XMLCALL OnEntityDeclaration(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
@@ -473,6 +493,8 @@ private:
     XML_Parser m_parser;
     std::string m_stopReason;
     std::size_t m_stopLine = 0;
+    enum class Mark { None, Utf8, Utf16 } m_mark = Mark::None;
+    bool m_markSeen = false;
 
     std::vector<std::string> m_open; // local names of the open elements
     std::string* m_pText = nullptr;  // where character data goes, while in a text

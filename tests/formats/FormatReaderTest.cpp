@@ -366,6 +366,44 @@ TEST_F(FormatFile, TmxUnitsBecomeRows)
     }
 }
 
+// A byte-order mark and an encoding declaration that name different encodings are an error
+// in XML, whichever the mark.
+TEST_F(FormatFile, AnXmlMarkAndDeclarationAgreeOrTheFileFails)
+{
+    // With the mark U+FEFF first, which each encoding writes its own way.
+    const auto tmx = [](std::u16string_view encoding) {
+        std::u16string text = u"\xFEFF<?xml version=\"1.0\" encoding=\"";
+        text += encoding;
+        text +=
+            u"\"?>\n<tmx><header srclang=\"en\"/><body><tu><tuv xml:lang=\"en\"><seg>File</seg></tuv>"
+            u"<tuv xml:lang=\"de\"><seg>D\u00E4tei</seg></tuv></tu></body></tmx>\n";
+        return text;
+    };
+    const auto utf8 = [](const std::u16string& text) { return EncodeUtf8Lossless(text); };
+    const std::string incorrect = "line 1: encoding specified in XML declaration is incorrect";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string failure; // or the row is read
+    } cases[] = {
+        {"UTF-8 mark, UTF-8 declared", utf8(tmx(u"utf-8")), ""},
+        {"UTF-8 mark, windows-1252 declared", utf8(tmx(u"windows-1252")), incorrect},
+        {"UTF-8 mark, ISO-8859-1 declared (known to expat)", utf8(tmx(u"ISO-8859-1")), incorrect},
+        {"UTF-16 LE mark, UTF-16 declared", Utf16Le(tmx(u"UTF-16")), ""},
+        {"UTF-16 BE mark, UTF-16BE declared", Utf16Be(tmx(u"UTF-16BE")), ""},
+        {"UTF-16 LE mark, UTF-8 declared", Utf16Le(tmx(u"UTF-8")), incorrect},
+        {"UTF-16 LE mark, windows-1252 declared", Utf16Le(tmx(u"windows-1252")), incorrect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.failure.empty()) {
+            EXPECT_EQ(Failure(c.bytes), c.failure);
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(c.bytes).rows, (std::vector<Row>{{u"File", u"D\u00E4tei", u"", u"", 2}}));
+    }
+}
+
 TEST_F(FormatFile, TbxConceptsBecomeRows)
 {
     struct Case {
