@@ -225,7 +225,7 @@ PoParserProcesses::PoParserProcesses(std::u16string path, unsigned count) : m_pa
         process->socket = ends[0];
         m_processes.push_back(std::move(process));
         // A process that is gone already shows at its first piece.
-        SendString(ends[0], ctype) && SendString(ends[0], messages);
+        static_cast<void>(SendString(ends[0], ctype) && SendString(ends[0], messages));
     }
 }
 
