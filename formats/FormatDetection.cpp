@@ -121,8 +121,8 @@ DictionaryFormat DetectDictionaryFormat(InputFile& file)
         return DictionaryFormat::Xliff;
     if (root == "martif" || root == "tbx")
         return DictionaryFormat::Tbx;
-    // gettext reads catalogues in 8-bit charsets and UTF-8 only.
-    if ((mark == Mark::None || mark == Mark::Utf8) && IsPoCatalogue(text))
+    // A UTF-16 catalogue is one too, though gettext cannot read it: its reader says so.
+    if (IsPoCatalogue(text))
         return DictionaryFormat::Po;
     return DictionaryFormat::Csv;
 }

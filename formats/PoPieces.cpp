@@ -71,11 +71,16 @@ std::string FoldedName(std::string_view charset)
     return folded;
 }
 
-bool IsUtf8Name(std::string_view charset)
+// "CHARSET" is the placeholder of a template nobody filled in.
+bool NamesNoCharset(std::string_view charset)
 {
     const std::string folded = FoldedName(charset);
-    // "CHARSET" is the placeholder of a template nobody filled in.
-    return folded.empty() || folded == "UTF8" || folded == "CHARSET";
+    return folded.empty() || folded == "CHARSET";
+}
+
+bool IsUtf8Name(std::string_view charset)
+{
+    return NamesNoCharset(charset) || FoldedName(charset) == "UTF8";
 }
 
 bool IsWellFormedUtf8(std::string_view bytes)
@@ -89,7 +94,7 @@ bool IsWellFormedUtf8(std::string_view bytes)
 // when it is not well-formed UTF-8: the parser reads a piece twice as fast without.
 std::string PreludeFor(const std::string* charset, std::string_view piece)
 {
-    if (!charset || (IsUtf8Name(*charset) && (FoldedName(*charset) != "UTF8" || IsWellFormedUtf8(piece))))
+    if (!charset || (IsUtf8Name(*charset) && (NamesNoCharset(*charset) || IsWellFormedUtf8(piece))))
         return {};
     return "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + *charset + "\\n\"\n\n";
 }
@@ -97,7 +102,7 @@ std::string PreludeFor(const std::string* charset, std::string_view piece)
 // The texts of a catalogue in its header's charset, to UTF-16.
 class CharsetDecoder {
 public:
-    explicit CharsetDecoder(std::string charset) : m_charset(std::move(charset))
+    explicit CharsetDecoder(std::string charset) : m_charset(std::move(charset)), m_namesNone(NamesNoCharset(m_charset))
     {
         if (!IsUtf8Name(m_charset))
             m_iconv = ::iconv_open("UTF-16LE", m_charset.c_str());
@@ -121,7 +126,10 @@ public:
             return true;
         const std::string_view in(bytes);
         if (m_iconv == kNone) {
-            // The parser has already refused invalid UTF-8 in a UTF-8 catalogue.
+            // The parser checks the text of a catalogue that names UTF-8, not of one that
+            // names no charset.
+            if (m_namesNone && !IsWellFormedUtf8(in))
+                return false;
             AppendUtf8Replacing(out, in);
             return true;
         }
@@ -144,6 +152,7 @@ public:
 private:
     static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
     std::string m_charset;
+    bool m_namesNone;
     iconv_t m_iconv = kNone;
     std::string m_buffer;
 };
@@ -222,7 +231,9 @@ private:
     {
         if (m_decoder.Decode(bytes, out))
             return true;
-        m_out.Fail(line, "text that is not " + m_decoder.Charset() + " (the header's charset)");
+        m_out.Fail(line, NamesNoCharset(m_decoder.Charset())
+                             ? std::string("text that is not UTF-8 (the header names no charset)")
+                             : "text that is not " + m_decoder.Charset() + " (the header's charset)");
         return false;
     }
 
@@ -262,6 +273,19 @@ std::vector<std::size_t> IdLines(std::string_view piece, std::size_t firstLine)
         ++line;
     }
     return lines;
+}
+
+// The line of the header's msgid, 0 when the catalogue has none.
+std::size_t HeaderLine(po_file_t catalogue, const std::vector<std::size_t>& idLines)
+{
+    const std::unique_ptr<struct po_message_iterator, PoIteratorDeleter> iterator(
+        po_message_iterator(catalogue, nullptr));
+    for (std::size_t index = 0; po_message_t message = po_next_message(iterator.get()); ++index) {
+        const char* id = po_message_msgid(message);
+        if (id && !*id && !po_message_is_obsolete(message))
+            return index < idLines.size() ? idLines[index] : 0;
+    }
+    return 0;
 }
 
 bool StartsEntry(PoKeyword keyword)
@@ -355,14 +379,15 @@ void PoPieceParser::Parse(std::string_view piece, std::size_t firstLine, const s
         return out.Fail(0, std::strerror(errno));
     const char* header = charset ? nullptr : po_file_domain_header(catalogue.get(), nullptr);
     CharsetDecoder decoder(charset ? *charset : HeaderCharset(header));
+    const std::vector<std::size_t> idLines = IdLines(piece, firstLine);
     if (!decoder.Known())
-        return out.Fail(0, "unknown charset \"" + decoder.Charset() + "\" in the header");
+        return out.Fail(HeaderLine(catalogue.get(), idLines),
+                        "unknown charset \"" + decoder.Charset() + "\" in the header");
     if (!charset) {
         out.charset = decoder.Charset();
         out.language = HeaderField(header, "Language");
     }
 
-    const std::vector<std::size_t> idLines = IdLines(piece, firstLine);
     PieceMessages messages(decoder, out);
     const std::unique_ptr<struct po_message_iterator, PoIteratorDeleter> iterator(
         po_message_iterator(catalogue.get(), nullptr));
@@ -412,6 +437,8 @@ bool PoPieceCutter::More()
         m_eof = true;
     if (m_first && (m_buffer.size() >= 3 || m_eof)) {
         m_first = false;
+        if (m_buffer.starts_with("\xFF\xFE") || m_buffer.starts_with("\xFE\xFF"))
+            ThrowFormatError(m_file, 1, "UTF-16 text, which gettext does not read (save the catalogue as UTF-8)");
         if (m_buffer.starts_with("\xEF\xBB\xBF")) {
             m_buffer.erase(0, 3);
             m_bufferStart = 3;

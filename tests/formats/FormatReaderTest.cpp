@@ -100,8 +100,8 @@ TEST_F(FormatFile, IsToldByContent)
         {"PO", "msgid \"a\"\nmsgstr \"b\"\n", DictionaryFormat::Po},
         {"PO after comments", "# \"a\",\"b\"\n#. x\n\nmsgctxt \"c\"\nmsgid\"a\"\nmsgstr \"b\"\n", DictionaryFormat::Po},
         {"PO with a UTF-8 mark", "\xEF\xBB\xBFmsgid \"a\"\nmsgstr \"b\"\n", DictionaryFormat::Po},
-        {"PO in UTF-16 (gettext has no such charset)", Utf16Le(u"\xFEFFmsgid \"a\"\nmsgstr \"b\"\n"),
-         DictionaryFormat::Csv},
+        {"PO in UTF-16 LE", Utf16Le(u"\xFEFFmsgid \"a\"\nmsgstr \"b\"\n"), DictionaryFormat::Po},
+        {"PO in UTF-16 BE after a comment", Utf16Be(u"\xFEFF# x\nmsgid \"a\"\nmsgstr \"b\"\n"), DictionaryFormat::Po},
         {"TMX", tmx, DictionaryFormat::Tmx},
         {"TMX after a declaration, a comment and a DTD",
          "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n" + tmx,
@@ -192,11 +192,21 @@ TEST_F(FormatFile, PoCharsetOfTheHeader)
         {"no header: UTF-8", "msgid \"Open\"\nmsgstr \"Öffnen\"\n", u"Öffnen", ""},
         {"a template's placeholder", header + "CHARSET\\n\"\n\nmsgid \"Open\"\nmsgstr \"\"\n", u"", ""},
         {"unknown charset", header + "KLINGON\\n\"\n\nmsgid \"Open\"\nmsgstr \"x\"\n", u"",
-         "unknown charset \"KLINGON\" in the header"},
+         "line 1: unknown charset \"KLINGON\" in the header"},
+        {"unknown charset in a header after an entry and comments",
+         "msgid \"Open\"\nmsgstr \"x\"\n\n# c\n" + header + "KLINGON\\n\"\n", u"",
+         "line 5: unknown charset \"KLINGON\" in the header"},
+        {"UTF-16 with its mark", Utf16Le(u"\xFEFFmsgid \"Open\"\nmsgstr \"x\"\n"), u"",
+         "line 1: UTF-16 text, which gettext does not read (save the catalogue as UTF-8)"},
         {"bytes that are not of the charset", header + "CP1252\\n\"\n\nmsgid \"Open\"\nmsgstr \"\x81\"\n", u"",
          "line 5: invalid multibyte sequence"},
         {"invalid UTF-8", header + "UTF-8\\n\"\n\nmsgid \"Open\"\nmsgstr \"\xC3\x28\"\n", u"",
          "line 5: invalid multibyte sequence"},
+        // Without a charset the parser checks nothing: 8-bit text is refused, not replaced.
+        {"no header: 8-bit text", "msgid \"Open\"\nmsgstr \"\xD6\x66\x66nen\"\n", u"",
+         "line 1: text that is not UTF-8 (the header names no charset)"},
+        {"a template's placeholder: 8-bit text", header + "CHARSET\\n\"\n\nmsgid \"Open\"\nmsgstr \"\xD6\"\n", u"",
+         "line 4: text that is not UTF-8 (the header names no charset)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -614,7 +624,7 @@ protected:
     // Entries of each kind the reader tells apart, in CP1252 or UTF-8, after the header.
     static std::string Catalogue(int entries, const std::string& charset = "CP1252")
     {
-        const std::string ae = charset == "UTF-8" ? "\xC3\xA4" : "\xE4";
+        const std::string ae = charset == "CP1252" ? "\xE4" : "\xC3\xA4";
         std::string bytes =
             "# A translator's comment\nmsgid \"\"\nmsgstr \"\"\n\"Language: fr\\n\"\n"
             "\"Content-Type: text/plain; charset=" +
@@ -707,6 +717,8 @@ TEST_F(PoProcesses, AFailureInALatePieceNamesTheFilesLine)
         // The later pieces are parsed in the header's charset too.
         {"a byte CP1252 has not", "CP1252", "msgid \"x\"\nmsgstr \"\x81\"\n\n", 1, "invalid multibyte sequence"},
         {"invalid UTF-8", "UTF-8", "msgid \"x\"\nmsgstr \"\xC3\x28\"\n\n", 1, "invalid multibyte sequence"},
+        {"8-bit text where no charset is named", "CHARSET", "msgid \"x\"\nmsgstr \"\xE4\"\n\n", 0,
+         "text that is not UTF-8 (the header names no charset)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
