@@ -557,13 +557,18 @@ std::size_t CountLineBreaks(std::string_view bytes)
 #if defined(__SSE2__)
     const __m128i feed = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
     __m128i anyReturn = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        // Line feeds are few: a bit at a time.
-        for (unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed))); found;
-             found &= found - 1)
-            ++feeds;
-        anyReturn = _mm_or_si128(anyReturn, _mm_cmpeq_epi8(block, ret));
+    while (i + 16 <= size) {
+        // Each lane counts its line feeds (a match is -1) for up to 255 blocks, then the
+        // lanes are summed.
+        __m128i counts = _mm_setzero_si128();
+        for (std::size_t blocks = 0; blocks < 255 && i + 16 <= size; ++blocks, i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(block, feed));
+            anyReturn = _mm_or_si128(anyReturn, _mm_cmpeq_epi8(block, ret));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        feeds += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
     }
     returns = _mm_movemask_epi8(anyReturn) != 0;
 #endif
