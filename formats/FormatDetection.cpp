@@ -136,46 +136,17 @@ public:
 
     void Open(std::size_t slots) override { m_runs.resize(slots); }
 
-    void Row(std::size_t slot, const FormatRow& row) override
-    {
-        Run& run = m_runs[slot];
-        Sizes sizes{};
-        const std::u16string_view fields[] = {row.english, row.translated, row.level, row.description};
-        for (std::size_t i = 0; i < 4; ++i) {
-            run.text.append(fields[i]);
-            sizes.size[i] = fields[i].size();
-        }
-        sizes.line = row.line;
-        run.rows.push_back(sizes);
-    }
+    void Row(std::size_t slot, const FormatRow& row) override { m_runs[slot].Append(row); }
 
     void Done(std::size_t slot, std::uint64_t) override
     {
-        Run& run = m_runs[slot];
-        std::size_t at = 0;
-        for (const Sizes& sizes : run.rows) {
-            std::u16string_view fields[4];
-            for (std::size_t i = 0; i < 4; ++i) {
-                fields[i] = std::u16string_view(run.text).substr(at, sizes.size[i]);
-                at += sizes.size[i];
-            }
-            m_take(FormatRow{fields[0], fields[1], fields[2], fields[3], sizes.line});
-        }
-        run.text.clear();
-        run.rows.clear();
+        m_runs[slot].ForEach(m_take);
+        m_runs[slot].Clear();
     }
 
 private:
-    struct Sizes {
-        std::size_t size[4];
-        std::size_t line;
-    };
-    struct Run {
-        std::u16string text;
-        std::vector<Sizes> rows;
-    };
     const FormatRowTaker& m_take;
-    std::vector<Run> m_runs;
+    std::vector<FormatRowBuffer> m_runs;
 };
 
 } // namespace

@@ -120,11 +120,11 @@ std::string LocaleName(int category)
             rows.Clear();
             rows.Fail(0, std::strerror(ENOMEM));
         }
-        const AnswerHead answer{rows.failed,     rows.errorLine,   rows.reason.size(),
-                                rows.lineBreaks, rows.rows.size(), rows.texts.size()};
+        const AnswerHead answer{rows.failed,     rows.errorLine,        rows.reason.size(),
+                                rows.lineBreaks, rows.rows.rows.size(), rows.rows.text.size()};
         if (!SendAll(socket, &answer, sizeof answer) || !SendAll(socket, rows.reason.data(), rows.reason.size()) ||
-            !SendAll(socket, rows.rows.data(), rows.rows.size() * sizeof(PoPieceRows::Row)) ||
-            !SendAll(socket, rows.texts.data(), rows.texts.size() * sizeof(char16_t)))
+            !SendAll(socket, rows.rows.rows.data(), rows.rows.rows.size() * sizeof(FormatRowBuffer::Sizes)) ||
+            !SendAll(socket, rows.rows.text.data(), rows.rows.text.size() * sizeof(char16_t)))
             ::_exit(1);
     }
 }
@@ -315,11 +315,11 @@ void PoParserProcesses::Exchange(Process& process, const PoPiece& piece, const s
     out.errorLine = answer.errorLine;
     out.lineBreaks = answer.lineBreaks;
     out.reason.resize(answer.reasonBytes);
-    out.rows.resize(answer.rows);
-    out.texts.resize(answer.textUnits);
+    out.rows.rows.resize(answer.rows);
+    out.rows.text.resize(answer.textUnits);
     if (!ReceiveAll(process.socket, out.reason.data(), out.reason.size()) ||
-        !ReceiveAll(process.socket, out.rows.data(), out.rows.size() * sizeof(PoPieceRows::Row)) ||
-        !ReceiveAll(process.socket, out.texts.data(), out.texts.size() * sizeof(char16_t)))
+        !ReceiveAll(process.socket, out.rows.rows.data(), out.rows.rows.size() * sizeof(FormatRowBuffer::Sizes)) ||
+        !ReceiveAll(process.socket, out.rows.text.data(), out.rows.text.size() * sizeof(char16_t)))
         Failed(process);
 }
 

@@ -222,14 +222,7 @@ public:
             ++m_out.lineBreaks;
             return true;
         }
-        PoPieceRows::Row row;
-        row.line = entry.line;
-        std::size_t i = 0;
-        for (const std::u16string* text : {&entry.english, &entry.translated, &entry.level, &entry.description}) {
-            row.sizes[i++] = static_cast<std::uint32_t>(text->size());
-            m_out.texts += *text;
-        }
-        m_out.rows.push_back(row);
+        m_out.rows.Append(FormatRow{entry.english, entry.translated, entry.level, entry.description, entry.line});
         return true;
     }
 
@@ -333,8 +326,7 @@ PoKeyword PoKeywordOf(std::string_view line)
 
 void PoPieceRows::Clear()
 {
-    rows.clear();
-    texts.clear();
+    rows.Clear();
     lineBreaks = 0;
     failed = false;
     errorLine = 0;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/FormatRow.h"
+
 /// Bytes of whole entries of a catalogue, the line of the file the first one is on, and how
 /// far into the file the piece ends.
 struct PoPiece {
@@ -16,15 +18,9 @@ struct PoPiece {
     std::uint64_t endOffset = 0;
 };
 
-/// What a piece gave: its rows' texts one after another (English, Translated, Level,
-/// Description of each row, ready for the dictionary), or the failure of the piece.
+/// What a piece gave: its rows, ready for the dictionary, or the failure of the piece.
 struct PoPieceRows {
-    struct Row {
-        std::uint64_t line = 0;
-        std::uint32_t sizes[4] = {};
-    };
-    std::vector<Row> rows;
-    std::u16string texts;
+    FormatRowBuffer rows;
     std::uint64_t lineBreaks = 0; // entries left out for a line break
     bool failed = false;
     std::uint64_t errorLine = 0; // the file's line of the failure, 0 when none is known

@@ -30,18 +30,8 @@ constexpr std::uint64_t kProcessesFrom = 4 * kPieceBytes;
 // A piece's rows into the taker's slot, on the thread that has them.
 void GiveRows(const PoPieceRows& rows, FormatRunTaker& taker, std::size_t slot)
 {
-    if (rows.failed)
-        return;
-    const std::u16string_view texts = rows.texts;
-    std::size_t at = 0;
-    for (const PoPieceRows::Row& row : rows.rows) {
-        std::u16string_view fields[4];
-        for (std::size_t i = 0; i < 4; ++i) {
-            fields[i] = texts.substr(at, row.sizes[i]);
-            at += row.sizes[i];
-        }
-        taker.Row(slot, FormatRow{fields[0], fields[1], fields[2], fields[3], row.line});
-    }
+    if (!rows.failed)
+        rows.rows.ForEach([&](const FormatRow& row) { taker.Row(slot, row); });
 }
 
 // The rest of a piece, on the calling thread in file order: its failure, or its counts and
