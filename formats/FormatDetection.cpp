@@ -121,7 +121,7 @@ DictionaryFormat DetectDictionaryFormat(InputFile& file)
         return DictionaryFormat::Xliff;
     if (root == "martif" || root == "tbx")
         return DictionaryFormat::Tbx;
-    // A UTF-16 catalogue is one too, though gettext cannot read it: its reader says so.
+    // A UTF-16 catalogue too: its reader gives gettext its text as UTF-8.
     if (IsPoCatalogue(text))
         return DictionaryFormat::Po;
     return DictionaryFormat::Csv;

@@ -302,6 +302,30 @@ bool IsKeywordLine(PoKeyword keyword)
 
 constexpr std::size_t kMaxPieceBytes = kMaxEntryTextBytes * 4;
 
+// A UTF-16 catalogue's text is given to the parser as UTF-8, whatever charset its header
+// names: the header is made to say so, for the parser and for the pieces after it.
+void NameUtf8InTheHeader(std::string& firstPiece)
+{
+    const std::string_view bytes = firstPiece;
+    std::size_t line = 0;
+    while (line < bytes.size() && PoKeywordOf(bytes.substr(line, 32)) != PoKeyword::Id) {
+        const std::size_t newline = bytes.find('\n', line);
+        line = newline == std::string_view::npos ? bytes.size() : newline + 1;
+    }
+    if (!bytes.substr(line).starts_with("msgid \"\""))
+        return;
+    // The header ends where the next entry begins.
+    std::size_t end = bytes.find("\n\n", line);
+    for (const std::string_view next : {"\nmsgid", "\n#", "\nmsgctxt"})
+        end = std::min(end, bytes.find(next, line + 1));
+    const std::size_t at = bytes.substr(0, end).find("charset=", line);
+    if (at == std::string_view::npos)
+        return;
+    const std::size_t name = at + 8;
+    const std::size_t nameEnd = std::min(bytes.find_first_of(" \t;\\\"\r\n", name), end);
+    firstPiece.replace(name, nameEnd - name, "UTF-8");
+}
+
 } // namespace
 
 PoKeyword PoKeywordOf(std::string_view line)
@@ -430,24 +454,62 @@ bool PoPieceCutter::More()
         return false;
     constexpr std::size_t kBlock = 64 * 1024;
     const std::size_t old = m_buffer.size();
-    m_buffer.resize(old + kBlock);
-    const std::size_t got = m_file.Read(m_buffer.data() + old, kBlock);
-    m_buffer.resize(old + got);
+    std::string& into = FromUtf16() ? m_utf16Bytes : m_buffer;
+    const std::size_t before = into.size();
+    into.resize(before + kBlock);
+    const std::size_t got = m_file.Read(into.data() + before, kBlock);
+    into.resize(before + got);
     if (got == 0)
         m_eof = true;
     if (m_first && (m_buffer.size() >= 3 || m_eof)) {
         m_first = false;
-        if (m_buffer.starts_with("\xFF\xFE") || m_buffer.starts_with("\xFE\xFF"))
-            ThrowFormatError(m_file, 1, "UTF-16 text, which gettext does not read (save the catalogue as UTF-8)");
-        if (m_buffer.starts_with("\xEF\xBB\xBF")) {
+        if (m_buffer.starts_with("\xFF\xFE") || m_buffer.starts_with("\xFE\xFF")) {
+            m_utf16 = m_buffer[0] == '\xFF' ? Utf16::Le : Utf16::Be;
+            m_utf16Bytes.assign(m_buffer, 2);
+            m_buffer.clear();
+        } else if (m_buffer.starts_with("\xEF\xBB\xBF")) {
             m_buffer.erase(0, 3);
             m_bufferStart = 3;
         }
     }
+    if (FromUtf16())
+        ConvertUtf16();
     if (const void* newline = ::memrchr(m_buffer.data() + std::min(old, m_buffer.size()), '\n',
                                         m_buffer.size() - std::min(old, m_buffer.size())))
         m_linesEnd = static_cast<std::size_t>(static_cast<const char*>(newline) - m_buffer.data()) + 1;
     return got > 0;
+}
+
+// The whole characters of what was read of a UTF-16 file, as UTF-8 after the buffer.
+void PoPieceCutter::ConvertUtf16()
+{
+    const std::string_view bytes = m_utf16Bytes;
+    std::u16string units(bytes.size() / 2, u'\0');
+    const bool le = m_utf16 == Utf16::Le;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(bytes[2 * i]), b1 = static_cast<unsigned char>(bytes[2 * i + 1]);
+        units[i] = static_cast<char16_t>(le ? b0 | b1 << 8 : b0 << 8 | b1);
+    }
+    const auto isHigh = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto isLow = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    std::size_t whole = units.size();
+    // The rest of a pair comes with the next block.
+    if (whole > 0 && isHigh(units[whole - 1]) && !m_eof)
+        --whole;
+    bool broken = m_eof && bytes.size() % 2 != 0;
+    for (std::size_t i = 0; i < whole; ++i) {
+        if (isHigh(units[i]) && i + 1 < whole && isLow(units[i + 1])) {
+            ++i;
+        } else if (isHigh(units[i]) || isLow(units[i])) {
+            whole = i; // the text before a lone surrogate still counts its lines
+            broken = true;
+        }
+    }
+    AppendUtf8(m_buffer, std::u16string_view(units).substr(0, whole));
+    m_utf16Bytes.erase(0, 2 * whole);
+    if (broken)
+        ThrowFormatError(m_file, m_line + static_cast<std::size_t>(std::count(m_buffer.begin(), m_buffer.end(), '\n')),
+                         "text that is not UTF-16");
 }
 
 // Where the piece may end: the first line at or past pieceBytes that starts an entry after a
@@ -508,10 +570,13 @@ void PoPieceCutter::Take(PoPiece& piece, std::size_t end)
 {
     piece.firstLine = m_line;
     m_bufferStart += end;
-    piece.endOffset = m_bufferStart;
+    // A UTF-16 file's bytes are not the buffer's: what has been read stands for them.
+    piece.endOffset = FromUtf16() ? m_file.Consumed() : m_bufferStart;
     piece.bytes.swap(m_buffer);
     m_buffer.assign(piece.bytes, end);
     piece.bytes.resize(end);
+    if (FromUtf16() && m_line == 1)
+        NameUtf8InTheHeader(piece.bytes);
     m_line += static_cast<std::size_t>(std::count(piece.bytes.begin(), piece.bytes.end(), '\n'));
     m_linesEnd = m_linesEnd > end ? m_linesEnd - end : 0;
     m_keywordBefore = m_lastKeyword;

@@ -58,7 +58,9 @@ class InputFile;
 
 /// Cuts a catalogue's bytes into pieces of whole entries of about pieceBytes each: a piece
 /// ends before the first comment or keyword of an entry, the first line of one after a
-/// msgstr. The UTF-8 mark, which the parser does not know, is left out.
+/// msgstr. The UTF-8 mark, which the parser does not know, is left out; a UTF-16 catalogue
+/// (its mark tells it), which the parser cannot read, is given as UTF-8, its header naming
+/// UTF-8 as its charset.
 class PoPieceCutter {
 public:
     PoPieceCutter(InputFile& file, std::size_t pieceBytes) : m_file(file), m_pieceBytes(pieceBytes > 0 ? pieceBytes : 1)
@@ -74,6 +76,8 @@ private:
     PoKeyword LastKeywordBefore(std::size_t lineStart) const;
     void CheckLengths();
     void Take(PoPiece& piece, std::size_t end);
+    bool FromUtf16() const { return m_utf16 != Utf16::No; }
+    void ConvertUtf16();
 
     InputFile& m_file;
     std::size_t m_pieceBytes;
@@ -86,4 +90,6 @@ private:
     PoKeyword m_lastKeyword = PoKeyword::None;   // of the last keyword line before m_searchAt
     PoKeyword m_keywordBefore = PoKeyword::None; // of the last keyword line before the buffer
     bool m_first = true, m_eof = false, m_done = false;
+    enum class Utf16 { No, Le, Be } m_utf16 = Utf16::No;
+    std::string m_utf16Bytes; // of a UTF-16 file, read and not yet converted
 };

@@ -196,8 +196,17 @@ TEST_F(FormatFile, PoCharsetOfTheHeader)
         {"unknown charset in a header after an entry and comments",
          "msgid \"Open\"\nmsgstr \"x\"\n\n# c\n" + header + "KLINGON\\n\"\n", u"",
          "line 5: unknown charset \"KLINGON\" in the header"},
-        {"UTF-16 with its mark", Utf16Le(u"\xFEFFmsgid \"Open\"\nmsgstr \"x\"\n"), u"",
-         "line 1: UTF-16 text, which gettext does not read (save the catalogue as UTF-8)"},
+        // gettext reads no UTF-16: the text goes to it as UTF-8, whatever the header names.
+        {"UTF-16 LE naming UTF-16",
+         Utf16Le(U16("\xEF\xBB\xBF" + header + "UTF-16\\n\"\n\nmsgid \"Open\"\nmsgstr \"Öffnen 😀\"\n")), u"Öffnen 😀",
+         ""},
+        {"UTF-16 LE naming CP1252",
+         Utf16Le(U16("\xEF\xBB\xBF" + header + "CP1252\\n\"\n\nmsgid \"Open\"\nmsgstr \"ÁÍÐ €\"\n")), u"ÁÍÐ €", ""},
+        {"UTF-16 BE without a header", Utf16Be(u"\xFEFFmsgid \"Open\"\r\nmsgstr \"Öffnen\"\r\n"), u"Öffnen", ""},
+        {"UTF-16 with a lone surrogate", Utf16Le(u"\xFEFFmsgid \"Open\"\nmsgstr \"\xD800\"\n"), u"",
+         "line 2: text that is not UTF-16"},
+        {"UTF-16 with an odd byte at its end", Utf16Le(u"\xFEFFmsgid \"Open\"\nmsgstr \"x\"\n") + "\n", u"",
+         "line 3: text that is not UTF-16"},
         {"bytes that are not of the charset", header + "CP1252\\n\"\n\nmsgid \"Open\"\nmsgstr \"\x81\"\n", u"",
          "line 5: invalid multibyte sequence"},
         {"invalid UTF-8", header + "UTF-8\\n\"\n\nmsgid \"Open\"\nmsgstr \"\xC3\x28\"\n", u"",
@@ -825,6 +834,30 @@ TEST_F(PoProcesses, AFailureInALatePieceNamesTheFilesLine)
         EXPECT_EQ(read.failure,
                   m_dir / "dict" + ": line " + std::to_string(LineOf(bytes, c.broken) + c.lineAfter) + ": " + c.reason);
     }
+}
+
+// A UTF-16 catalogue is read as the same text in UTF-8 is, its pieces in processes too.
+TEST_F(PoProcesses, AUtf16CatalogueReadsAsInUtf8)
+{
+    const Outcome utf8 = ReadAll(Catalogue(40000, "UTF-8"), "1", 0);
+    ASSERT_EQ(utf8.failure, "no error");
+    const std::string utf16 = Utf16Be(U16("\xEF\xBB\xBF" + Catalogue(40000, "UTF-16")));
+    ASSERT_GT(utf16.size(), 2u << 20);
+    EXPECT_EQ(ExpectSameInProcesses(utf16), utf8);
+
+    // Pairs of surrogates long enough to cross the blocks the file is read in, at either
+    // parity of their bytes.
+    std::string pairs;
+    for (int i = 0; i < 12; ++i) {
+        pairs += "msgid \"k" + std::string(static_cast<std::size_t>(i), 'x') + "\"\nmsgstr \"";
+        for (int j = 0; j < 20000; ++j)
+            pairs += "\xF0\x9F\x98\x80";
+        pairs += "\"\n\n";
+    }
+    const std::string header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=";
+    const Outcome expected = ReadAll(header + "UTF-8\\n\"\n\n" + pairs, "1", 0);
+    ASSERT_EQ(expected.rows.size(), 12u);
+    EXPECT_EQ(ExpectSameInProcesses(Utf16Le(U16("\xEF\xBB\xBF" + header + "UTF-16\\n\"\n\n" + pairs))), expected);
 }
 
 // The pieces start in the processes before the header is parsed, with the charset its text
