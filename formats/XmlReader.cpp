@@ -126,7 +126,14 @@ struct XmlContext {
     std::string sourceLanguage, targetLanguage;
     bool targetChosen = false;
     std::size_t linesBefore = 0;
+    std::size_t depth = 0; // of the elements open where the run starts
 };
+
+// Elements nested deeper are refused: expat keeps every open element.
+constexpr std::size_t kMaxDepth = 1024;
+// Bytes the parser may hold back at once, unparsed: expat keeps a whole tag (its attribute
+// values), comment or instruction until its end comes.
+constexpr std::size_t kMaxHeldBytes = 16u << 20;
 
 class XmlEntryReader {
 public:
@@ -161,6 +168,8 @@ public:
         m_targetLanguage = context.targetLanguage;
         m_targetChosen = context.targetChosen;
         m_linesBefore = context.linesBefore;
+        // The wrapper stands for the elements open around the run.
+        m_depthBefore = context.depth > 0 ? context.depth - 1 : 0;
     }
     ~XmlEntryReader() { XML_ParserFree(m_parser); }
     XmlEntryReader(const XmlEntryReader&) = delete;
@@ -182,6 +191,12 @@ public:
         }
         if (XML_Parse(m_parser, bytes.data(), static_cast<int>(bytes.size()), last) != XML_STATUS_OK)
             Fail();
+        m_fed += bytes.size();
+        // Where the parser is: what comes after it is held back.
+        const XML_Index parsed = XML_GetCurrentByteIndex(m_parser);
+        if (!last && parsed >= 0 && m_fed - static_cast<std::uint64_t>(parsed) > kMaxHeldBytes)
+            ThrowFormatError(m_file, XML_GetCurrentLineNumber(m_parser) + m_linesBefore,
+                             "a tag, comment or instruction longer than 16 MiB");
     }
 
     void UseSink(FormatEntrySink& sink) { m_pSink = &sink; }
@@ -193,7 +208,7 @@ public:
     bool NeedsEntries() const { return m_format != DictionaryFormat::Xliff && !m_targetChosen; }
     XmlContext Context(std::size_t linesBefore) const
     {
-        return {m_sourceLanguage, m_targetLanguage, m_targetChosen, linesBefore};
+        return {m_sourceLanguage, m_targetLanguage, m_targetChosen, linesBefore, m_open.size()};
     }
 
 private:
@@ -284,6 +299,11 @@ private:
 
     void Start(std::string_view name, const XML_Char** attributes)
     {
+        if (m_open.size() + m_depthBefore >= kMaxDepth) {
+            Stop("elements nested deeper than " + std::to_string(kMaxDepth));
+            m_open.emplace_back(name); // its end may come in the same call
+            return;
+        }
         if (m_wrapped && m_open.empty()) {
             m_open.emplace_back(name);
             return;
@@ -497,6 +517,8 @@ private:
     bool m_markSeen = false;
 
     std::vector<std::string> m_open; // local names of the open elements
+    std::size_t m_depthBefore = 0;   // elements open around a run, beside its wrapper
+    std::uint64_t m_fed = 0;         // bytes given to the parser
     std::string* m_pText = nullptr;  // where character data goes, while in a text
     std::size_t m_textDepth = 0;
     std::size_t m_noteStart = std::string::npos;
@@ -699,6 +721,7 @@ public:
 private:
     static constexpr std::size_t kBlock = 1u << 20;
     static constexpr std::size_t kBufferBytes = 3 * kBlock;
+    static constexpr std::size_t kMostSought = 16 * kBlock;
 
     // What was read and not yet cut, and a little before it.
     std::string& Buffer() const
@@ -732,10 +755,18 @@ private:
         return block;
     }
 
+    // A block more while looking for where a run may end, but never far past what the one
+    // parser has had: an entry (a text, a tag) longer than that is left to it, which refuses
+    // what is too long without holding all of it.
+    bool MoreInReach()
+    {
+        return Buffer().size() - m_pos < kMostSought && More();
+    }
+
     bool Have(std::size_t end)
     {
         while (Buffer().size() < end)
-            if (!More())
+            if (!MoreInReach())
                 return false;
         return true;
     }
@@ -747,7 +778,7 @@ private:
             if (at < Buffer().size())
                 return at;
             from = std::max(from, Buffer().size());
-            if (!More())
+            if (!MoreInReach())
                 return std::string::npos;
         }
     }
@@ -778,7 +809,7 @@ private:
         for (;;) {
             i = FindTagMark(Buffer(), i);
             if (i == Buffer().size()) {
-                if (!More())
+                if (!MoreInReach())
                     return std::string::npos;
                 continue;
             }

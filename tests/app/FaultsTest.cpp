@@ -470,6 +470,31 @@ TEST_F(FaultsTest, DictionaryUnderAMemoryLimitNeedsRoomForItsRowsOnlyAndAFailure
     }
 }
 
+TEST_F(FaultsTest, AnXmlEntryOfGigabytesIsRefusedWithoutBeingReadWhole)
+{
+    if (kSanitizedBuild)
+        GTEST_SKIP() << "an address-space limit cannot hold a sanitizer's shadow memory";
+    // 2.2 GB inside one entry, a hole in the file (bytes no XML text may hold): looking for the
+    // entry's end through all of it would need ten times the limit.
+    const std::string head = "<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n<tu><tuv xml:lang=\"en\"><seg>";
+    const std::string tail = "</seg></tuv></tu></body></tmx>\n";
+    {
+        const int fd = ::open(Dir("huge.tmx").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const off_t end = static_cast<off_t>(head.size()) + 2'200'000'000;
+        ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+        ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), end), static_cast<ssize_t>(tail.size()));
+        ::close(fd);
+    }
+    const Names_ before = Names(m_folder.Path());
+    const ProcessResult run =
+        RunGlossmith({"--convert", Dir("huge.tmx"), Dir("huge.csv")},
+                     {.addressSpaceLimit = 200'000 * 1024, .setEnvironment = {{"GLOSSMITH_THREADS", "4"}}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "glossmith: " + Dir("huge.tmx") + ": line 2: not well-formed (invalid token)\n");
+    EXPECT_EQ(Names(m_folder.Path()), before);
+}
+
 TEST_F(FaultsTest, RandomBytesAreReadWithoutHarm)
 {
     std::uint64_t state = 0x2545F4914F6CDD1DULL;

@@ -497,6 +497,53 @@ TEST_F(FormatFile, AHugeTextFails)
     EXPECT_EQ(Failure(po), "line 1: entry longer than 64 MiB");
 }
 
+// What the parser would hold whole, or the search for an entry's end would read whole, has a
+// bound: a text, a tag (its attribute values), a comment and the depth of the elements.
+TEST_F(FormatFile, XmlTooLongOrTooDeepFailsAtTheBound)
+{
+    const std::string head = "<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n";
+    const std::string unit =
+        "<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv><tuv xml:lang=\"de\"><seg>B</seg></tuv></tu>\n";
+    const std::string tail = "</body></tmx>\n";
+    const std::string many(40u << 20, 'a');
+    // tmx, body, tu, tuv and seg are five deep.
+    const auto nested = [&](std::size_t depth) {
+        std::string inline_;
+        for (std::size_t i = 5; i < depth; ++i)
+            inline_ += "<g>";
+        inline_ += "x";
+        for (std::size_t i = 5; i < depth; ++i)
+            inline_ += "</g>";
+        return "<tu><tuv xml:lang=\"en\"><seg>" + inline_ + "</seg></tuv></tu>\n";
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string failure; // or two rows are read
+    } cases[] = {
+        {"a text of 40 MiB", head + unit + "<tu><tuv xml:lang=\"en\"><seg>\n" + many + "</seg></tuv></tu>" + tail,
+         "line 4: text longer than 16 MiB"},
+        {"an attribute value of 40 MiB", head + unit + "<tu x=\"\n" + many + "\">" + unit + tail,
+         "line 3: a tag, comment or instruction longer than 16 MiB"},
+        {"a comment of 40 MiB", head + unit + "<!--" + many + "-->\n" + unit + tail,
+         "line 3: a tag, comment or instruction longer than 16 MiB"},
+        {"a root start tag of 40 MiB", "<tmx x=\"" + many + "\"><header srclang=\"en\"/><body>" + unit + tail,
+         "line 1: a tag, comment or instruction longer than 16 MiB"},
+        {"elements as deep as they may be", head + unit + nested(1024) + unit + tail, ""},
+        {"one deeper", head + unit + nested(1025) + unit + tail, "line 3: elements nested deeper than 1024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.failure.empty()) {
+            EXPECT_EQ(Failure(c.bytes), c.failure);
+            continue;
+        }
+        const Read read = ReadBytes(c.bytes);
+        EXPECT_EQ(read.rows.size(), 3u);
+        EXPECT_EQ(read.warnings, std::vector<std::string>{"1 entries with inline markup read as their text"});
+    }
+}
+
 namespace {
 
 // What a read gives, a failure included, to compare reads of the same entries.
@@ -559,6 +606,12 @@ protected:
 
 TEST_F(XmlRuns, ReadTheSameAsOneParser)
 {
+    const auto Repeated = [](const std::string& text, std::size_t times) {
+        std::string all;
+        for (std::size_t i = 0; i < times; ++i)
+            all += text;
+        return all;
+    };
     struct Case {
         const char* name;
         std::string marked;
@@ -623,6 +676,12 @@ TEST_F(XmlRuns, ReadTheSameAsOneParser)
          "<tmx><header srclang=\"en\"/><body>@\n<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv>"
          "<tuv xml:lang=\"de\"><seg>B</seg></tuv></tu>\nx&am<tu><tuv xml:lang=\"en\"><seg>C</seg></tuv></tu>\n\n"
          "<tu><tuv xml:lang=\"en\"><seg>D</seg></tuv></tu>\n</body></tmx>"},
+        {"units nested as deep as they may be and one deeper, in a later run",
+         "<tmx><header srclang=\"en\"/><body>@\n<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv>"
+         "<tuv xml:lang=\"de\"><seg>B</seg></tuv></tu>\n<tu><tuv xml:lang=\"en\"><seg>" +
+             Repeated("<g>", 1019) + "C" + Repeated("</g>", 1019) +
+             "</seg></tuv></tu>\n<tu><tuv xml:lang=\"en\"><seg>" + Repeated("<g>", 1020) + "D" +
+             Repeated("</g>", 1020) + "</seg></tuv></tu>\n</body></tmx>"},
         {"a unit cut off by the end",
          "<xliff><file><body>@<trans-unit><source>A</source></trans-unit>\n"
          "<trans-unit><source>B</source></trans-unit>\n<trans-unit><source>C"},
