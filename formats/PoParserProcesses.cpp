@@ -25,6 +25,13 @@ namespace {
 // Names the descriptor of a parser process's socket in its environment.
 constexpr const char* kSocketVariable = "GLOSSMITH_PO_PARSER_SOCKET";
 constexpr int kSocketFd = 3;
+// This process's stderr, which a parser makes its own; whatever else was started keeps its
+// words (a usage text) from the user.
+constexpr int kStderrFd = 4;
+// A parser process's first words: whatever /proc/self/exe started (the dynamic loader when the
+// program was run through it, another binary put in its place) and never says them was never
+// a parser, and its pieces are parsed elsewhere.
+constexpr char kGreeting[8] = {'g', 'l', 's', 'm', '-', 'p', 'o', '1'};
 
 struct RequestHead {
     std::uint64_t firstLine, charsetBytes, pieceBytes;
@@ -89,6 +96,8 @@ std::string LocaleName(int category)
 // The parser process: pieces in, rows out, until the socket closes.
 [[noreturn]] void ServePieces(int socket)
 {
+    if (!SendAll(socket, kGreeting, sizeof kGreeting))
+        ::_exit(0);
     // Gettext's reasons in the language and charset the parent would give them in.
     std::string ctype, messages;
     if (!ReceiveString(socket, ctype) || !ReceiveString(socket, messages))
@@ -139,6 +148,8 @@ __attribute__((constructor)) void ServeWhenStartedAsParser()
     struct stat status;
     if (::fstat(kSocketFd, &status) != 0 || !S_ISSOCK(status.st_mode))
         return;
+    ::dup2(kStderrFd, 2);
+    ::close(kStderrFd);
     ServePieces(kSocketFd);
 }
 
@@ -169,9 +180,11 @@ bool Spawn(int childEnd, const std::vector<char*>& environment, pid_t& pid)
     // opened close-on-exec, and whatever a library left open is closed as well.
     bool ready = ::posix_spawn_file_actions_adddup2(&actions, childEnd, kSocketFd) == 0 &&
                  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
-                 ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) == 0;
+                 ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+                 ::posix_spawn_file_actions_adddup2(&actions, 2, kStderrFd) == 0 &&
+                 ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0) == 0;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    ready = ready && ::posix_spawn_file_actions_addclosefrom_np(&actions, kSocketFd + 1) == 0;
+    ready = ready && ::posix_spawn_file_actions_addclosefrom_np(&actions, kStderrFd + 1) == 0;
 #endif
     // Whatever this thread holds back (a worker's mask), an interrupt of the terminal's
     // group ends the parsers too.
@@ -224,7 +237,7 @@ PoParserProcesses::PoParserProcesses(std::u16string path, unsigned count) : m_pa
         process->pid = pid;
         process->socket = ends[0];
         m_processes.push_back(std::move(process));
-        // A process that is gone already shows at its first piece.
+        // A process that is gone already, or never was a parser, shows at its greeting.
         static_cast<void>(SendString(ends[0], ctype) && SendString(ends[0], messages));
     }
 }
@@ -242,7 +255,7 @@ PoParserProcesses::~PoParserProcesses()
     }
 }
 
-PoParserProcesses::Process& PoParserProcesses::Acquire()
+PoParserProcesses::Process* PoParserProcesses::Acquire()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -253,9 +266,11 @@ PoParserProcesses::Process& PoParserProcesses::Acquire()
             alive = true;
             if (!process->busy) {
                 process->busy = true;
-                return *process;
+                return process.get();
             }
         }
+        if (!alive && !m_served)
+            return nullptr;
         if (!alive)
             throw FileError(m_path, "the parser's processes have ended");
         m_freed.wait(lock);
@@ -323,9 +338,32 @@ void PoParserProcesses::Exchange(Process& process, const PoPiece& piece, const s
         Failed(process);
 }
 
-void PoParserProcesses::Parse(const PoPiece& piece, const std::string& charset, PoPieceRows& out)
+bool PoParserProcesses::Greeted(Process& process)
 {
-    Process& process = Acquire();
+    if (process.greeted)
+        return true;
+    char greeting[sizeof kGreeting];
+    if (!ReceiveAll(process.socket, greeting, sizeof greeting) ||
+        std::memcmp(greeting, kGreeting, sizeof kGreeting) != 0)
+        return false;
+    process.greeted = true;
+    const std::lock_guard lock(m_mutex);
+    m_served = true;
+    return true;
+}
+
+bool PoParserProcesses::Parse(const PoPiece& piece, const std::string& charset, PoPieceRows& out)
+{
+    Process* found = Acquire();
+    // One that never became a parser is as one that could not be started.
+    while (found && !Greeted(*found)) {
+        int status = 0;
+        Retire(*found, status);
+        found = Acquire();
+    }
+    if (!found)
+        return false;
+    Process& process = *found;
     try {
         Exchange(process, piece, charset, out);
     } catch (const FileError&) {
@@ -337,4 +375,5 @@ void PoParserProcesses::Parse(const PoPiece& piece, const std::string& charset, 
         throw;
     }
     Release(process);
+    return true;
 }

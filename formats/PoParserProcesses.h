@@ -2,9 +2,11 @@
 // The pieces of a large catalogue parsed in processes of their own. libgettextpo keeps its
 // state in process-wide globals, so one process parses one piece at a time; several processes
 // parse at once. A parser process is this program started again (/proc/self/exe) with a
-// socket as its only descriptor beside the standard ones: it starts clean, with none of the
-// locks that this process's other threads may hold (malloc's, stdio's, iconv's, gettext's
-// own translations), serves pieces until the socket closes and ends by _exit, before main.
+// socket and this process's stderr as its only descriptors beside the standard ones: it
+// starts clean, with none of the locks that this process's other threads may hold (malloc's,
+// stdio's, iconv's, gettext's own translations), greets, serves pieces until the socket
+// closes and ends by _exit, before main. One that never greets was not this program, and
+// counts as one that could not be started.
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -27,17 +29,20 @@ public:
     std::size_t Count() const { return m_processes.size(); }
 
     /// The rows of a piece (as PoPieceParser::Parse with the catalogue's charset), from a
-    /// process that is free; waits for one. Throws FileError (the path and how the process
-    /// ended) when it ends without an answer; may be called on several threads at once.
-    void Parse(const PoPiece& piece, const std::string& charset, PoPieceRows& out);
+    /// process that is free; waits for one. False when no process has become a parser (then
+    /// the caller parses the piece). Throws FileError (the path and how the process ended)
+    /// when a parser ends without an answer; may be called on several threads at once.
+    bool Parse(const PoPiece& piece, const std::string& charset, PoPieceRows& out);
 
 private:
     struct Process {
         int pid = -1;
         int socket = -1;
         bool busy = false;
+        bool greeted = false;
     };
-    Process& Acquire();
+    Process* Acquire();
+    bool Greeted(Process& process);
     void Release(Process& process);
     bool Retire(Process& process, int& status);
     [[noreturn]] void Failed(Process& process);
@@ -47,4 +52,5 @@ private:
     std::vector<std::unique_ptr<Process>> m_processes;
     std::mutex m_mutex;
     std::condition_variable m_freed;
+    bool m_served = false; // a process has said it is a parser
 };

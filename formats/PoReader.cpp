@@ -114,18 +114,29 @@ void ParseInProcesses(InputFile& file, PoPieceCutter& cutter, PoParserProcesses&
     std::vector<PieceSlot> slots(SlotsFor(processes));
     PoPieceParser parser;
     CatalogueCharset charset;
+    // libgettextpo's globals: one piece at a time is parsed here.
+    std::mutex here;
     bool ended = false, first = true;
+    const auto parseElsewhere = [&](PieceSlot& slot, const std::string& named) {
+        if (processes.Parse(slot.piece, named, slot.rows))
+            return;
+        const std::lock_guard lock(here);
+        parser.Parse(slot.piece.bytes, slot.piece.firstLine, &named, slot.rows);
+    };
     const auto parse = [&](PieceSlot& slot) {
         if (slot.first) {
-            parser.Parse(slot.piece.bytes, slot.piece.firstLine, nullptr, slot.rows);
+            {
+                const std::lock_guard lock(here);
+                parser.Parse(slot.piece.bytes, slot.piece.firstLine, nullptr, slot.rows);
+            }
             charset.Learn(&slot.rows);
             return;
         }
         const std::string guess = charset.Current();
-        processes.Parse(slot.piece, guess, slot.rows);
+        parseElsewhere(slot, guess);
         std::string known;
         if (charset.Await(known) && known != guess)
-            processes.Parse(slot.piece, known, slot.rows);
+            parseElsewhere(slot, known);
     };
     // One worker more than processes, so that a process that has answered gets its next
     // piece while the worker it answered gives the rows.

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/FormatReader.h"
@@ -871,6 +876,25 @@ TEST_F(PoProcesses, ACharsetNamedOutsideTheHeader)
     ASSERT_EQ(read.rows.size(), 60001u);
     EXPECT_EQ(read.rows.back().translated, u"é59999");
 }
+
+namespace {
+
+// Whether a process takes the name within a minute (a bound against a hang, not a timing).
+bool EventuallyNamed(pid_t pid, const std::string& name)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string current;
+        if (std::getline(comm, current) && current == name)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+} // namespace
+
 // A parser's process that ends before it answers fails the read, with how it ended; nothing
 // of it is left behind, and it had none of this process's descriptors.
 TEST_F(PoProcesses, AParserThatDiesFailsTheRead)
@@ -891,6 +915,8 @@ TEST_F(PoProcesses, AParserThatDiesFailsTheRead)
             if (!parserDescriptors.empty())
                 return;
             for (const pid_t child : ChildProcesses()) {
+                // Killed once it is a parser (it names itself then), not while it starts.
+                ASSERT_TRUE(EventuallyNamed(child, "glossmith-po"));
                 const std::vector<int> descriptors = OpenDescriptors(child);
                 parserDescriptors.push_back(descriptors);
                 ::kill(child, SIGKILL);
@@ -912,6 +938,64 @@ TEST_F(PoProcesses, AParserThatDiesFailsTheRead)
     after.push_back(stray);
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
+}
+
+namespace {
+
+// The dynamic loader named in this program's headers; empty for a static program.
+std::string DynamicLoader()
+{
+    std::string loader;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_INTERP)
+                    *static_cast<std::string*>(data) =
+                        reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+            return 1; // the program itself comes first
+        },
+        &loader);
+    return loader;
+}
+
+constexpr const char* kUnderLoader = "GLOSSMITH_TEST_UNDER_LOADER";
+
+} // namespace
+
+// This test run again through the dynamic loader: /proc/self/exe is then the loader, and what
+// the reader starts as a parser is the loader without a program, which ends at once. The
+// pieces are parsed here instead, with the same rows and failures, nothing is left behind and
+// nothing is said.
+TEST_F(PoProcesses, HelpersThatNeverBecomeParsersLeaveThePiecesHere)
+{
+    if (std::getenv(kUnderLoader)) {
+        ASSERT_EQ(std::filesystem::canonical("/proc/self/exe"), std::filesystem::canonical(DynamicLoader()));
+        const std::string bytes = Catalogue(40000);
+        const Outcome read = ExpectSameInProcesses(bytes);
+        EXPECT_EQ(read.failure, "no error");
+        EXPECT_EQ(read.rows.size(), 40000u - 5714u);
+        const std::string broken = "msgid \"x\"\nmsgstr \"y\n\n";
+        const std::string late = bytes + broken;
+        EXPECT_EQ(
+            ExpectSameInProcesses(late).failure,
+            m_dir / "dict" + ": line " + std::to_string(LineOf(late, broken) + 2) + ": end-of-line within string");
+        EXPECT_TRUE(ChildProcesses().empty());
+        return;
+    }
+    const std::string loader = DynamicLoader();
+    if (loader.empty())
+        GTEST_SKIP() << "a program without a dynamic loader";
+    ProcessOptions options;
+    options.setEnvironment = {{kUnderLoader, "1"}};
+    const ProcessResult run = RunProgram({loader, std::filesystem::canonical("/proc/self/exe").string(),
+                                          "--gtest_filter=PoProcesses.HelpersThatNeverBecomeParsersLeaveThePiecesHere"},
+                                         options);
+    // The end of what it printed, where its failures are summed up.
+    const std::string tail = run.out.substr(run.out.size() - std::min<std::size_t>(run.out.size(), 4000));
+    EXPECT_EQ(run.status, 0) << tail << run.err;
+    EXPECT_NE(run.out.find("[  PASSED  ] 1 test."), std::string::npos) << tail;
+    // What the loader said, started without a program, is not the user's to read.
+    EXPECT_EQ(run.err, "");
 }
 
 // The file is read once, here, by the rules of every input.
