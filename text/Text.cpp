@@ -244,14 +244,16 @@ bool Utf8Validator::Feed(std::string_view bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
-    // The end of a sequence that the last piece began.
-    for (; m_valid && m_need > 0 && i < n; --m_need) {
-        const unsigned char b = p[i++];
-        m_valid = b >= m_lo && b <= m_hi;
-        m_lo = 0x80;
-        m_hi = 0xBF;
-    }
     while (m_valid && i < n) {
+        if (m_need > 0) {
+            // The rest of a sequence begun in an earlier piece or at the end of this one.
+            const unsigned char b = p[i++];
+            m_valid = b >= m_lo && b <= m_hi;
+            m_lo = 0x80;
+            m_hi = 0xBF;
+            --m_need;
+            continue;
+        }
         // ASCII runs are the common case: eight bytes at a time.
         while (i + 8 <= n) {
             std::uint64_t word;
@@ -296,17 +298,11 @@ bool Utf8Validator::Feed(std::string_view bytes)
             i += static_cast<std::size_t>(need) + 1;
             continue;
         }
-        // It goes on in the next piece.
+        // It goes on in the next piece: its bytes here are checked one by one above.
         ++i;
         m_need = need;
         m_lo = lo;
         m_hi = hi;
-        for (; m_valid && m_need > 0 && i < n; --m_need) {
-            const unsigned char b = p[i++];
-            m_valid = b >= m_lo && b <= m_hi;
-            m_lo = 0x80;
-            m_hi = 0xBF;
-        }
     }
     return m_valid;
 }
