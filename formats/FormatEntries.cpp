@@ -73,22 +73,27 @@ void FormatEntry::Clear()
 
 bool MakeRowTexts(FormatEntry& entry)
 {
-    // Most texts hold neither TAB nor a line break, and are left as they are.
+    // Most texts hold neither TAB nor a line break, and are left as they are: one look at
+    // each tells.
     const auto plain = [](std::u16string_view text) {
         bool control = false;
         for (const char16_t c : text)
             control |= c <= u'\r';
         return !control;
     };
-    if ((!plain(entry.english) && HasLineBreak(entry.english)) ||
-        (!plain(entry.translated) && HasLineBreak(entry.translated)))
+    const bool plainEnglish = plain(entry.english);
+    const bool plainTranslated = plain(entry.translated);
+    if ((!plainEnglish && HasLineBreak(entry.english)) || (!plainTranslated && HasLineBreak(entry.translated)))
         return false;
+    if (!plainEnglish)
+        EscapeTabs(entry.english);
+    if (!plainTranslated)
+        EscapeTabs(entry.translated);
     for (std::u16string* text : {&entry.level, &entry.description})
-        if (!plain(*text))
+        if (!plain(*text)) {
             JoinLines(*text);
-    for (std::u16string* text : {&entry.english, &entry.translated, &entry.level, &entry.description})
-        if (!plain(*text))
             EscapeTabs(*text);
+        }
     return true;
 }
 
