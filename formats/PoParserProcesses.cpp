@@ -212,6 +212,16 @@ bool EndProcess(int pid, int& status)
     }
 }
 
+std::string HowAParserEnded(bool known, int status)
+{
+    std::string reason = "the parser's process ended";
+    if (known && WIFSIGNALED(status))
+        reason += " by signal " + std::to_string(WTERMSIG(status)) + " (" + ::strsignal(WTERMSIG(status)) + ")";
+    else if (known && WIFEXITED(status))
+        reason += " with status " + std::to_string(WEXITSTATUS(status));
+    return reason + " before it answered";
+}
+
 } // namespace
 
 PoParserProcesses::PoParserProcesses(std::u16string path, unsigned count) : m_path(std::move(path))
@@ -272,7 +282,7 @@ PoParserProcesses::Process* PoParserProcesses::Acquire()
         if (!alive && !m_served)
             return nullptr;
         if (!alive)
-            throw FileError(m_path, "the parser's processes have ended");
+            throw FileError(m_path, m_failure.empty() ? "the parser's processes have ended" : m_failure);
         m_freed.wait(lock);
     }
 }
@@ -286,13 +296,17 @@ void PoParserProcesses::Release(Process& process)
     m_freed.notify_one();
 }
 
-bool PoParserProcesses::Retire(Process& process, int& status)
+bool PoParserProcesses::Retire(Process& process, int& status, bool failed)
 {
     ::close(process.socket);
     process.socket = -1;
     const bool known = EndProcess(process.pid, status);
     {
+        // The reason is kept before the process counts as gone, so that a thread that then
+        // finds none left tells the same reason.
         const std::lock_guard lock(m_mutex);
+        if (failed && m_failure.empty())
+            m_failure = HowAParserEnded(known, status);
         process.pid = -1;
         process.busy = false;
     }
@@ -303,13 +317,13 @@ bool PoParserProcesses::Retire(Process& process, int& status)
 void PoParserProcesses::Failed(Process& process)
 {
     int status = 0;
-    const bool known = Retire(process, status);
-    std::string reason = "the parser's process ended";
-    if (known && WIFSIGNALED(status))
-        reason += " by signal " + std::to_string(WTERMSIG(status)) + " (" + ::strsignal(WTERMSIG(status)) + ")";
-    else if (known && WIFEXITED(status))
-        reason += " with status " + std::to_string(WEXITSTATUS(status));
-    throw FileError(m_path, reason + " before it answered");
+    Retire(process, status, true);
+    std::string reason;
+    {
+        const std::lock_guard lock(m_mutex);
+        reason = m_failure;
+    }
+    throw FileError(m_path, reason);
 }
 
 void PoParserProcesses::Exchange(Process& process, const PoPiece& piece, const std::string& charset, PoPieceRows& out)

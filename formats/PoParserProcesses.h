@@ -44,7 +44,7 @@ private:
     Process* Acquire();
     bool Greeted(Process& process);
     void Release(Process& process);
-    bool Retire(Process& process, int& status);
+    bool Retire(Process& process, int& status, bool failed = false);
     [[noreturn]] void Failed(Process& process);
     void Exchange(Process& process, const PoPiece& piece, const std::string& charset, PoPieceRows& out);
 
@@ -53,4 +53,5 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_freed;
     bool m_served = false; // a process has said it is a parser
+    std::string m_failure; // how the first parser that failed ended, told to every caller
 };

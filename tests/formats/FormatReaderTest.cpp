@@ -6,12 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "formats/FormatReader.h"
@@ -877,24 +875,6 @@ TEST_F(PoProcesses, ACharsetNamedOutsideTheHeader)
     EXPECT_EQ(read.rows.back().translated, u"é59999");
 }
 
-namespace {
-
-// Whether a process takes the name within a minute (a bound against a hang, not a timing).
-bool EventuallyNamed(pid_t pid, const std::string& name)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < end) {
-        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-        std::string current;
-        if (std::getline(comm, current) && current == name)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
-} // namespace
-
 // A parser's process that ends before it answers fails the read, with how it ended; nothing
 // of it is left behind, and it had none of this process's descriptors.
 TEST_F(PoProcesses, AParserThatDiesFailsTheRead)
@@ -910,23 +890,23 @@ TEST_F(PoProcesses, AParserThatDiesFailsTheRead)
     const ScopedEnvironment threads("GLOSSMITH_THREADS", "4");
     SetLineBlockUnits(4096);
     std::string failure;
-    {
-        const InputFile::ProgressScope progress([&](const InputFile&, std::uint64_t) {
-            if (!parserDescriptors.empty())
+    std::size_t rowsTaken = 0;
+    failure = What([&] {
+        InputFile file(U16(path));
+        ReadFormatRows(file, DictionaryFormat::Po, {}, [&](const FormatRow&) {
+            // Rows come in file order, and this one is many pieces past the first (parsed
+            // here), so a parser has answered and is one; the bounded pipeline leaves pieces
+            // still to send.
+            if (++rowsTaken != 5000)
                 return;
-            for (const pid_t child : ChildProcesses()) {
-                // Killed once it is a parser (it names itself then), not while it starts.
-                ASSERT_TRUE(EventuallyNamed(child, "glossmith-po"));
-                const std::vector<int> descriptors = OpenDescriptors(child);
-                parserDescriptors.push_back(descriptors);
+            // Every one looked at before any is killed: one killed ends the read, and then the rest.
+            const std::vector<pid_t> children = ChildProcesses();
+            for (const pid_t child : children)
+                parserDescriptors.push_back(OpenDescriptors(child));
+            for (const pid_t child : children)
                 ::kill(child, SIGKILL);
-            }
         });
-        failure = What([&] {
-            InputFile file(U16(path));
-            ReadFormatRows(file, DictionaryFormat::Po, {}, [](const FormatRow&) {});
-        });
-    }
+    });
     SetLineBlockUnits(0);
     ::close(stray);
     EXPECT_EQ(failure, path + ": the parser's process ended by signal 9 (Killed) before it answered");
