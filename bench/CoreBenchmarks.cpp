@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchProgram.h"
 #include "bench/DataGenerator.h"
 #include "dictionary/TranslationDictionary.h"
 #include "ini/IniTranslator.h"
@@ -130,68 +131,57 @@ void BenchTranslate(benchmark::State& state, const std::string& ini, const std::
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(ini)));
 }
 
+// Writes the data into `folder`, registers the benchmarks over it and runs them.
+void RunOnData(const std::string& folder, const BenchFlags& flags)
+{
+    const bool small = flags.small;
+    const std::vector<std::uint64_t> sizes =
+        small ? std::vector<std::uint64_t>{1000, 10000} : std::vector<std::uint64_t>{10000, 100000};
+    const std::string ini = folder + "menu.ini";
+    for (std::uint64_t rows : sizes)
+        WriteDictionaryFile(folder + "dict" + std::to_string(rows) + ".csv", rows);
+    WriteIniFile(ini, small ? 200'000 : 10'000'000, sizes.back());
+
+    const TranslationDictionary lookupDictionary(U16(folder + "dict" + std::to_string(sizes.back()) + ".csv"));
+    const Keys keys = MakeKeys(lookupDictionary);
+
+    for (std::uint64_t rows : sizes) {
+        const std::string path = folder + "dict" + std::to_string(rows) + ".csv";
+        benchmark::RegisterBenchmark(("LoadDictionary/" + std::to_string(rows)).c_str(), BenchLoad, path)
+            ->Unit(benchmark::kMillisecond);
+    }
+    const std::string largest = folder + "dict" + std::to_string(sizes.back()) + ".csv";
+    for (const auto& [name, recoding] :
+         {std::pair{"Utf8WithMark", Recoding::Utf8WithMark}, std::pair{"Utf8WithoutMark", Recoding::Utf8WithoutMark},
+          std::pair{"Windows1252", Recoding::Windows1252}}) {
+        const std::string path = folder + name + ".csv";
+        WriteRecoded(largest, path, recoding);
+        benchmark::RegisterBenchmark(
+            ("LoadDictionary/" + std::string(name) + "/" + std::to_string(sizes.back())).c_str(), BenchLoad, path)
+            ->Unit(benchmark::kMillisecond);
+    }
+    std::string rows = std::to_string(sizes.back());
+    rows.insert(0, 1, '/');
+    benchmark::RegisterBenchmark(("LookupMenuText/HitAttempt1" + rows).c_str(), BenchLookup, &lookupDictionary,
+                                 &keys.attempt1, true);
+    benchmark::RegisterBenchmark(("LookupMenuText/HitAttempt4" + rows).c_str(), BenchLookup, &lookupDictionary,
+                                 &keys.attempt4, true);
+    benchmark::RegisterBenchmark(("LookupMenuText/Miss" + rows).c_str(), BenchLookup, &lookupDictionary, &keys.miss,
+                                 false);
+    benchmark::RegisterBenchmark(("LookupMenuText/MissAllAttempts" + rows).c_str(), BenchLookup, &lookupDictionary,
+                                 &keys.missAllAttempts, false);
+    for (std::uint64_t dictRows : sizes) {
+        const std::string path = folder + "dict" + std::to_string(dictRows) + ".csv";
+        benchmark::RegisterBenchmark(("TranslateIniFile/dict" + std::to_string(dictRows)).c_str(), BenchTranslate, ini,
+                                     path)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_core_bench", argc, argv);
-    if (!flags)
-        return 2;
-    const bool small = flags->small;
-    const std::string folder = MakeBenchFolder("glossmith_core_bench", "micro");
-    if (folder.empty())
-        return 1;
-    const std::vector<std::uint64_t> sizes =
-        small ? std::vector<std::uint64_t>{1000, 10000} : std::vector<std::uint64_t>{10000, 100000};
-    const std::string ini = folder + "menu.ini";
-    int status = 0;
-    try {
-        for (std::uint64_t rows : sizes)
-            WriteDictionaryFile(folder + "dict" + std::to_string(rows) + ".csv", rows);
-        WriteIniFile(ini, small ? 200'000 : 10'000'000, sizes.back());
-
-        const TranslationDictionary lookupDictionary(U16(folder + "dict" + std::to_string(sizes.back()) + ".csv"));
-        const Keys keys = MakeKeys(lookupDictionary);
-
-        for (std::uint64_t rows : sizes) {
-            const std::string path = folder + "dict" + std::to_string(rows) + ".csv";
-            benchmark::RegisterBenchmark(("LoadDictionary/" + std::to_string(rows)).c_str(), BenchLoad, path)
-                ->Unit(benchmark::kMillisecond);
-        }
-        const std::string largest = folder + "dict" + std::to_string(sizes.back()) + ".csv";
-        for (const auto& [name, recoding] : {std::pair{"Utf8WithMark", Recoding::Utf8WithMark},
-                                             std::pair{"Utf8WithoutMark", Recoding::Utf8WithoutMark},
-                                             std::pair{"Windows1252", Recoding::Windows1252}}) {
-            const std::string path = folder + name + ".csv";
-            WriteRecoded(largest, path, recoding);
-            benchmark::RegisterBenchmark(
-                ("LoadDictionary/" + std::string(name) + "/" + std::to_string(sizes.back())).c_str(), BenchLoad, path)
-                ->Unit(benchmark::kMillisecond);
-        }
-        std::string rows = std::to_string(sizes.back());
-        rows.insert(0, 1, '/');
-        benchmark::RegisterBenchmark(("LookupMenuText/HitAttempt1" + rows).c_str(), BenchLookup, &lookupDictionary,
-                                     &keys.attempt1, true);
-        benchmark::RegisterBenchmark(("LookupMenuText/HitAttempt4" + rows).c_str(), BenchLookup, &lookupDictionary,
-                                     &keys.attempt4, true);
-        benchmark::RegisterBenchmark(("LookupMenuText/Miss" + rows).c_str(), BenchLookup, &lookupDictionary, &keys.miss,
-                                     false);
-        benchmark::RegisterBenchmark(("LookupMenuText/MissAllAttempts" + rows).c_str(), BenchLookup, &lookupDictionary,
-                                     &keys.missAllAttempts, false);
-        for (std::uint64_t dictRows : sizes) {
-            const std::string path = folder + "dict" + std::to_string(dictRows) + ".csv";
-            benchmark::RegisterBenchmark(("TranslateIniFile/dict" + std::to_string(dictRows)).c_str(), BenchTranslate,
-                                         ini, path)
-                ->Unit(benchmark::kMillisecond);
-        }
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "glossmith_core_bench: %s\n", e.what());
-        status = 1;
-    }
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return status;
+    return RunBenchProgram("glossmith_core_bench", "micro", argc, argv, false, RunOnData);
 }

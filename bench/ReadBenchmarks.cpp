@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchProgram.h"
 #include "bench/DataGenerator.h"
 #include "dictionary/TranslationDictionary.h"
 #include "text/Text.h"
@@ -46,47 +47,32 @@ constexpr Format kFormats[] = {
     {"tmx", DictionaryFormat::Tmx}, {"tbx", DictionaryFormat::Tbx},
 };
 
+// Writes the data into `folder`, registers the benchmarks over it and runs them.
+void RunOnData(const std::string& folder, const BenchFlags& flags)
+{
+    const bool small = flags.small;
+    const std::uint64_t rows = small ? 10'000 : 1'000'000;
+    const std::string csv = folder + "dict.csv";
+    WriteDictionaryFile(csv, rows);
+    {
+        const TranslationDictionary dictionary(U16(csv));
+        for (const Format& f : kFormats)
+            if (f.format != DictionaryFormat::Csv)
+                dictionary.SaveFile(U16(folder + "dict." + f.extension), f.format, u"de");
+    }
+    std::FILE* empty = std::fopen((folder + "empty.ini").c_str(), "wb");
+    if (empty)
+        std::fclose(empty);
+    for (const Format& f : kFormats)
+        benchmark::RegisterBenchmark(("ReadDictionary/" + std::string(f.extension)).c_str(), BenchRead,
+                                     folder + "dict." + f.extension)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_read_bench", argc, argv, true);
-    if (!flags)
-        return 2;
-    const bool small = flags->small, keep = flags->keep;
-    const std::string folder = MakeBenchFolder("glossmith_read_bench", "read");
-    if (folder.empty())
-        return 1;
-    const std::uint64_t rows = small ? 10'000 : 1'000'000;
-    int status = 0;
-    try {
-        const std::string csv = folder + "dict.csv";
-        WriteDictionaryFile(csv, rows);
-        {
-            const TranslationDictionary dictionary(U16(csv));
-            for (const Format& f : kFormats)
-                if (f.format != DictionaryFormat::Csv)
-                    dictionary.SaveFile(U16(folder + "dict." + f.extension), f.format, u"de");
-        }
-        std::FILE* empty = std::fopen((folder + "empty.ini").c_str(), "wb");
-        if (empty)
-            std::fclose(empty);
-        for (const Format& f : kFormats)
-            benchmark::RegisterBenchmark(("ReadDictionary/" + std::string(f.extension)).c_str(), BenchRead,
-                                         folder + "dict." + f.extension)
-                ->Unit(benchmark::kMillisecond);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "glossmith_read_bench: %s\n", e.what());
-        status = 1;
-    }
-    benchmark::Shutdown();
-    if (keep) {
-        std::fprintf(stderr, "glossmith_read_bench: the files are in %s\n", folder.c_str());
-        return status;
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return status;
+    return RunBenchProgram("glossmith_read_bench", "read", argc, argv, true, RunOnData);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchProgram.h"
 #include "bench/DataGenerator.h"
 #include "dictionary/TranslationDictionary.h"
 #include "suggest/SuggestionIndex.h"
@@ -86,55 +87,44 @@ std::shared_ptr<const SuggestionSource> SourceOf(const TranslationDictionary& di
     return std::make_shared<const SuggestionSource>(std::move(origin), std::move(store), WorkerThreadCount());
 }
 
+// Writes the data into `folder`, registers the benchmarks over it and runs them.
+void RunOnData(const std::string& folder, const BenchFlags& flags)
+{
+    const bool small = flags.small;
+    const std::uint64_t rows = small ? 5000 : 1'000'000;
+    const std::uint64_t keyCount = small ? 50 : 10'000;
+    const std::string path = folder + "dict.csv";
+    WriteDictionaryFile(path, rows);
+    const TranslationDictionary dictionary(DecodeUtf8Lossless(path));
+    std::vector<std::u16string> keys;
+    for (std::uint64_t i = 0; i < keyCount; ++i)
+        keys.push_back(NewVersionKey(i, rows));
+    const SuggestionIndex index = IndexOf(dictionary, WorkerThreadCount());
+    const std::string size = '/' + std::to_string(rows);
+    benchmark::RegisterBenchmark(("BuildIndex" + size).c_str(), BenchBuild, &dictionary,
+                                 std::filesystem::file_size(path))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Query" + std::to_string(keyCount) + "Keys" + size).c_str(), BenchQueries, &index,
+                                 &keys)
+        ->Arg(1)
+        ->Arg(2)
+        ->Arg(WorkerThreadCount())
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    // The pane at rows + rows: the grid's rows and a memory file as large.
+    const std::string memoryPath = folder + "memory.csv";
+    WriteDictionaryFile(memoryPath, rows);
+    const std::vector<std::shared_ptr<const SuggestionSource>> sources{
+        SourceOf(dictionary, u""), SourceOf(TranslationDictionary(DecodeUtf8Lossless(memoryPath)), u"memory.csv")};
+    benchmark::RegisterBenchmark(("PaneQuery" + size + "+" + std::to_string(rows)).c_str(), BenchPaneQuery, &sources,
+                                 &keys)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_suggest_bench", argc, argv);
-    if (!flags)
-        return 2;
-    const bool small = flags->small;
-    const std::string folder = MakeBenchFolder("glossmith_suggest_bench", "suggest");
-    if (folder.empty())
-        return 1;
-    const std::uint64_t rows = small ? 5000 : 1'000'000;
-    const std::uint64_t keyCount = small ? 50 : 10'000;
-    int status = 0;
-    try {
-        const std::string path = folder + "dict.csv";
-        WriteDictionaryFile(path, rows);
-        const TranslationDictionary dictionary(DecodeUtf8Lossless(path));
-        std::vector<std::u16string> keys;
-        for (std::uint64_t i = 0; i < keyCount; ++i)
-            keys.push_back(NewVersionKey(i, rows));
-        const SuggestionIndex index = IndexOf(dictionary, WorkerThreadCount());
-        const std::string size = "/" + std::to_string(rows);
-        benchmark::RegisterBenchmark(("BuildIndex" + size).c_str(), BenchBuild, &dictionary,
-                                     std::filesystem::file_size(path))
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Query" + std::to_string(keyCount) + "Keys" + size).c_str(), BenchQueries, &index,
-                                     &keys)
-            ->Arg(1)
-            ->Arg(2)
-            ->Arg(WorkerThreadCount())
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        // The pane at rows + rows: the grid's rows and a memory file as large.
-        const std::string memoryPath = folder + "memory.csv";
-        WriteDictionaryFile(memoryPath, rows);
-        const std::vector<std::shared_ptr<const SuggestionSource>> sources{
-            SourceOf(dictionary, u""), SourceOf(TranslationDictionary(DecodeUtf8Lossless(memoryPath)), u"memory.csv")};
-        benchmark::RegisterBenchmark(("PaneQuery" + size + "+" + std::to_string(rows)).c_str(), BenchPaneQuery,
-                                     &sources, &keys)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "glossmith_suggest_bench: %s\n", e.what());
-        status = 1;
-    }
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return status;
+    return RunBenchProgram("glossmith_suggest_bench", "suggest", argc, argv, false, RunOnData);
 }

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench/BenchProgram.h"
 #include "bench/DataGenerator.h"
 #include "dictionary/TranslationDictionary.h"
 #include "formats/FormatNames.h"
@@ -56,55 +57,44 @@ void BenchPlainWrite(benchmark::State& state, const std::string& path)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * state.range(0));
 }
 
+// Writes the data into `folder`, registers the benchmarks over it and runs them.
+void RunOnData(const std::string& folder, const BenchFlags& flags)
+{
+    const bool small = flags.small;
+    const std::uint64_t rows = small ? 10'000 : 1'000'000;
+    WriteDictionaryFile(folder + "dict.csv", rows);
+    const TranslationDictionary dictionary(DecodeUtf8Lossless(folder + "dict.csv"));
+    struct Output {
+        DictionaryFormat format;
+        const char* extension;
+    };
+    for (const Output output : {Output{DictionaryFormat::Csv, "csv"}, Output{DictionaryFormat::Po, "po"},
+                                Output{DictionaryFormat::Xliff, "xlf"}, Output{DictionaryFormat::Tmx, "tmx"},
+                                Output{DictionaryFormat::Tbx, "tbx"}}) {
+        const std::string name =
+            std::string("SaveDictionary/") + FormatName(output.format) + "/" + std::to_string(rows);
+        benchmark::RegisterBenchmark(name.c_str(), BenchSave, &dictionary, output.format,
+                                     folder + "out." + output.extension)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    const std::int64_t large = small ? (1 << 20) : (64 << 20);
+    benchmark::RegisterBenchmark("Output/AtomicDurable", BenchAtomicOutput, folder + "atomic.out")
+        ->Arg(4096)
+        ->Arg(large)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Output/PlainWrite", BenchPlainWrite, folder + "plain.out")
+        ->Arg(4096)
+        ->Arg(large)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    const std::optional<BenchFlags> flags = ParseBenchFlags("glossmith_write_bench", argc, argv);
-    if (!flags)
-        return 2;
-    const bool small = flags->small;
-    const std::string folder = MakeBenchFolder("glossmith_write_bench", "write");
-    if (folder.empty())
-        return 1;
-    const std::uint64_t rows = small ? 10'000 : 1'000'000;
-    int status = 0;
-    try {
-        WriteDictionaryFile(folder + "dict.csv", rows);
-        const TranslationDictionary dictionary(DecodeUtf8Lossless(folder + "dict.csv"));
-        struct Output {
-            DictionaryFormat format;
-            const char* extension;
-        };
-        for (const Output output : {Output{DictionaryFormat::Csv, "csv"}, Output{DictionaryFormat::Po, "po"},
-                                    Output{DictionaryFormat::Xliff, "xlf"}, Output{DictionaryFormat::Tmx, "tmx"},
-                                    Output{DictionaryFormat::Tbx, "tbx"}}) {
-            const std::string name =
-                std::string("SaveDictionary/") + FormatName(output.format) + "/" + std::to_string(rows);
-            benchmark::RegisterBenchmark(name.c_str(), BenchSave, &dictionary, output.format,
-                                         folder + "out." + output.extension)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-        }
-        const std::int64_t large = small ? (1 << 20) : (64 << 20);
-        benchmark::RegisterBenchmark("Output/AtomicDurable", BenchAtomicOutput, folder + "atomic.out")
-            ->Arg(4096)
-            ->Arg(large)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark("Output/PlainWrite", BenchPlainWrite, folder + "plain.out")
-            ->Arg(4096)
-            ->Arg(large)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "glossmith_write_bench: %s\n", e.what());
-        status = 1;
-    }
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return status;
+    return RunBenchProgram("glossmith_write_bench", "write", argc, argv, false, RunOnData);
 }

@@ -21,13 +21,8 @@ data=${BENCH_DATA:-/tmp/glossmith-bench}
 reps=${1:-3}
 ttk_keys=${TTK_KEYS:-100}
 
-if [ ! -x "$build/app/glossmith" ] || [ ! -x "$build/bench/glossmith_gen" ]; then
-  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLOSSMITH_GUI=OFF >/dev/null
-  cmake --build "$build" --target glossmith glossmith_gen -j 2 >/dev/null
-fi
-glossmith=$build/app/glossmith
-gen=$build/bench/glossmith_gen
-[ -x /usr/bin/time ] || { echo "compare-suggest.sh: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
+source "$top/bench/timing.bash"
+build_tools
 /usr/bin/python3 -c 'import translate.search.match' 2>/dev/null ||
   { echo "compare-suggest.sh: Translate Toolkit is missing (Debian package translate-toolkit)" >&2; exit 1; }
 
@@ -43,7 +38,6 @@ if [ "$(cat .suggest-stamp 2>/dev/null)" != "$stamp" ]; then
   echo "$stamp" >.suggest-stamp
 fi
 
-source "$top/bench/timing.bash"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
 suggest10k() { "$glossmith" --suggest keys10k.ini suggest1m.csv; }
@@ -70,7 +64,6 @@ ttk=$(/usr/bin/python3 "$top/bench/ttk_suggest.py" suggest100k.csv keys1k.ini "$
 ttk_all=$(echo "$ttk" | sed -n 's/.* \([0-9.]*\) s for all keys$/\1/p')
 ttk_key=$(echo "$ttk" | sed -n 's/.* \([0-9.]*\) s a key,.*/\1/p')
 
-peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'; }
 rss_suggest=$(peak "$glossmith" --suggest keys10k.ini suggest1m.csv)
 rss_report=$(peak "$glossmith" --report keys10k.ini suggest1m.csv)
 rm -f keys10k_suggest1m.ini

@@ -17,13 +17,8 @@ build=${BUILD:-$top/build-bench}
 data=${BENCH_DATA:-/tmp/glossmith-bench}
 reps=${1:-5}
 
-if [ ! -x "$build/app/glossmith" ] || [ ! -x "$build/bench/glossmith_gen" ]; then
-  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLOSSMITH_GUI=OFF >/dev/null
-  cmake --build "$build" --target glossmith glossmith_gen -j 2 >/dev/null
-fi
-glossmith=$build/app/glossmith
-gen=$build/bench/glossmith_gen
-[ -x /usr/bin/time ] || { echo "compare.sh: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
+source "$top/bench/timing.bash"
+build_tools
 
 mkdir -p "$data"
 cd "$data"
@@ -40,7 +35,6 @@ if [ "$(cat .stamp 2>/dev/null)" != "$stamp" ]; then
   echo "$stamp" >.stamp
 fi
 
-source "$top/bench/timing.bash"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 translate100() { "$glossmith" menu100mb.ini dict100k.csv; }
@@ -68,7 +62,6 @@ rm -f iconv.out cp.out menu100mb.txt
 declare -A m
 for name in "${names[@]}"; do m[$name]=$(median "$name"); done
 
-peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'; }
 rss_version=$(peak "$glossmith" --version)
 rss_translate=$(peak "$glossmith" menu100mb.ini dict10k.csv)
 rss_translate100k=$(peak "$glossmith" menu100mb.ini dict100k.csv)

@@ -119,9 +119,8 @@ private:
             step.order.push_back(from(i));
         step.ops.push_back({Kind::Reordered, 0, begin, count, 0});
     }
-    /// Every row was replaced; the texts that were in oldChunks are gone (nullptr: the
-    /// texts stayed, only rows went).
-    /// oldRows and oldChunks: the rows and texts the table had (nullptr: not known).
+    /// Every row was replaced; oldRows and oldChunks are the rows and texts the table had
+    /// (nullptr: not known, the saved state is then forgotten).
     void OnAssigned(const std::deque<RowRefs>* oldRows, const DictionaryTable::Chunks* oldChunks);
     /// rows (the table's rows, as they are or were in chunks) with the steps between the
     /// position and the saved point applied: the saved rows.

@@ -8,12 +8,12 @@ std::optional<UntranslatedRow> FindUntranslatedRow(const DictionaryTable& table,
     if (rows == 0)
         return std::nullopt;
     // Without a current row, going down starts at the top and going up at the bottom.
-    const int start = from < 0 || from >= rows ? (forward ? rows - 1 : 0) : from;
+    const bool noCurrent = from < 0 || from >= rows;
+    const int start = noCurrent ? (forward ? rows - 1 : 0) : from;
     for (int step = 1; step <= rows; ++step) {
         const int row = forward ? (start + step) % rows : (start - step % rows + rows) % rows;
         if (table.Text(row, Col_Translated).empty()) {
             const bool wrapped = forward ? row <= start : row >= start;
-            const bool noCurrent = from < 0 || from >= rows;
             return UntranslatedRow{row, wrapped && !noCurrent};
         }
     }

@@ -9,6 +9,7 @@
 #include "ui/DictionaryGridTable.h"
 #include "ui/Resource.h"
 #include "ui/StatusLine.h"
+#include "ui/SuggestionsPane.h"
 #include "ui/WorkProgress.h"
 #include "ui/WxText.h"
 
@@ -104,10 +105,7 @@ void FillInSuggestions(wxWindow* parent, const DictionaryGrid& grid,
                        std::vector<DictionaryTable::Row>& rows)
 {
     WorkProgress progress(parent, IDS_PROGRESS_SUGGESTING, false);
-    const DictionaryTable& table = grid.Table()->Data();
-    DictionaryStore texts;
-    for (int row = 0; row < table.RowCount(); ++row)
-        texts.Append(table.Text(row, Col_English), table.Text(row, Col_Translated), u"", u"");
+    DictionaryStore texts = SuggestionTextsOf(grid.Table()->Data());
     std::vector<std::u16string> keys;
     keys.reserve(rows.size());
     for (const DictionaryTable::Row& row : rows)

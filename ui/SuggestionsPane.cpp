@@ -61,7 +61,9 @@ wxString HtmlWithDifferences(std::u16string_view text, std::u16string_view refer
     return html;
 }
 
-DictionaryStore TextsOf(const DictionaryTable& table)
+} // namespace
+
+DictionaryStore SuggestionTextsOf(const DictionaryTable& table)
 {
     DictionaryStore store;
     store.Reserve(std::size_t(table.RowCount()), 0);
@@ -69,8 +71,6 @@ DictionaryStore TextsOf(const DictionaryTable& table)
         store.Append(table.Text(row, Col_English), table.Text(row, Col_Translated), u"", u"");
     return store;
 }
-
-} // namespace
 
 SuggestionsPane::SuggestionsPane(wxWindow* parent, DictionaryGrid& grid)
     : wxHtmlListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE),
@@ -271,7 +271,7 @@ SuggestionsPane::MemoryAdded SuggestionsPane::AddMemoryFile(const std::u16string
         try {
             DictionaryTable table;
             ReadDictionaryTable(path, {}, table);
-            source = std::make_shared<const SuggestionSource>(origin, TextsOf(table), WorkerThreadCount());
+            source = std::make_shared<const SuggestionSource>(origin, SuggestionTextsOf(table), WorkerThreadCount());
         } catch (...) {
             failure = DescribeCurrentException(path);
         }

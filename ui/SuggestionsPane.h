@@ -15,6 +15,7 @@
 #include "suggest/SuggestionSource.h"
 
 class DictionaryGrid;
+class DictionaryTable;
 class TaskThread;
 class wxMenu;
 
@@ -35,6 +36,9 @@ inline constexpr const char* IDS_MEMORY_FAILED = "The translation memory could n
 inline constexpr const char* IDS_MEMORY_ALREADY_LISTED = "That translation memory is in the list already.";
 inline constexpr const char* IDS_MEMORY_LIST_FULL = "At most %d translation memories: remove one first.";
 inline constexpr const char* IDS_SUGGESTION_FROM_GRID = "grid";
+
+/// The English and Translated Texts of every row of table, as a suggestion source indexes them.
+DictionaryStore SuggestionTextsOf(const DictionaryTable& table);
 
 class SuggestionsPane : public wxHtmlListBox {
 public:

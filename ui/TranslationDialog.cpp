@@ -115,23 +115,13 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
     ApplyTemplateSize(this, IDR_TRANSLATION_DIALOG);
     m_hAppIcon = LoadAppIcons();
 
+    m_pSettings = std::make_unique<DialogSettings>();
     m_pStatusLine = new StatusLine(this);
     if (auto* grid = wxDynamicCast(FindWindow(IDC_DICTIONARY_GRID), DictionaryGrid)) {
         m_pFindBar = new FindBar(this, *grid);
         m_pFindBar->MoveAfterInTabOrder(grid);
         m_pSuggestions = new SuggestionsPane(this, *grid);
         m_pSuggestions->MoveAfterInTabOrder(m_pFindBar);
-        std::vector<wxWindow*> buttons;
-        for (int id :
-             {int(wxID_OK), IDC_LOAD_DICTIONARY, IDC_SAVE_DICTIONARY, IDC_TRANSLATE_INI, IDC_EXTRACT_INI_WORDS})
-            buttons.push_back(FindWindow(id));
-        m_pLayout = std::make_unique<DialogLayout>(*this, *grid, buttons, m_pFindBar, m_pStatusLine, m_pSuggestions);
-        SetMinClientSize(m_pLayout->GetMinClientSize());
-        SetClientSize(m_pLayout->GetMinClientSize());
-        m_pLayout->Apply();
-    }
-    m_pSettings = std::make_unique<DialogSettings>();
-    if (m_pSuggestions) {
         m_pSuggestions->Show(m_pSettings->GetSuggestionsShown());
         for (const wxString& path : m_pSettings->GetMemoryFiles())
             m_pSuggestions->AddMemoryFile(FromWx(path));
@@ -141,6 +131,11 @@ TranslationDialog::TranslationDialog(wxWindow* parent) : m_pFileChooser(std::mak
                 remembered.Add(ToWx(path));
             m_pSettings->SetMemoryFiles(remembered);
         });
+        std::vector<wxWindow*> buttons;
+        for (int id :
+             {int(wxID_OK), IDC_LOAD_DICTIONARY, IDC_SAVE_DICTIONARY, IDC_TRANSLATE_INI, IDC_EXTRACT_INI_WORDS})
+            buttons.push_back(FindWindow(id));
+        m_pLayout = std::make_unique<DialogLayout>(*this, *grid, buttons, m_pFindBar, m_pStatusLine, m_pSuggestions);
         SetMinClientSize(m_pLayout->GetMinClientSize());
         SetClientSize(m_pLayout->GetMinClientSize());
         m_pLayout->Apply();
