@@ -210,7 +210,7 @@ void ReadPoEntries(InputFile& file, FormatRunTaker& taker, FormatEntrySink& sink
 {
     file.Rewind();
     PoPieceCutter cutter(file, LineBlockUnits(kPieceBytes));
-    const unsigned threads = WorkerThreadCount();
+    const unsigned threads = ParsingThreadCount();
     if (threads > 1 && file.SizeAtOpen() >= kProcessesFrom) {
         PoParserProcesses processes(file.Path(), threads);
         if (processes.Count() > 0) {

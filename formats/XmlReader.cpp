@@ -708,13 +708,18 @@ public:
     void Read()
     {
         m_file.Rewind();
-        constexpr std::size_t kSlots = 16;
+        // Runs end in file order while their parses end in any: with a few slots more than
+        // workers, one slow run would keep the others waiting.
+        const unsigned threads = ParsingThreadCount();
+        const std::size_t slots = std::max<std::size_t>(16, 3 * std::size_t(threads));
         std::vector<std::unique_ptr<XmlPart>> parts;
-        for (std::size_t i = 0; i < kSlots; ++i)
+        for (std::size_t i = 0; i < slots; ++i)
             parts.push_back(std::make_unique<XmlPart>(m_file, m_taker, i));
-        m_taker.Open(kSlots);
-        OrderedPipeline::Run(
-            WorkerThreadCount(), kSlots, [&](std::size_t slot) { return Produce(*parts[slot]); },
+        m_taker.Open(slots);
+        // The cuts are found by a scan of every byte, and the rows taken into the dictionary
+        // in order: two jobs of one thread each, which no longer share one.
+        OrderedPipeline::RunReadingAhead(
+            threads, slots, [&](std::size_t slot) { return Produce(*parts[slot]); },
             [&](std::size_t slot) { Work(*parts[slot]); }, [&](std::size_t slot) { Consume(slot, *parts[slot]); });
     }
 

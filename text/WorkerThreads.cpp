@@ -22,6 +22,7 @@
 namespace {
 
 constexpr unsigned kMaxThreads = 8;
+constexpr unsigned kMaxParsingThreads = 16;
 std::atomic<std::size_t> g_lineBlockUnits{0};
 
 unsigned CoresAvailable()
@@ -130,6 +131,12 @@ unsigned WorkerThreadCount()
     return setting.count > 0 ? setting.count : UsualThreadCount();
 }
 
+unsigned ParsingThreadCount()
+{
+    const ThreadsSetting setting = ReadThreadsSetting(std::getenv("GLOSSMITH_THREADS"));
+    return setting.count > 0 ? setting.count : std::min(CoresAvailable(), kMaxParsingThreads);
+}
+
 std::u16string ThreadCountWarning()
 {
     const char* value = std::getenv("GLOSSMITH_THREADS");
@@ -205,6 +212,9 @@ public:
     {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
+            // After a failure nothing more is worth doing.
+            if (m_error)
+                return;
             m_done[slot] = false;
             m_waiting.push_back(slot);
         }
@@ -323,6 +333,126 @@ void OrderedPipeline::Run(unsigned threads, std::size_t slots, const Producer& p
         state.Fail(error);
     }
     // The workers finish what they hold before the slots they use may go.
+    state.Stop();
+    workers.JoinAll();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+namespace {
+
+// How far the producer of RunReadingAhead is ahead of the consumer.
+class ReadingAhead {
+public:
+    explicit ReadingAhead(std::size_t slots) : m_slots(slots) {}
+
+    /// The producer: waits for a free slot; false once the consumer has stopped.
+    bool AwaitRoom()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopping || m_produced - m_consumed < m_slots; });
+        return !m_stopping;
+    }
+    void Produced()
+    {
+        Change([this] { ++m_produced; });
+    }
+    void Finished(std::exception_ptr error)
+    {
+        Change([&] {
+            m_error = error;
+            m_finished = true;
+        });
+    }
+    /// The consumer: waits for the next batch; false when every batch made was consumed.
+    bool AwaitBatch()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_consumed < m_produced || m_finished; });
+        return m_consumed < m_produced;
+    }
+    void Consumed()
+    {
+        Change([this] { ++m_consumed; });
+    }
+    void Stop()
+    {
+        Change([this] { m_stopping = true; });
+    }
+    /// The producer's exception, once AwaitBatch has said there is nothing more.
+    std::exception_ptr Error()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_error;
+    }
+
+private:
+    template <class Edit>
+    void Change(const Edit& edit)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            edit();
+        }
+        m_changed.notify_all();
+    }
+
+    const std::size_t m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_produced = 0, m_consumed = 0;
+    bool m_finished = false, m_stopping = false;
+    std::exception_ptr m_error;
+};
+
+} // namespace
+
+void OrderedPipeline::RunReadingAhead(unsigned threads, std::size_t slots, const Producer& produce, const Step& work,
+                                      const Step& consume)
+{
+    if (threads <= 1 || slots <= 1)
+        return Run(threads, slots, produce, work, consume);
+    PipelineState state(slots, work);
+    ReadingAhead ahead(slots);
+    Threads workers, reader;
+    workers.Start(threads, [&state] { state.Serve(); });
+    if (workers.Count() > 0) {
+        reader.Start(1, [&] {
+            std::exception_ptr error;
+            try {
+                for (std::size_t produced = 0; ahead.AwaitRoom(); ++produced) {
+                    if (!produce(produced % slots))
+                        break;
+                    state.Add(produced % slots);
+                    ahead.Produced();
+                }
+            } catch (...) {
+                error = std::current_exception();
+            }
+            ahead.Finished(error);
+        });
+    }
+    if (reader.Count() == 0) {
+        state.Stop();
+        workers.JoinAll();
+        return Run(1, slots, produce, work, consume);
+    }
+    std::exception_ptr error;
+    try {
+        for (std::size_t consumed = 0; ahead.AwaitBatch(); ++consumed) {
+            state.AwaitDone(consumed % slots, false);
+            consume(consumed % slots);
+            ahead.Consumed();
+        }
+        if (const std::exception_ptr failed = ahead.Error())
+            std::rethrow_exception(failed);
+    } catch (...) {
+        error = std::current_exception();
+        state.Fail(error);
+    }
+    // The reader ends before the slots it fills may go, the workers after what they hold.
+    ahead.Stop();
+    reader.JoinAll();
     state.Stop();
     workers.JoinAll();
     if (error)

@@ -9,6 +9,11 @@
 /// runs everything on the calling thread; more than 64 counts as 64), otherwise the cores
 /// this process may run on, at most 8. Unset or empty is the usual count without a word.
 unsigned WorkerThreadCount();
+/// The threads (or parser processes) that parse a dictionary in an exchange format (PO,
+/// XLIFF, TMX, TBX): GLOSSMITH_THREADS as for WorkerThreadCount, otherwise the cores this
+/// process may run on, at most 16. Parsing is work on every core, which gains from more
+/// of them where reading lines does not.
+unsigned ParsingThreadCount();
 /// What the user should hear about GLOSSMITH_THREADS (a value that is no positive whole
 /// number, such as 0, -2, " 4" or "four", or one above 64), without a prefix, the value's
 /// bytes decoded as DecodeUtf8Lossless does; empty when there is nothing to say. The caller
@@ -41,4 +46,12 @@ public:
     using Producer = std::function<bool(std::size_t slot)>;
     static void Run(unsigned threads, std::size_t slots, const Producer& produce, const Step& work,
                     const Step& consume);
+    /// Run with produce on a thread of its own, in order and ahead of consume, for a producer
+    /// that does real work (a scan of what it reads) beside a consumer that does too: the two
+    /// then share no thread. produce(slot) is called only once the batch that held the slot
+    /// before has been consumed. When produce throws, the batches made before it are still
+    /// consumed, then its exception is thrown again. With one thread, or when no thread can
+    /// be started, it is Run.
+    static void RunReadingAhead(unsigned threads, std::size_t slots, const Producer& produce, const Step& work,
+                                const Step& consume);
 };

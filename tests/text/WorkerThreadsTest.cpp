@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -15,14 +16,18 @@
 
 TEST(WorkerThreadCount, TakesAPositiveNumberFromTheEnvironmentAndSaysWhenItCannot)
 {
-    unsigned usual = 0;
+    unsigned usual = 0, usualParsing = 0;
     {
         ScopedEnvironment unset("GLOSSMITH_THREADS", "");
         usual = WorkerThreadCount();
+        usualParsing = ParsingThreadCount();
         EXPECT_EQ(ThreadCountWarning(), u"");
     }
     EXPECT_GE(usual, 1u);
     EXPECT_LE(usual, 8u);
+    // The parsers take the same cores, up to 16 of them.
+    EXPECT_LE(usualParsing, 16u);
+    EXPECT_EQ(std::min(usualParsing, 8u), usual);
     const std::u16string usualThreads = u"using " + DecodeUtf8Lossless(std::to_string(usual)) + u" threads";
     const std::u16string notANumber = u" is not a positive whole number; " + usualThreads;
     struct Case {
@@ -54,6 +59,7 @@ TEST(WorkerThreadCount, TakesAPositiveNumberFromTheEnvironmentAndSaysWhenItCanno
         SCOPED_TRACE(c.value);
         const ScopedEnvironment threads("GLOSSMITH_THREADS", c.value);
         EXPECT_EQ(WorkerThreadCount(), c.expected == 0 ? usual : c.expected);
+        EXPECT_EQ(ParsingThreadCount(), c.expected == 0 ? usualParsing : c.expected);
         EXPECT_EQ(ThreadCountWarning(), c.warning);
     }
 }
@@ -126,21 +132,26 @@ struct PipelineRun {
     int count;
     std::string failingStep; // "produce", "work", "consume" or empty
     int failAt = -1;
+    bool readingAhead = false; // RunReadingAhead instead of Run
 
     std::vector<long> Run(std::string& error) const
     {
         std::vector<int> numbers(slots);
         std::vector<long> squares(slots);
         std::vector<long> consumed;
+        // A slot is produced again only once its batch was consumed.
+        std::vector<std::atomic<bool>> inUse(slots);
         int next = 0;
+        const auto run = readingAhead ? OrderedPipeline::RunReadingAhead : OrderedPipeline::Run;
         try {
-            OrderedPipeline::Run(
+            run(
                 threads, slots,
                 [&](std::size_t slot) {
                     if (next == count)
                         return false;
                     if (failingStep == "produce" && next == failAt)
                         throw std::runtime_error("produce failed");
+                    EXPECT_FALSE(inUse[slot].exchange(true)) << "slot " << slot << " produced before it was consumed";
                     numbers[slot] = next++;
                     return true;
                 },
@@ -156,6 +167,7 @@ struct PipelineRun {
                     if (failingStep == "consume" && numbers[slot] == failAt)
                         throw std::runtime_error("consume failed");
                     consumed.push_back(squares[slot]);
+                    inUse[slot] = false;
                 });
         } catch (const std::runtime_error& e) {
             error = e.what();
@@ -168,20 +180,21 @@ struct PipelineRun {
 
 TEST(OrderedPipeline, ConsumesEveryBatchInTheOrderItWasProduced)
 {
-    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
-        for (const std::size_t slots : {std::size_t(1), std::size_t(2), std::size_t(10)}) {
-            for (const int count : {0, 1, 500}) {
-                SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(slots) + " slots, " +
-                             std::to_string(count) + " batches");
-                std::string error;
-                const std::vector<long> consumed = PipelineRun{threads, slots, count, ""}.Run(error);
-                EXPECT_EQ(error, "");
-                ASSERT_EQ(consumed.size(), std::size_t(count));
-                for (int i = 0; i < count; ++i)
-                    EXPECT_EQ(consumed[i], long(i) * i);
+    for (const bool ahead : {false, true})
+        for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+            for (const std::size_t slots : {std::size_t(1), std::size_t(2), std::size_t(10)}) {
+                for (const int count : {0, 1, 500}) {
+                    SCOPED_TRACE(std::string(ahead ? "reading ahead, " : "") + std::to_string(threads) + " threads, " +
+                                 std::to_string(slots) + " slots, " + std::to_string(count) + " batches");
+                    std::string error;
+                    const std::vector<long> consumed = PipelineRun{threads, slots, count, "", -1, ahead}.Run(error);
+                    EXPECT_EQ(error, "");
+                    ASSERT_EQ(consumed.size(), std::size_t(count));
+                    for (int i = 0; i < count; ++i)
+                        EXPECT_EQ(consumed[i], long(i) * i);
+                }
             }
         }
-    }
 }
 
 TEST(OrderedPipeline, AFailureStopsItAndNoBatchAfterItIsConsumed)
@@ -192,15 +205,22 @@ TEST(OrderedPipeline, AFailureStopsItAndNoBatchAfterItIsConsumed)
     };
     const Case cases[] = {{"produce", "produce failed"}, {"work", "work failed"}, {"consume", "consume failed"}};
     for (const Case& c : cases) {
-        for (const unsigned threads : {1u, 4u}) {
-            SCOPED_TRACE(std::string(c.step) + ", " + std::to_string(threads) + " threads");
-            std::string error;
-            const std::vector<long> consumed = PipelineRun{threads, 6, 300, c.step, 100}.Run(error);
-            EXPECT_EQ(error, c.message);
-            // Whatever was consumed is the start, in order, and stops before the failing batch.
-            EXPECT_LE(consumed.size(), 100u);
-            for (std::size_t i = 0; i < consumed.size(); ++i)
-                EXPECT_EQ(consumed[i], long(i) * long(i));
+        for (const bool ahead : {false, true}) {
+            for (const unsigned threads : {1u, 4u}) {
+                SCOPED_TRACE(std::string(c.step) + (ahead ? ", reading ahead, " : ", ") + std::to_string(threads) +
+                             " threads");
+                std::string error;
+                const std::vector<long> consumed = PipelineRun{threads, 6, 300, c.step, 100, ahead}.Run(error);
+                EXPECT_EQ(error, c.message);
+                // Whatever was consumed is the start, in order, and stops before the failing batch.
+                EXPECT_LE(consumed.size(), 100u);
+                for (std::size_t i = 0; i < consumed.size(); ++i)
+                    EXPECT_EQ(consumed[i], long(i) * long(i));
+                // Ahead of the consumer, a failed produce still leaves every batch before it.
+                if (ahead && c.step == std::string("produce")) {
+                    EXPECT_EQ(consumed.size(), 100u);
+                }
+            }
         }
     }
 }
