@@ -716,11 +716,16 @@ public:
         for (std::size_t i = 0; i < slots; ++i)
             parts.push_back(std::make_unique<XmlPart>(m_file, m_taker, i));
         m_taker.Open(slots);
-        // The cuts are found by a scan of every byte, and the rows taken into the dictionary
-        // in order: two jobs of one thread each, which no longer share one.
-        OrderedPipeline::RunReadingAhead(
-            threads, slots, [&](std::size_t slot) { return Produce(*parts[slot]); },
-            [&](std::size_t slot) { Work(*parts[slot]); }, [&](std::size_t slot) { Consume(slot, *parts[slot]); });
+        // With a dozen workers or more, the thread that both cuts the file (a scan of every
+        // byte) and takes the pieces into the dictionary is what the read waits for: the cuts
+        // then get a thread of their own, and two workers fewer leave the two their cores.
+        // With fewer, the workers are the limit, and one more thread only takes their time.
+        constexpr unsigned kCutsApartFrom = 12;
+        const auto run = threads >= kCutsApartFrom ? OrderedPipeline::RunReadingAhead : OrderedPipeline::Run;
+        run(
+            threads >= kCutsApartFrom ? threads - 2 : threads, slots,
+            [&](std::size_t slot) { return Produce(*parts[slot]); }, [&](std::size_t slot) { Work(*parts[slot]); },
+            [&](std::size_t slot) { Consume(slot, *parts[slot]); });
     }
 
 private:

@@ -128,7 +128,7 @@ TEST(FormatDictionary, RunsLoadAsOneParserReadsThem)
     ASSERT_GT(expected.rows.size(), 2000u);
     ASSERT_EQ(expected.warnings.size(), 2u);
     for (const std::size_t runUnits : {std::size_t{1}, std::size_t{300}, std::size_t{0}})
-        for (const char* threads : {"1", "4"}) {
+        for (const char* threads : {"1", "4", "12"}) {
             SCOPED_TRACE(std::string(threads) + " threads, runs of " + std::to_string(runUnits));
             const ScopedEnvironment count("GLOSSMITH_THREADS", threads);
             SetLineBlockUnits(runUnits);

@@ -601,7 +601,8 @@ protected:
         runs.erase(runs.find('@'), 1);
         const Outcome expected = ReadAll(one, "1", 0);
         EXPECT_FALSE(expected.rows.empty() && expected.failure.empty());
-        for (const char* threads : {"1", "4"})
+        // 12 threads: the cuts are found on a thread of their own.
+        for (const char* threads : {"1", "4", "12"})
             for (const std::size_t units : {std::size_t{1}, std::size_t{200}, std::size_t{0}}) {
                 SCOPED_TRACE(std::string(threads) + " threads, runs of " + std::to_string(units));
                 EXPECT_EQ(ReadAll(runs, threads, units), expected);
