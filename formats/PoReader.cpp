@@ -212,7 +212,10 @@ void ReadPoEntries(InputFile& file, FormatRunTaker& taker, FormatEntrySink& sink
     PoPieceCutter cutter(file, LineBlockUnits(kPieceBytes));
     const unsigned threads = ParsingThreadCount();
     if (threads > 1 && file.SizeAtOpen() >= kProcessesFrom) {
-        PoParserProcesses processes(file.Path(), threads);
+        // No more processes than pieces after the first, which is parsed here: each process
+        // costs its start (tens of milliseconds of the program's libraries loaded again).
+        const std::uint64_t pieces = file.SizeAtOpen() / kPieceBytes;
+        PoParserProcesses processes(file.Path(), static_cast<unsigned>(std::min<std::uint64_t>(threads, pieces)));
         if (processes.Count() > 0) {
             taker.Open(SlotsFor(processes));
             ParseInProcesses(file, cutter, processes, taker, sink);
