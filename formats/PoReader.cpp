@@ -103,9 +103,11 @@ struct PieceSlot {
     std::exception_ptr failure;
 };
 
+// A few pieces more than processes, so that one slow piece keeps none waiting; each holds
+// a piece's bytes and its rows, about three times its size, beside the dictionary.
 std::size_t SlotsFor(const PoParserProcesses& processes)
 {
-    return processes.Count() * 2 + 2;
+    return processes.Count() + 4;
 }
 
 void ParseInProcesses(InputFile& file, PoPieceCutter& cutter, PoParserProcesses& processes, FormatRunTaker& taker,

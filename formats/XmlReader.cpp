@@ -708,10 +708,10 @@ public:
     void Read()
     {
         m_file.Rewind();
-        // Runs end in file order while their parses end in any: with a few slots more than
-        // workers, one slow run would keep the others waiting.
+        // Runs end in file order while their parses end in any: without slots to spare
+        // beside the workers', one slow run would keep the others waiting.
         const unsigned threads = ParsingThreadCount();
-        const std::size_t slots = std::max<std::size_t>(16, 3 * std::size_t(threads));
+        const std::size_t slots = std::max<std::size_t>(16, 2 * std::size_t(threads));
         std::vector<std::unique_ptr<XmlPart>> parts;
         for (std::size_t i = 0; i < slots; ++i)
             parts.push_back(std::make_unique<XmlPart>(m_file, m_taker, i));
