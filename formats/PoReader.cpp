@@ -211,12 +211,13 @@ extern "C" const char* __lsan_default_options()
 void ReadPoEntries(InputFile& file, FormatRunTaker& taker, FormatEntrySink& sink)
 {
     file.Rewind();
-    PoPieceCutter cutter(file, LineBlockUnits(kPieceBytes));
+    const std::size_t pieceBytes = LineBlockUnits(kPieceBytes);
+    PoPieceCutter cutter(file, pieceBytes);
     const unsigned threads = ParsingThreadCount();
     if (threads > 1 && file.SizeAtOpen() >= kProcessesFrom) {
         // No more processes than pieces after the first, which is parsed here: each process
         // costs its start (tens of milliseconds of the program's libraries loaded again).
-        const std::uint64_t pieces = file.SizeAtOpen() / kPieceBytes;
+        const std::uint64_t pieces = file.SizeAtOpen() / pieceBytes;
         PoParserProcesses processes(file.Path(), static_cast<unsigned>(std::min<std::uint64_t>(threads, pieces)));
         if (processes.Count() > 0) {
             taker.Open(SlotsFor(processes));

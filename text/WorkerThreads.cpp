@@ -435,7 +435,7 @@ void OrderedPipeline::RunReadingAhead(unsigned threads, std::size_t slots, const
     if (reader.Count() == 0) {
         state.Stop();
         workers.JoinAll();
-        return Run(1, slots, produce, work, consume);
+        return Run(threads, slots, produce, work, consume);
     }
     std::exception_ptr error;
     try {
