@@ -359,6 +359,16 @@ void WritePoRow(Utf8Output& out, const FormatRow& row, std::size_t, std::u16stri
 
 constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
+// An element of the entry that is written only when its text is not empty.
+void WriteOptionalElement(Utf8Output& out, std::string_view open, std::u16string_view text, std::string_view close)
+{
+    if (text.empty())
+        return;
+    out.Ascii(open);
+    out.Text(text, Escaping::Xml);
+    out.Ascii(close);
+}
+
 void WriteXliffHeader(Utf8Output& out, std::u16string_view name, std::u16string_view language)
 {
     out.Ascii(kXmlDeclaration);
@@ -382,16 +392,8 @@ void WriteXliffRow(Utf8Output& out, const FormatRow& row, std::size_t number, st
     out.Ascii("</source>\n  <target>");
     out.Text(row.translated, Escaping::Xml);
     out.Ascii("</target>\n");
-    if (!row.description.empty()) {
-        out.Ascii("  <note>");
-        out.Text(row.description, Escaping::Xml);
-        out.Ascii("</note>\n");
-    }
-    if (!row.level.empty()) {
-        out.Ascii("  <note from=\"level\">");
-        out.Text(row.level, Escaping::Xml);
-        out.Ascii("</note>\n");
-    }
+    WriteOptionalElement(out, "  <note>", row.description, "</note>\n");
+    WriteOptionalElement(out, "  <note from=\"level\">", row.level, "</note>\n");
     out.Ascii("</trans-unit>\n");
 }
 
@@ -408,16 +410,8 @@ void WriteTmxRow(Utf8Output& out, const FormatRow& row, std::size_t number, std:
     out.Ascii("<tu tuid=\"");
     out.Number(number);
     out.Ascii("\">\n");
-    if (!row.level.empty()) {
-        out.Ascii("  <prop type=\"x-level\">");
-        out.Text(row.level, Escaping::Xml);
-        out.Ascii("</prop>\n");
-    }
-    if (!row.description.empty()) {
-        out.Ascii("  <note>");
-        out.Text(row.description, Escaping::Xml);
-        out.Ascii("</note>\n");
-    }
+    WriteOptionalElement(out, "  <prop type=\"x-level\">", row.level, "</prop>\n");
+    WriteOptionalElement(out, "  <note>", row.description, "</note>\n");
     out.Ascii("  <tuv xml:lang=\"en\"><seg>");
     out.Text(row.english, Escaping::Xml);
     out.Ascii("</seg></tuv>\n  <tuv xml:lang=\"");
@@ -443,16 +437,8 @@ void WriteTbxRow(Utf8Output& out, const FormatRow& row, std::size_t id, std::u16
     out.Ascii("<termEntry id=\"c");
     out.Number(id);
     out.Ascii("\">\n");
-    if (!row.description.empty()) {
-        out.Ascii("  <descrip type=\"definition\">");
-        out.Text(row.description, Escaping::Xml);
-        out.Ascii("</descrip>\n");
-    }
-    if (!row.level.empty()) {
-        out.Ascii("  <descrip type=\"subjectField\">");
-        out.Text(row.level, Escaping::Xml);
-        out.Ascii("</descrip>\n");
-    }
+    WriteOptionalElement(out, "  <descrip type=\"definition\">", row.description, "</descrip>\n");
+    WriteOptionalElement(out, "  <descrip type=\"subjectField\">", row.level, "</descrip>\n");
     out.Ascii("  <langSet xml:lang=\"en\"><tig><term>");
     out.Text(row.english, Escaping::Xml);
     out.Ascii("</term></tig></langSet>\n  <langSet xml:lang=\"");

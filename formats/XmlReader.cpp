@@ -720,12 +720,11 @@ public:
         // byte) and takes the pieces into the dictionary is what the read waits for: the cuts
         // then get a thread of their own, and two workers fewer leave the two their cores.
         // With fewer, the workers are the limit, and one more thread only takes their time.
-        constexpr unsigned kCutsApartFrom = 12;
-        const auto run = threads >= kCutsApartFrom ? OrderedPipeline::RunReadingAhead : OrderedPipeline::Run;
+        const bool cutsApart = threads >= 12;
+        const auto run = cutsApart ? OrderedPipeline::RunReadingAhead : OrderedPipeline::Run;
         run(
-            threads >= kCutsApartFrom ? threads - 2 : threads, slots,
-            [&](std::size_t slot) { return Produce(*parts[slot]); }, [&](std::size_t slot) { Work(*parts[slot]); },
-            [&](std::size_t slot) { Consume(slot, *parts[slot]); });
+            cutsApart ? threads - 2 : threads, slots, [&](std::size_t slot) { return Produce(*parts[slot]); },
+            [&](std::size_t slot) { Work(*parts[slot]); }, [&](std::size_t slot) { Consume(slot, *parts[slot]); });
     }
 
 private:

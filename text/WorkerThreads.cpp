@@ -118,6 +118,13 @@ ThreadsSetting ReadThreadsSetting(const char* value)
     return setting;
 }
 
+// GLOSSMITH_THREADS when it is a count, otherwise the cores available up to `most`.
+unsigned ThreadCountUpTo(unsigned most)
+{
+    const ThreadsSetting setting = ReadThreadsSetting(std::getenv("GLOSSMITH_THREADS"));
+    return setting.count > 0 ? setting.count : std::min(CoresAvailable(), most);
+}
+
 unsigned UsualThreadCount()
 {
     return std::min(CoresAvailable(), kMaxThreads);
@@ -127,14 +134,12 @@ unsigned UsualThreadCount()
 
 unsigned WorkerThreadCount()
 {
-    const ThreadsSetting setting = ReadThreadsSetting(std::getenv("GLOSSMITH_THREADS"));
-    return setting.count > 0 ? setting.count : UsualThreadCount();
+    return ThreadCountUpTo(kMaxThreads);
 }
 
 unsigned ParsingThreadCount()
 {
-    const ThreadsSetting setting = ReadThreadsSetting(std::getenv("GLOSSMITH_THREADS"));
-    return setting.count > 0 ? setting.count : std::min(CoresAvailable(), kMaxParsingThreads);
+    return ThreadCountUpTo(kMaxParsingThreads);
 }
 
 std::u16string ThreadCountWarning()
